@@ -1,0 +1,23 @@
+# cmake --install: the header, the library with its versioned SONAME, a CMake
+# package (find_package(quorvin) gives quorvin::quorvin) and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS quorvin EXPORT quorvinTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/quorvin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(QUORVIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quorvin)
+install(EXPORT quorvinTargets NAMESPACE quorvin:: DESTINATION ${QUORVIN_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quorvinConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/quorvinConfig.cmake INSTALL_DESTINATION ${QUORVIN_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/quorvinConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvinConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/quorvinConfigVersion.cmake
+        DESTINATION ${QUORVIN_CMAKE_DIR})
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvin.pc.in ${CMAKE_CURRENT_BINARY_DIR}/quorvin.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,105 @@
+/*
+ * quorvin.h - translated texts for a host application.
+ *
+ * The application keeps its messages in English; quorvin loads one
+ * translation file into a sorted table and answers, for each English text,
+ * its translation, or the application's own text where the file has none.
+ *
+ *   TranslationTable *t = QuorvinCreate("lang.txt");
+ *   puts(QuorvinFind(t, "Open file"));        -> the translation, or the text
+ *
+ *   Quorvin_Global_Object = t;
+ *   char buf[256];
+ *   QuorvinFormatV(buf, sizeof buf, "%1:s has %2:d files", args);
+ *                                              -> e.g. "12 fichiers pour Ann"
+ *   Quorvin_Global_Object = NULL;
+ *   QuorvinDestroy(t);
+ *
+ * QuorvinCreate(file_name)
+ *   Loads the translation file (NULL means "lang.txt", relative names are
+ *   resolved against the current directory). Returns a new table, or NULL
+ *   when the file cannot be opened or memory for the table runs short. Lines
+ *   of the file that fit no rule are skipped silently: a malformed file gives
+ *   fewer pairs, never an error.
+ *
+ * QuorvinFind(table, english)
+ *   Returns the table's translation of `english`, or `english` itself (the
+ *   same pointer) when the table has none or `table` is NULL. A returned
+ *   translation belongs to the table and stays valid until QuorvinDestroy.
+ *   When the file gives one English text several translations, the last one
+ *   in the file wins.
+ *
+ * QuorvinFormat(out, english, ...)
+ *   Translates `english` through the table that Quorvin_Global_Object
+ *   designates (NULL: no translation) and formats the arguments, which the
+ *   caller passes in the order of the numbers in `english` (%1:s, %2:d, ...),
+ *   into the positions that the translation gives them. Returns the length of
+ *   the message written to `out`, or -1. `out` must hold the whole message
+ *   and its terminator: prefer QuorvinFormatV whenever the translation file
+ *   is not your own.
+ *
+ * QuorvinFormatV(out, size, english, args)
+ *   The same message, written like vsnprintf: at most `size` bytes including
+ *   the terminator; returns the full length (a result >= size means the
+ *   message was cut) or -1. `size` 0 with `out` NULL only measures.
+ *
+ * QuorvinDestroy(table)
+ *   Releases the table and every text it handed out. NULL does nothing.
+ *
+ * Quorvin_Global_Object
+ *   The table that QuorvinFormat uses. NULL when the module is loaded; only
+ *   the host writes it, and only while no QuorvinFormat call can run.
+ *
+ * A table is read-only once created: any number of threads may call
+ * QuorvinFind and QuorvinFormat on it at once.
+ *
+ * Options: QUORVIN_STATIC when linking the library statically. On Windows
+ * every function uses the C calling convention (__cdecl).
+ */
+#ifndef QUORVIN_H
+#define QUORVIN_H
+
+#include <stdarg.h>
+#include <stddef.h>
+
+#if defined(_WIN32) || defined(__CYGWIN__)
+#  if defined(QUORVIN_STATIC)
+#    define QUORVIN_API
+#  elif defined(QUORVIN_BUILDING)
+#    define QUORVIN_API __declspec(dllexport)
+#  else
+#    define QUORVIN_API __declspec(dllimport)
+#  endif
+#  define QUORVIN_CALL __cdecl
+#else
+#  if defined(QUORVIN_BUILDING) && defined(__GNUC__)
+#    define QUORVIN_API __attribute__((visibility("default")))
+#  else
+#    define QUORVIN_API
+#  endif
+#  define QUORVIN_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A loaded translation file. Opaque: use it only through these functions. */
+typedef struct TranslationTable TranslationTable;
+
+QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name);
+QUORVIN_API void QUORVIN_CALL QuorvinDestroy(TranslationTable *table);
+QUORVIN_API const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table,
+                                                 const char *english);
+QUORVIN_API int QUORVIN_CALL QuorvinFormat(char *out, const char *english, ...);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatV(char *out, size_t size,
+                                            const char *english, va_list args);
+
+/* The table that QuorvinFormat translates through; NULL formats English. */
+QUORVIN_API extern TranslationTable *Quorvin_Global_Object;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUORVIN_H */

@@ -1,0 +1,154 @@
+#include "table/reader.h"
+
+#include <cstring>
+
+#include "module/alloc.h"
+#include "table/ascii.h"
+#include "table/pseudo.h"
+#include "table/unescape.h"
+
+namespace quorvin {
+namespace {
+
+enum class Header { kNone, kEnglish, kTranslated, kOptions };
+
+// The part of the current piece that counts: up to its first NUL.
+std::size_t LineLength(const LineReader &lines) {
+  const void *nul = std::memchr(lines.piece, '\0', lines.length);
+  return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - lines.piece)
+             : lines.length;
+}
+
+bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) {
+  std::size_t n = std::strlen(prefix);
+  if (length < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (FoldAsciiUpper(line[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+Header HeaderOf(const char *line, std::size_t length) {
+  if (StartsWithFolded(line, length, ":english:")) return Header::kEnglish;
+  if (StartsWithFolded(line, length, ":translated:")) return Header::kTranslated;
+  if (StartsWithFolded(line, length, ":options:")) return Header::kOptions;
+  return Header::kNone;
+}
+
+bool IsBlank(const char *line, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (!IsFileWhitespace(line[i])) return false;
+  }
+  return true;
+}
+
+bool NextLine(LoadState &state) {
+  if (!ReadLine(state.lines)) return false;
+  ++state.line_count;
+  return true;
+}
+
+void Discard(BlockText &text) {
+  text.present = false;
+  text.buffer.Clear();
+}
+
+// Reads the lines of one block into state.block: joined with single spaces,
+// then unescaped. When memory runs short the block has no text, and the
+// lines after the one that could not be stored are left to the header scan.
+void ReadBlock(LoadState &state) {
+  BlockText &block = state.block;
+  Discard(block);
+  while (NextLine(state)) {
+    const char *line = state.lines.piece;
+    std::size_t length = LineLength(state.lines);
+    if (IsBlank(line, length)) break;
+    bool stored = (!block.present || block.buffer.Append(' ')) &&
+                  block.buffer.Append(line, length) && block.buffer.Terminate();
+    if (!stored) {
+      block.buffer.Free();
+      block.present = false;
+      return;
+    }
+    block.present = true;
+  }
+  if (block.present) block.buffer.Resize(UnescapeText(block.buffer.data(), block.length()));
+}
+
+bool CopyText(BlockText &to, const BlockText &from) {
+  to.buffer.Clear();
+  if (!to.buffer.Append(from.text(), from.length()) || !to.buffer.Terminate()) return false;
+  to.present = true;
+  return true;
+}
+
+}  // namespace
+
+bool StartLoad(LoadState &state, std::FILE *file) {
+  state.lines.file = file;
+  state.lines.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
+  return state.lines.block != nullptr;
+}
+
+void EndLoad(LoadState &state) {
+  Release(state.lines.block);
+  state.lines.block = nullptr;
+  state.pending_english.buffer.Free();
+  state.block.buffer.Free();
+  state.rewritten.buffer.Free();
+  state.pending_english.present = state.block.present = state.rewritten.present = false;
+}
+
+std::int32_t LineNumber(const LoadState &state) {
+  return static_cast<std::int32_t>(state.line_count);
+}
+
+bool ReadEntry(LoadState &state, EntryTexts &entry) {
+  while (NextLine(state)) {
+    switch (HeaderOf(state.lines.piece, LineLength(state.lines))) {
+      case Header::kEnglish:
+        ReadBlock(state);
+        state.pending_english.buffer.Swap(state.block.buffer);
+        state.pending_english.present = state.block.present;
+        Discard(state.block);
+        break;
+
+      case Header::kTranslated: {
+        ReadBlock(state);
+        BlockText &translated = state.block;
+        if (!state.pending_english.present) {
+          Discard(translated);
+          break;
+        }
+        if (!translated.present && !CopyText(translated, state.pending_english)) {
+          Discard(state.pending_english);
+          return false;
+        }
+        if (state.option_flags) {
+          ApplyOptions(translated, state.rewritten, state.option_flags, LineNumber(state));
+        }
+        // The pair leaves the load state: the caller copies it before the
+        // next call, which starts by discarding both texts.
+        state.pending_english.present = false;
+        entry = {state.pending_english.text(), state.pending_english.length(),
+                 translated.text(), translated.length()};
+        return true;
+      }
+
+      case Header::kOptions:
+        ReadBlock(state);
+        if (state.block.present) {
+          state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
+        }
+        Discard(state.block);
+        break;
+
+      case Header::kNone:
+        break;
+    }
+  }
+  Discard(state.pending_english);
+  return false;
+}
+
+}  // namespace quorvin

@@ -1,0 +1,65 @@
+// The translation file reader: turns the file's blocks into (English,
+// translated) pairs, one pair per ReadEntry call.
+//
+//   :ENGLISH:      opens an English block
+//   :TRANSLATED:   opens the translated block of the last English one
+//   :OPTIONS:      opens a block of pseudo-translation keywords
+//
+// Headers are recognised by their first bytes, letters A to Z in any case;
+// a block runs to its first blank line or the end of the file, and its lines
+// are joined with one space and unescaped. Lines that fit no rule are
+// skipped; nothing is ever reported.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "module/byte_buffer.h"
+#include "table/line_reader.h"
+#include "table/options.h"
+
+namespace quorvin {
+
+// A text collected by the reader: either none (`present` false) or the
+// buffer's bytes, which a NUL follows. "None" and "empty" are distinct.
+struct BlockText {
+  ByteBuffer buffer;
+  bool present = false;
+
+  const char *text() const { return buffer.data(); }
+  std::size_t length() const { return buffer.size(); }
+};
+
+struct LoadState {
+  LineReader lines;
+  BlockText pending_english;   // the last English block not yet paired
+  BlockText block;             // the block being read
+  BlockText rewritten;         // scratch for pseudo-translation
+  OptionFlags option_flags = 0;
+  std::uint32_t line_count = 0;  // wraps as a 32-bit counter would
+};
+
+// A pair returned by ReadEntry. Its texts live in the load state and stay
+// valid until the next ReadEntry call.
+struct EntryTexts {
+  const char *english;
+  std::size_t english_length;
+  const char *translated;
+  std::size_t translated_length;
+};
+
+// Prepares a load of `file`; false when the read buffer cannot be allocated.
+bool StartLoad(LoadState &state, std::FILE *file);
+// Releases what the load state still holds (the file stays open).
+void EndLoad(LoadState &state);
+
+// Reads lines until one pair is complete. False when no further pair will
+// come: the end of the file, or memory short while the English text was
+// being copied for an empty translated block.
+bool ReadEntry(LoadState &state, EntryTexts &entry);
+
+// The line number as the signed 32-bit counter the file format speaks of.
+std::int32_t LineNumber(const LoadState &state);
+
+}  // namespace quorvin

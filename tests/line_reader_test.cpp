@@ -1,0 +1,74 @@
+// The reader's own text mode against a plain model of it: translate the
+// whole file first (CR LF to LF, stop at Ctrl-Z), then cut lines into pieces
+// of at most 255 bytes. Files larger than one read block put CR LF pairs and
+// Ctrl-Z on the block boundaries.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "module/alloc.h"
+#include "support/temp_file.h"
+#include "table/line_reader.h"
+
+namespace quorvin::testing {
+namespace {
+
+std::vector<std::string> ModelPieces(const std::string &raw) {
+  std::string text;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\x1a') break;
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    text += raw[i];
+  }
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : text) {
+    piece += c;
+    if (c == '\n' || piece.size() == 255) pieces.push_back(std::move(piece)), piece.clear();
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+std::vector<std::string> ReaderPieces(const std::string &raw) {
+  TempFile file(raw);
+  std::FILE *f = std::fopen(file.path(), "rb");
+  LineReader reader;
+  reader.file = f;
+  reader.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
+  std::vector<std::string> pieces;
+  while (ReadLine(reader)) pieces.emplace_back(reader.piece, reader.length);
+  Release(reader.block);
+  std::fclose(f);
+  return pieces;
+}
+
+TEST(LineReader, MatchesTheTextModeModel) {
+  std::mt19937 random(12345);
+  const char alphabet[] = {'a', 'b', ' ', '\n', '\r', '\r', '\0', '\x1a'};
+  for (int round = 0; round < 40; ++round) {
+    std::string raw;
+    std::size_t size = round < 20 ? random() % 600 : kReadBlockSize - 300 + random() % 600;
+    for (std::size_t i = 0; i < size; ++i) {
+      unsigned pick = random() % 100;
+      // Mostly letters, with long runs so that lines pass 255 bytes.
+      raw += pick < 85 ? 'a' : alphabet[pick % (round % 3 == 0 ? 8 : 7)];
+    }
+    EXPECT_EQ(ReaderPieces(raw), ModelPieces(raw)) << "round " << round;
+  }
+}
+
+TEST(LineReader, CrLfAcrossTheReadBlockBoundary) {
+  std::string raw;
+  while (raw.size() < kReadBlockSize - 1) raw += std::string(99, 'x') + '\n';
+  raw.resize(kReadBlockSize - 1);
+  raw += "\r\nend\r";
+  EXPECT_EQ(ReaderPieces(raw), ModelPieces(raw));
+  EXPECT_EQ(ReaderPieces(raw).back(), "end\r");
+}
+
+}  // namespace
+}  // namespace quorvin::testing

@@ -1,0 +1,136 @@
+// Loading, looking up and releasing a table through the public interface.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "quorvin.h"
+#include "support/table_pairs.h"
+#include "support/temp_file.h"
+
+namespace quorvin::testing {
+namespace {
+
+std::string Pair(const std::string &english, const std::string &translated) {
+  return ":ENGLISH:\n" + english + "\n\n:TRANSLATED:\n" + translated + "\n\n";
+}
+
+TEST(Create, MissingFileGivesNull) {
+  TempFile dir("");
+  EXPECT_EQ(QuorvinCreate((dir.directory() / "absent.txt").string().c_str()), nullptr);
+}
+
+TEST(Create, NullNameReadsLangTxtInTheCurrentDirectory) {
+  TempFile file(Pair("Hello", "Bonjour"), "lang.txt");
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(file.directory());
+  TranslationTable *table = QuorvinCreate(nullptr);
+  std::filesystem::current_path(previous);
+  ASSERT_NE(table, nullptr);
+  EXPECT_STREQ(QuorvinFind(table, "Hello"), "Bonjour");
+  QuorvinDestroy(table);
+}
+
+TEST(Create, FileCanBeRemovedOnceLoaded) {
+  auto file = std::make_unique<TempFile>(Pair("Hello", "Bonjour"));
+  TranslationTable *table = QuorvinCreate(file->path());
+  file.reset();  // fails on platforms that lock open files if it were still open
+  EXPECT_STREQ(QuorvinFind(table, "Hello"), "Bonjour");
+  QuorvinDestroy(table);
+}
+
+class FindInTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = std::make_unique<TempFile>(Pair("Open", "Ouvrir") + Pair("Open file", "Ouvrir le fichier") +
+                                       Pair("Save %1:s", "Enregistrer %1:s") + Pair("\xE9t\xE9", "summer") +
+                                       Pair("zebra", "z\xE8" "bre"));
+    table_ = QuorvinCreate(file_->path());
+    ASSERT_NE(table_, nullptr);
+  }
+  void TearDown() override { QuorvinDestroy(table_); }
+
+  std::unique_ptr<TempFile> file_;
+  TranslationTable *table_ = nullptr;
+};
+
+TEST_F(FindInTable, ReturnsTheTranslation) {
+  EXPECT_STREQ(QuorvinFind(table_, "Open"), "Ouvrir");
+  EXPECT_STREQ(QuorvinFind(table_, "Open file"), "Ouvrir le fichier");
+  EXPECT_STREQ(QuorvinFind(table_, "Save %1:s"), "Enregistrer %1:s");
+  EXPECT_STREQ(QuorvinFind(table_, "\xE9t\xE9"), "summer");
+}
+
+TEST_F(FindInTable, AnswersAMissingTextWithTheCallersOwnPointer) {
+  for (const char *english : {"open", "Open ", "Open fil", "Save %1:d", "Save %2:s", "", "zebras", "\xFF"}) {
+    EXPECT_EQ(QuorvinFind(table_, english), english) << english;
+  }
+}
+
+TEST_F(FindInTable, OrdersEntriesByUnsignedBytes) {
+  Pairs pairs = TablePairs(table_);
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(pairs[0].first, "Open");       // a prefix sorts before its extensions
+  EXPECT_EQ(pairs[1].first, "Open file");
+  EXPECT_EQ(pairs[2].first, "Save %1:s");
+  EXPECT_EQ(pairs[3].first, "zebra");
+  EXPECT_EQ(pairs[4].first, "\xE9t\xE9");  // 0xE9 sorts after z
+}
+
+TEST(Find, NullTableAnswersWithTheArgument) {
+  const char *english = "Hello";
+  EXPECT_EQ(QuorvinFind(nullptr, english), english);
+  EXPECT_EQ(QuorvinFind(nullptr, nullptr), nullptr);
+}
+
+TEST(Find, NullTextGivesNull) {
+  TempFile file(Pair("Hello", "Bonjour"));
+  TranslationTable *table = QuorvinCreate(file.path());
+  EXPECT_EQ(QuorvinFind(table, nullptr), nullptr);
+  QuorvinDestroy(table);
+}
+
+TEST(Find, EmptyTableAnswersEveryTextWithItself) {
+  TempFile file("no headers here\n");
+  TranslationTable *table = QuorvinCreate(file.path());
+  ASSERT_NE(table, nullptr);
+  const char *english = "Hello";
+  EXPECT_EQ(QuorvinFind(table, english), english);
+  QuorvinDestroy(table);
+}
+
+TEST(Find, FindsEveryPairOfALargeFile) {
+  // 150 pairs make the entry array grow past its first 100 entries; texts
+  // that share long prefixes make the search compare beyond eight bytes.
+  std::string file;
+  for (int i = 0; i < 150; ++i) {
+    file += Pair("Message number " + std::to_string(i * 7919 % 150), "Nachricht " + std::to_string(i * 7919 % 150));
+  }
+  TempFile fixture(file);
+  TranslationTable *table = QuorvinCreate(fixture.path());
+  for (int i = 0; i < 150; ++i) {
+    std::string english = "Message number " + std::to_string(i);
+    EXPECT_EQ(QuorvinFind(table, english.c_str()), "Nachricht " + std::to_string(i));
+  }
+  EXPECT_EQ(TablePairs(table).size(), 150u);
+  QuorvinDestroy(table);
+}
+
+TEST(Find, ShortAndLongTextsWithTheSamePrefix) {
+  TempFile file(Pair("abcdefg", "7") + Pair("abcdefgh", "8") + Pair("abcdefghi", "9") + Pair("abc", "3") +
+                Pair("abcdefgh\x01", "8+1"));
+  TranslationTable *table = QuorvinCreate(file.path());
+  EXPECT_STREQ(QuorvinFind(table, "abc"), "3");
+  EXPECT_STREQ(QuorvinFind(table, "abcdefg"), "7");
+  EXPECT_STREQ(QuorvinFind(table, "abcdefgh"), "8");
+  EXPECT_STREQ(QuorvinFind(table, "abcdefghi"), "9");
+  EXPECT_STREQ(QuorvinFind(table, "abcdefgh\x01"), "8+1");
+  const char *near = "abcdefgh\x02";
+  EXPECT_EQ(QuorvinFind(table, near), near);
+  QuorvinDestroy(table);
+}
+
+TEST(Destroy, NullDoesNothing) { QuorvinDestroy(nullptr); }
+
+}  // namespace
+}  // namespace quorvin::testing
