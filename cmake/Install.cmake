@@ -19,5 +19,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvinConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/quorvinConfigVersion.cmake
         DESTINATION ${QUORVIN_CMAKE_DIR})
 
+# The .pc file finds the prefix from its own place, so that it stays right
+# whatever prefix cmake --install is given.
+file(RELATIVE_PATH QUORVIN_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvin.pc.in ${CMAKE_CURRENT_BINARY_DIR}/quorvin.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -26,7 +26,7 @@ inline std::uint64_t PrefixOf(const char *text) {
   std::uint64_t key = 0;
   int i = 0;
   for (; i < 8 && text[i]; ++i) key = key << 8 | static_cast<unsigned char>(text[i]);
-  return i == 8 ? key : key << (8 * (8 - i));
+  return i == 0 ? 0 : i == 8 ? key : key << (8 * (8 - i));
 }
 
 // True when the prefix holds the whole text, which then has under 8 bytes.

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The whole test suite: the Linux build and its tests, the same tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit
+# Windows DLL with its tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="$(nproc)"
+
+stage() { printf '\n== %s\n' "$*"; }
+
+scripts/install-deps.sh
+
+stage "Linux"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+stage "Linux, AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
+
+if [ -x scripts/test-windows.sh ]; then
+  stage "Windows (32-bit DLL under Wine)"
+  scripts/test-windows.sh
+fi
+
+stage "all tests passed"
