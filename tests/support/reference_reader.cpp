@@ -1,0 +1,171 @@
+#include "support/reference_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace quorvin::testing {
+namespace {
+
+// The file as text mode reads it: CR LF is LF, Ctrl-Z ends it.
+std::string TextMode(const std::string &raw) {
+  std::string text;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\x1a') break;
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    text += raw[i];
+  }
+  return text;
+}
+
+// Lines as a 256-byte line buffer reads them, each cut at its first NUL.
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::string piece;
+  auto flush = [&] {
+    lines.push_back(piece.substr(0, piece.find('\0')));
+    piece.clear();
+  };
+  for (char c : text) {
+    piece += c;
+    if (c == '\n' || piece.size() == 255) flush();
+  }
+  if (!piece.empty()) flush();
+  return lines;
+}
+
+bool IsSpace(char c) { return std::string(" \n\r\t\v\f").find(c) != std::string::npos; }
+
+bool IsBlank(const std::string &line) { return std::all_of(line.begin(), line.end(), IsSpace); }
+
+std::string Lower(std::string s) {
+  for (char &c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return s;
+}
+
+bool HasHeader(const std::string &line, const std::string &header) {
+  return Lower(line.substr(0, header.size())) == header;
+}
+
+struct Reader {
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+  int line_count = 0;
+
+  std::optional<std::string> Line() {
+    if (next == lines.size()) return std::nullopt;
+    ++line_count;
+    return lines[next++];
+  }
+
+  std::optional<std::string> Block() {
+    std::optional<std::string> text;
+    while (auto line = Line()) {
+      if (IsBlank(*line)) break;
+      text = text ? *text + " " + *line : *line;
+    }
+    if (text) text = ReferenceUnescape(*text);
+    return text;
+  }
+};
+
+}  // namespace
+
+std::string ReferenceUnescape(const std::string &in) {
+  std::string out;
+  auto octal = [](char c) { return c >= '0' && c <= '7'; };
+  auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (c == '\n' || c == '\v' || c == '\f' || c == '\r') continue;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i + 1 == in.size()) break;
+    char e = in[++i];
+    const std::string simple_from = "\"'?\\abfnrtv", simple_to = "\"'?\\\a\b\f\n\r\t\v";
+    if (auto k = simple_from.find(e); k != std::string::npos) {
+      out += simple_to[k];
+    } else if (octal(e)) {
+      std::size_t n = 1;
+      while (n < 3 && i + n < in.size() && octal(in[i + n])) ++n;
+      out += static_cast<char>(std::stoul(in.substr(i, n), nullptr, 8) & 0xFF);
+      i += n - 1;
+    } else if (e == 'x' && i + 1 < in.size() && hex(in[i + 1])) {
+      std::size_t n = 1;
+      while (n < 3 && i + 1 + n < in.size() && hex(in[i + 1 + n])) ++n;
+      out += static_cast<char>(std::stoul(in.substr(i + 1, n), nullptr, 16) & 0xFF);
+      i += n;
+    } else {
+      out += '\\';
+      out += e;
+    }
+  }
+  return out.substr(0, out.find('\0'));
+}
+
+std::string ReferenceRewrite(const std::string &text, unsigned flags, int line) {
+  std::string s = text;
+  if (flags & (1 | 8)) {
+    const std::string from = "!?AEIOUaeiouy", to = "\xA1\xBF\xC4\xCB\xCF\xD6\xDC\xE4\xEB\xEF\xF6\xFC\xFF";
+    std::string doubled;
+    for (char c : s) {
+      doubled += c;
+      if (auto k = from.find(c); k != std::string::npos) doubled += to[k];
+    }
+    s = doubled + "&";
+  }
+  if ((flags & 2) && !s.empty()) {
+    for (char &c : s) {
+      if (!IsSpace(c)) c = '*';
+    }
+    s.front() = s.back() = '$';
+  }
+  if (flags & 4) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d: ", line);
+    s = number + s;
+  }
+  return s;
+}
+
+Pairs ReferenceLoad(const std::string &file) {
+  Reader r{Lines(TextMode(file))};
+  Pairs pairs;
+  std::optional<std::string> english;
+  unsigned flags = 0;
+  while (auto line = r.Line()) {
+    if (HasHeader(*line, ":english:")) {
+      english = r.Block();
+    } else if (HasHeader(*line, ":translated:")) {
+      std::optional<std::string> translated = r.Block();
+      if (!english) continue;
+      std::string t = translated ? *translated : *english;
+      if (flags) t = ReferenceRewrite(t, flags, r.line_count);
+      pairs.emplace_back(*english, t);
+      english.reset();
+    } else if (HasHeader(*line, ":options:")) {
+      if (auto options = r.Block()) {
+        std::string folded = Lower(*options);
+        const char *words[] = {"elbonian", "stars", "linenum", "xtdelbon"};
+        for (unsigned bit = 0; bit < 4; ++bit) {
+          if (folded.find(words[bit]) != std::string::npos) flags |= 1u << bit;
+        }
+      }
+    }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  Pairs unique;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i + 1 < pairs.size() && pairs[i + 1].first == pairs[i].first) continue;
+    unique.push_back(pairs[i]);
+  }
+  return unique;
+}
+
+}  // namespace quorvin::testing
