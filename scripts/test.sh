@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: the Linux build and its tests, the same tests built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit
-# Windows DLL with its tests under Wine.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of every
+# fuzz target, and the 32-bit Windows DLL with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -19,6 +19,9 @@ stage "Linux, AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+stage "Fuzzing (bounded, fixed seed)"
+scripts/fuzz.sh
 
 if [ -x scripts/test-windows.sh ]; then
   stage "Windows (32-bit DLL under Wine)"
