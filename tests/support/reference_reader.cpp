@@ -66,7 +66,12 @@ struct Reader {
     std::optional<std::string> text;
     while (auto line = Line()) {
       if (IsBlank(*line)) break;
-      text = text ? *text + " " + *line : *line;
+      if (text) {
+        *text += ' ';
+        *text += *line;
+      } else {
+        text = *line;
+      }
     }
     if (text) text = ReferenceUnescape(*text);
     return text;
