@@ -20,6 +20,11 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
 
+stage "Linux, ThreadSanitizer (concurrency)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan
+
 stage "Fuzzing (bounded, fixed seed)"
 scripts/fuzz.sh
 
