@@ -2,6 +2,9 @@
 // dependencies, and loading it by name as a host does.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdio>
 #include <set>
@@ -56,6 +59,56 @@ TEST(Module, LoadsResolvesEveryNameAndStartsWithNoTable) {
   EXPECT_EQ(format(out, "%1:s has %2:d", "Ann", 3), 9);
   EXPECT_STREQ(out, "Ann has 3");
   EXPECT_EQ(dlclose(module), 0);
+}
+
+// Lines of /proc/self/maps and the resident set, in kB.
+std::pair<std::size_t, long> ProcessFootprint() {
+  std::size_t mappings = 0;
+  if (FILE *maps = std::fopen("/proc/self/maps", "r")) {
+    for (int c; (c = std::fgetc(maps)) != EOF;) mappings += c == '\n';
+    std::fclose(maps);
+  }
+  long rss = -1;
+  if (FILE *status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) std::sscanf(line, "VmRSS: %ld", &rss);
+    std::fclose(status);
+  }
+  return {mappings, rss};
+}
+
+TEST(Module, LoadsAndUnloadsTwoThousandTimesLeavingNothingBehind) {
+  char table_file[] = "/tmp/quorvin-module-XXXXXX";
+  int fd = mkstemp(table_file);
+  ASSERT_GE(fd, 0);
+  const char text[] = ":ENGLISH:\nHello\n\n:TRANSLATED:\nBonjour\n\n";
+  ASSERT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+  close(fd);
+
+  auto cycle = [&] {
+    void *module = dlopen(QUORVIN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!module) return false;
+    auto **global = static_cast<TranslationTable **>(dlsym(module, "Quorvin_Global_Object"));
+    auto create = reinterpret_cast<TranslationTable *(*)(const char *)>(dlsym(module, "QuorvinCreate"));
+    auto find = reinterpret_cast<const char *(*)(const TranslationTable *, const char *)>(dlsym(module, "QuorvinFind"));
+    auto destroy = reinterpret_cast<void (*)(TranslationTable *)>(dlsym(module, "QuorvinDestroy"));
+    // A fresh load starts with no table, although the last one left one set.
+    bool fresh = *global == nullptr;
+    TranslationTable *table = create(table_file);
+    bool found = std::string(find(table, "Hello")) == "Bonjour";
+    *global = table;
+    *global = nullptr;
+    destroy(table);
+    *global = reinterpret_cast<TranslationTable *>(1);
+    return dlclose(module) == 0 && fresh && found;
+  };
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(cycle());
+  auto [maps_before, rss_before] = ProcessFootprint();
+  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(cycle()) << "cycle " << i;
+  auto [maps_after, rss_after] = ProcessFootprint();
+  unlink(table_file);
+  EXPECT_EQ(maps_after, maps_before);         // the module's mappings are gone
+  EXPECT_LE(rss_after - rss_before, 1024);    // within 1 MB of resident memory
 }
 
 }  // namespace
