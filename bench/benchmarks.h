@@ -1,0 +1,30 @@
+// The benchmark families, each registered per catalogue. Names read
+// KIND/SUBJECT/SIZE, as find/hit/dgettext/100000 or load/floor/line50m, which
+// scripts/bench.sh pairs into ratios.
+#pragma once
+
+#include <string>
+
+#include "catalogue.h"
+#include "peers.h"
+#include "quorvin.h"
+
+namespace quorvin::bench {
+
+// One catalogue loaded for lookups into each peer.
+struct LookupSubjects {
+  const Catalogue *catalogue;
+  const TranslationTable *table;
+  const HashMap *map;
+};
+
+// QuorvinFind against dgettext and the hash map, hits and misses.
+void RegisterLookups(const LookupSubjects &subjects);
+// QuorvinCreate against reading the same file with fgets.
+void RegisterLoads(const Catalogue &catalogue);
+// The same for the hostile shapes in DIR/hostile, when they are there.
+void RegisterHostileLoads(const std::string &data_dir);
+// The bytes that a loaded table holds against the bytes of its texts.
+void RegisterMemory(const Catalogue &catalogue);
+
+}  // namespace quorvin::bench

@@ -1,0 +1,81 @@
+#include "catalogue.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quorvin::bench {
+namespace {
+
+std::vector<std::string> Fields(const std::string &line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+[[noreturn]] void Fail(const std::string &what) {
+  std::fprintf(stderr, "quorvin_bench: %s\n", what.c_str());
+  std::exit(2);
+}
+
+template <class Row> void ReadRows(const std::string &path, std::size_t columns, Row row) {
+  std::ifstream in(path);
+  if (!in) Fail("cannot read " + path + " (run bench/prepare_data.sh)");
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields = Fields(line);
+    if (fields.size() != columns) Fail("malformed line in " + path + ": " + line);
+    row(fields);
+  }
+}
+
+std::vector<const char *> Pointers(const std::vector<std::string> &texts) {
+  std::vector<const char *> out;
+  out.reserve(texts.size());
+  for (const std::string &t : texts) out.push_back(t.c_str());
+  return out;
+}
+
+}  // namespace
+
+std::size_t Catalogue::TextBytes() const {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < english.size(); ++i) n += english[i].size() + translated[i].size() + 2;
+  return n;
+}
+
+Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
+  Catalogue c;
+  c.size = n;
+  std::string dir = data_dir + "/" + std::to_string(n);
+  c.quorvin_file = dir + "/catalogue.txt";
+  c.domain = "quorvin-bench-" + std::to_string(n);
+  ReadRows(dir + "/pairs.tsv", 4, [&](std::vector<std::string> &f) {
+    c.english.push_back(std::move(f[0]));
+    c.translated.push_back(std::move(f[1]));
+    c.english_gettext.push_back(std::move(f[2]));
+    c.translated_gettext.push_back(std::move(f[3]));
+  });
+  ReadRows(dir + "/misses.tsv", 2, [&](std::vector<std::string> &f) {
+    c.missing.push_back(std::move(f[0]));
+    c.missing_gettext.push_back(std::move(f[1]));
+  });
+  if (c.english.size() != n) Fail(dir + "/pairs.tsv does not hold " + std::to_string(n) + " pairs");
+  c.hit_keys = Pointers(c.english);
+  c.hit_keys_gettext = Pointers(c.english_gettext);
+  c.miss_keys = Pointers(c.missing);
+  c.miss_keys_gettext = Pointers(c.missing_gettext);
+  return c;
+}
+
+std::size_t FileSize(const std::string &path) {
+  std::FILE *f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fclose(f);
+  return size < 0 ? 0 : static_cast<std::size_t>(size);
+}
+
+}  // namespace quorvin::bench

@@ -1,0 +1,33 @@
+// One generated catalogue of the benchmark (generate_catalogue.py): its files
+// and the texts that the lookups ask for, in both spellings of the positional
+// specifiers (%1:s for quorvin, %1$s for gettext).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorvin::bench {
+
+struct Catalogue {
+  std::size_t size = 0;       // N, the pairs of the file
+  std::string quorvin_file;   // the quorvin translation file
+  std::string domain;         // the gettext domain of the compiled .mo
+
+  // The pairs in a shuffled order, and English texts that the file lacks.
+  std::vector<std::string> english, translated, english_gettext, translated_gettext;
+  std::vector<std::string> missing, missing_gettext;
+
+  // Pointers into the strings above, which never move once loaded.
+  std::vector<const char *> hit_keys, hit_keys_gettext, miss_keys, miss_keys_gettext;
+
+  std::size_t TextBytes() const;  // English and translated, with terminators
+};
+
+// Reads DIR/N/pairs.tsv and misses.tsv; exits with a message when they are
+// missing or malformed.
+Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n);
+
+std::size_t FileSize(const std::string &path);
+
+}  // namespace quorvin::bench

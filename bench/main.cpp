@@ -1,0 +1,94 @@
+// quorvin_bench: quorvin against the peers a user would pick instead,
+// side by side in one run.
+//
+//   quorvin_bench --data=DIR [--sizes=1000,10000,...] [Google Benchmark flags]
+//
+// DIR is made by bench/prepare_data.sh. Before anything is timed, every peer
+// is checked against every pair of every catalogue, and the run stops when
+// one of them answers wrongly (a dgettext without its locale, say).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "benchmarks.h"
+#include "catalogue.h"
+#include "peers.h"
+
+namespace quorvin::bench {
+namespace {
+
+struct Options {
+  std::string data_dir;
+  std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
+};
+
+Options ParseOptions(int argc, char **argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--data=", 0) == 0) {
+      options.data_dir = arg.substr(7);
+    } else if (arg.rfind("--sizes=", 0) == 0) {
+      options.sizes.clear();
+      std::stringstream list(arg.substr(8));
+      for (std::string n; std::getline(list, n, ',');) options.sizes.push_back(std::stoul(n));
+    } else {
+      std::fprintf(stderr, "quorvin_bench: unknown argument %s\n", argv[i]);
+      std::exit(1);
+    }
+  }
+  if (options.data_dir.empty()) {
+    std::fprintf(stderr, "usage: quorvin_bench --data=DIR [--sizes=N,N,...] [benchmark flags]\n");
+    std::exit(1);
+  }
+  return options;
+}
+
+// What the lookups of one size use; lives for the whole run.
+struct Loaded {
+  Catalogue catalogue;
+  TranslationTable *table = nullptr;
+  HashMap map;
+};
+
+}  // namespace
+}  // namespace quorvin::bench
+
+int main(int argc, char **argv) {
+  using namespace quorvin::bench;
+  benchmark::Initialize(&argc, argv);
+  Options options = ParseOptions(argc, argv);
+  UsePrivateLocale(options.data_dir);
+
+  std::vector<std::unique_ptr<Loaded>> loaded;
+  for (std::size_t n : options.sizes) {
+    auto l = std::make_unique<Loaded>();
+    l->catalogue = LoadCatalogue(options.data_dir, n);
+    BindDomain(l->catalogue, options.data_dir);
+    l->table = QuorvinCreate(l->catalogue.quorvin_file.c_str());
+    if (!l->table) {
+      std::fprintf(stderr, "quorvin_bench: cannot load %s\n", l->catalogue.quorvin_file.c_str());
+      return 3;
+    }
+    l->map = BuildHashMap(l->catalogue);
+    CheckPeers(l->catalogue, l->table, l->map);
+    loaded.push_back(std::move(l));
+  }
+  std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
+
+  for (const auto &l : loaded) RegisterLookups({&l->catalogue, l->table, &l->map});
+  for (const auto &l : loaded) RegisterLoads(l->catalogue);
+  RegisterHostileLoads(options.data_dir);
+  for (const auto &l : loaded) RegisterMemory(l->catalogue);
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto &l : loaded) QuorvinDestroy(l->table);
+  return 0;
+}
