@@ -57,13 +57,22 @@ Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
     c.english_gettext.push_back(std::move(f[2]));
     c.translated_gettext.push_back(std::move(f[3]));
   });
+  ReadRows(dir + "/order.txt", 1, [&](std::vector<std::string> &f) {
+    std::size_t i = std::stoul(f[0]);
+    if (i >= c.english.size()) Fail("bad line number in " + dir + "/order.txt: " + f[0]);
+    c.hit_pair.push_back(i);
+    c.hits.push_back(c.english[i]);
+    c.hits_gettext.push_back(c.english_gettext[i]);
+  });
   ReadRows(dir + "/misses.tsv", 2, [&](std::vector<std::string> &f) {
     c.missing.push_back(std::move(f[0]));
     c.missing_gettext.push_back(std::move(f[1]));
   });
-  if (c.english.size() != n) Fail(dir + "/pairs.tsv does not hold " + std::to_string(n) + " pairs");
-  c.hit_keys = Pointers(c.english);
-  c.hit_keys_gettext = Pointers(c.english_gettext);
+  if (c.english.size() != n || c.hits.size() != n) {
+    Fail(dir + "/pairs.tsv or order.txt does not hold " + std::to_string(n) + " lines");
+  }
+  c.hit_keys = Pointers(c.hits);
+  c.hit_keys_gettext = Pointers(c.hits_gettext);
   c.miss_keys = Pointers(c.missing);
   c.miss_keys_gettext = Pointers(c.missing_gettext);
   return c;

@@ -14,18 +14,25 @@ struct Catalogue {
   std::string quorvin_file;   // the quorvin translation file
   std::string domain;         // the gettext domain of the compiled .mo
 
-  // The pairs in a shuffled order, and English texts that the file lacks.
+  // The pairs, in the file's order.
   std::vector<std::string> english, translated, english_gettext, translated_gettext;
+
+  // What the lookups ask for: copies of the English texts in a shuffled order
+  // (held apart from the pairs, as a program's own texts are apart from any
+  // table built from a file), with the index of each one's pair; and English
+  // texts that the file lacks.
+  std::vector<std::string> hits, hits_gettext;
+  std::vector<std::size_t> hit_pair;
   std::vector<std::string> missing, missing_gettext;
 
-  // Pointers into the strings above, which never move once loaded.
+  // Pointers into the lookup texts above, which never move once loaded.
   std::vector<const char *> hit_keys, hit_keys_gettext, miss_keys, miss_keys_gettext;
 
   std::size_t TextBytes() const;  // English and translated, with terminators
 };
 
-// Reads DIR/N/pairs.tsv and misses.tsv; exits with a message when they are
-// missing or malformed.
+// Reads DIR/N/pairs.tsv, order.txt and misses.tsv; exits with a message when
+// they are missing or malformed.
 Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n);
 
 std::size_t FileSize(const std::string &path);

@@ -11,7 +11,9 @@ bytes. For each N, OUT_DIR/N/ receives
     catalogue.txt   the quorvin translation file
     catalogue.po    the gettext catalogue, with POSIX positional conversions
     pairs.tsv       english, translated, english (gettext form), translated
-                    (gettext form), one pair a line, in a shuffled order
+                    (gettext form), one pair a line, in the file's order
+    order.txt       the order of the lookups: line numbers of pairs.tsv
+                    (from 0), shuffled
     misses.tsv      english, english (gettext form) of texts not in the file
 and OUT_DIR/locale/fr/LC_MESSAGES/quorvin-bench-N.mo the compiled catalogue.
 
@@ -332,11 +334,13 @@ def write_catalogue(out_dir, n):
             f.write(f"msgid {po_string(gettext_form(english))}\n"
                     f"msgstr {po_string(gettext_form(translated))}\n\n")
 
-    shuffled = list(pairs)
-    r.shuffle(shuffled)
     with open(os.path.join(directory, "pairs.tsv"), "w", encoding="utf-8", newline="\n") as f:
-        for english, translated in shuffled:
+        for english, translated in pairs:
             f.write(f"{english}\t{translated}\t{gettext_form(english)}\t{gettext_form(translated)}\n")
+    order = list(range(n))
+    r.shuffle(order)
+    with open(os.path.join(directory, "order.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("".join(f"{i}\n" for i in order))
     with open(os.path.join(directory, "misses.tsv"), "w", encoding="utf-8", newline="\n") as f:
         for english, _ in misses:
             f.write(f"{english}\t{gettext_form(english)}\n")

@@ -1,11 +1,18 @@
 // quorvin_bench: quorvin against the peers a user would pick instead,
 // side by side in one run.
 //
-//   quorvin_bench --data=DIR [--sizes=1000,10000,...] [Google Benchmark flags]
+//   quorvin_bench --data=DIR [--sizes=1000,10000,...] [--part=lookup|load|all]
+//                 [Google Benchmark flags]
 //
 // DIR is made by bench/prepare_data.sh. Before anything is timed, every peer
 // is checked against every pair of every catalogue, and the run stops when
 // one of them answers wrongly (a dgettext without its locale, say).
+//
+// glibc keeps every translation that dgettext has found in one search tree
+// for the whole process, so dgettext's figures for one catalogue depend on
+// the others looked up before: scripts/bench.sh runs the lookups of each
+// size in a process of their own (--part=lookup --sizes=N), and the loads
+// and the memory figures of all sizes in another (--part=load).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,6 +33,8 @@ namespace {
 struct Options {
   std::string data_dir;
   std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
+  bool lookups = true;  // the lookup benchmarks, with the peers' check
+  bool loads = true;    // the load and memory benchmarks
 };
 
 Options ParseOptions(int argc, char **argv) {
@@ -38,6 +47,9 @@ Options ParseOptions(int argc, char **argv) {
       options.sizes.clear();
       std::stringstream list(arg.substr(8));
       for (std::string n; std::getline(list, n, ',');) options.sizes.push_back(std::stoul(n));
+    } else if (arg == "--part=lookup" || arg == "--part=load" || arg == "--part=all") {
+      options.lookups = arg != "--part=load";
+      options.loads = arg != "--part=lookup";
     } else {
       std::fprintf(stderr, "quorvin_bench: unknown argument %s\n", argv[i]);
       std::exit(1);
@@ -70,22 +82,28 @@ int main(int argc, char **argv) {
   for (std::size_t n : options.sizes) {
     auto l = std::make_unique<Loaded>();
     l->catalogue = LoadCatalogue(options.data_dir, n);
-    BindDomain(l->catalogue, options.data_dir);
-    l->table = QuorvinCreate(l->catalogue.quorvin_file.c_str());
-    if (!l->table) {
-      std::fprintf(stderr, "quorvin_bench: cannot load %s\n", l->catalogue.quorvin_file.c_str());
-      return 3;
+    if (options.lookups) {
+      BindDomain(l->catalogue, options.data_dir);
+      l->table = QuorvinCreate(l->catalogue.quorvin_file.c_str());
+      if (!l->table) {
+        std::fprintf(stderr, "quorvin_bench: cannot load %s\n", l->catalogue.quorvin_file.c_str());
+        return 3;
+      }
+      l->map = BuildHashMap(l->catalogue);
+      CheckPeers(l->catalogue, l->table, l->map);
     }
-    l->map = BuildHashMap(l->catalogue);
-    CheckPeers(l->catalogue, l->table, l->map);
     loaded.push_back(std::move(l));
   }
-  std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
+  if (options.lookups) std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
 
-  for (const auto &l : loaded) RegisterLookups({&l->catalogue, l->table, &l->map});
-  for (const auto &l : loaded) RegisterLoads(l->catalogue);
-  RegisterHostileLoads(options.data_dir);
-  for (const auto &l : loaded) RegisterMemory(l->catalogue);
+  if (options.lookups) {
+    for (const auto &l : loaded) RegisterLookups({&l->catalogue, l->table, &l->map});
+  }
+  if (options.loads) {
+    for (const auto &l : loaded) RegisterLoads(l->catalogue);
+    RegisterHostileLoads(options.data_dir);
+    for (const auto &l : loaded) RegisterMemory(l->catalogue);
+  }
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

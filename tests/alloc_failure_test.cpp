@@ -4,12 +4,16 @@
 // at that point may give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
 #include "quorvin.h"
 #include "support/fault_alloc.h"
+#include "support/reference_reader.h"
+#include "support/table_pairs.h"
 #include "support/temp_file.h"
 
 namespace quorvin::testing {
@@ -77,6 +81,49 @@ TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockEndsTheLoad) {
       },
       [](long) { EXPECT_EQ(LiveBlocks(), 0u); });
   EXPECT_TRUE(saw_the_cut);
+}
+
+TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
+  // Enough pairs, with repeated texts and long shared beginnings, that the
+  // sort distributes them over many buckets. When its scratch memory cannot
+  // be had it sorts in place instead, to the same table; any other failure
+  // gives fewer pairs, earlier translations of repeated texts, or English
+  // texts standing in for their translations.
+  // Every table must be in order, hold only such pairs, and answer its own
+  // lookups.
+  std::mt19937 random(12);
+  std::string file;
+  std::map<std::string, std::set<std::string>> given;  // every translation the file gives a text
+  for (int i = 0; i < 600; ++i) {
+    std::string english = std::string(random() % 20, 'x');
+    for (std::size_t n = 1 + random() % 10; n > 0; --n) english += "ab c"[random() % 4];
+    if (english.back() == ' ') english.back() = 'd';
+    file += ":ENGLISH:\n" + english + "\n\n:TRANSLATED:\nt" + std::to_string(i) + "\n\n";
+    given[english].insert("t" + std::to_string(i));
+  }
+  TempFile fixture(file);
+  const Pairs expected = ReferenceLoad(file);
+  std::size_t whole_despite_a_failure = 0;
+  SweepAllocationFailures(
+      [&] {
+        TranslationTable *table = QuorvinCreate(fixture.path());
+        Pairs pairs = TablePairs(table);
+        EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end(),
+                                   [](const auto &a, const auto &b) { return a.first <= b.first; }) ||
+                    pairs.size() < 2)
+            << "the table is out of order";
+        for (const auto &[english, translated] : pairs) {
+          // A load cut short ends with an earlier translation of a repeated
+          // text; a translated block that lost its text reads as an empty one.
+          ASSERT_TRUE(given.count(english)) << english;
+          EXPECT_TRUE(given[english].count(translated) || translated == english) << english << " gave " << translated;
+          EXPECT_EQ(QuorvinFind(table, english.c_str()), translated) << english;
+        }
+        if (FailureHappened() && pairs == expected) ++whole_despite_a_failure;
+        QuorvinDestroy(table);
+      },
+      [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_GE(whole_despite_a_failure, 1u) << "no failure reached the sort";
 }
 
 }  // namespace

@@ -86,5 +86,20 @@ TEST(Differential, RandomFilesGiveTheReferenceTable) {
   EXPECT_GT(pairs, 1500u);  // the files are more than noise
 }
 
+TEST(Differential, LargeFilesReadInManyBlocks) {
+  // Lines, CR LF pairs and escapes fall on the reader's block boundaries, and
+  // the tables are large enough for the sort's buckets.
+  FileGenerator generator(20261223);
+  for (int round = 0; round < 6; ++round) {
+    std::string file;
+    while (file.size() < 300000) {
+      std::string part = generator.File();
+      if (part.find('\x1a') == std::string::npos) file += part;
+    }
+    Pairs expected = ReferenceLoad(file);
+    ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace quorvin::testing

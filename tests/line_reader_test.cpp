@@ -61,6 +61,43 @@ TEST(LineReader, MatchesTheTextModeModel) {
   }
 }
 
+// A piece is plain when it holds no NUL, backslash, CR, VT or FF, and no LF
+// but a last one.
+bool ModelPlain(const std::string &piece) {
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    char c = piece[i];
+    if (c == '\0' || c == '\\' || c == '\r' || c == '\v' || c == '\f') return false;
+    if (c == '\n' && i + 1 != piece.size()) return false;
+  }
+  return true;
+}
+
+TEST(LineReader, TellsWhichPiecesArePlain) {
+  std::mt19937 random(54321);
+  const char rare[] = {'\n', '\n', '\r', '\0', '\\', '\v', '\f', '\x1a'};
+  for (int round = 0; round < 40; ++round) {
+    std::string raw;
+    std::size_t size = round < 20 ? random() % 2000 : 2 * kReadBlockSize - 300 + random() % 600;
+    for (std::size_t i = 0; i < size; ++i) {
+      unsigned pick = random() % 200;
+      raw += pick < 190 ? 'a' : rare[pick % (round % 2 ? 8 : 7)];
+    }
+    TempFile file(raw);
+    std::FILE *f = std::fopen(file.path(), "rb");
+    LineReader reader;
+    reader.file = f;
+    reader.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
+    std::vector<std::string> pieces;
+    while (ReadLine(reader)) {
+      pieces.emplace_back(reader.piece, reader.length);
+      EXPECT_EQ(reader.plain, ModelPlain(pieces.back())) << "round " << round << ", piece " << pieces.size();
+    }
+    Release(reader.block);
+    std::fclose(f);
+    EXPECT_EQ(pieces, ModelPieces(raw)) << "round " << round;
+  }
+}
+
 TEST(LineReader, CrLfAcrossTheReadBlockBoundary) {
   std::string raw;
   while (raw.size() < kReadBlockSize - 1) raw += std::string(99, 'x') + '\n';

@@ -6,7 +6,14 @@
 //   - hands out lines in pieces of at most 255 bytes, the newline included,
 //     as a read into a 256-byte line buffer would; a longer physical line
 //     gives several pieces, and only the last one carries the newline.
-// The file is read in large blocks and lines are found with memchr.
+//
+// Speed: the file is read in large blocks, lines are found with memchr, and
+// a piece that lies whole in the block is handed out where it lies. The
+// bytes that need care (CR, Ctrl-Z, and those the reader above treats
+// specially: NUL, backslash, VT, FF) are rare, so the reader keeps, for each
+// of them, where its next occurrence in the block lies, found by one memchr
+// over the rest of the block; a piece before all of them needs no look at
+// its bytes at all.
 #pragma once
 
 #include <cstddef>
@@ -17,17 +24,27 @@ namespace quorvin {
 inline constexpr std::size_t kLineBufferSize = 256;  // one read: 255 bytes + NUL
 inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 
+// The bytes whose next occurrence the reader tracks.
+enum RareByte { kRareCr, kRareCtrlZ, kRareNul, kRareBackslash, kRareVt, kRareFf, kRareKinds };
+
 struct LineReader {
   std::FILE *file = nullptr;
   unsigned char *block = nullptr;  // kReadBlockSize bytes of the raw file
   std::size_t position = 0;        // next unread byte of `block`
   std::size_t end = 0;             // bytes of `block` that hold file data
   bool exhausted = false;          // end of file, a read error, or a Ctrl-Z
-  char piece[kLineBufferSize];     // the last line read, NUL-terminated
-  std::size_t length = 0;          // its bytes, up to and including any newline
+  std::size_t next[kRareKinds] = {};  // next occurrence in `block`, or `end`
+
+  // The last piece read: `length` bytes up to and including any newline, in
+  // `block` or in `copy`; not NUL-terminated. `plain` when it holds no NUL,
+  // backslash, CR, VT or FF, so that its only line terminator is a final LF.
+  const char *piece = nullptr;
+  std::size_t length = 0;
+  bool plain = false;
+  char copy[kLineBufferSize];  // a piece that could not be handed out in place
 };
 
-// Reads the next piece into reader.piece. False at the end of the file.
+// Reads the next piece. False at the end of the file.
 bool ReadLine(LineReader &reader);
 
 }  // namespace quorvin

@@ -14,6 +14,7 @@ enum class Header { kNone, kEnglish, kTranslated, kOptions };
 
 // The part of the current piece that counts: up to its first NUL.
 std::size_t LineLength(const LineReader &lines) {
+  if (lines.plain) return lines.length;
   const void *nul = std::memchr(lines.piece, '\0', lines.length);
   return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - lines.piece)
              : lines.length;
@@ -29,6 +30,7 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
 }
 
 Header HeaderOf(const char *line, std::size_t length) {
+  if (length == 0 || line[0] != ':') return Header::kNone;
   if (StartsWithFolded(line, length, ":english:")) return Header::kEnglish;
   if (StartsWithFolded(line, length, ":translated:")) return Header::kTranslated;
   if (StartsWithFolded(line, length, ":options:")) return Header::kOptions;
@@ -56,13 +58,24 @@ void Discard(BlockText &text) {
 // Reads the lines of one block into state.block: joined with single spaces,
 // then unescaped. When memory runs short the block has no text, and the
 // lines after the one that could not be stored are left to the header scan.
+//
+// A plain line (no backslash, and no line terminator but its final LF) is
+// what the unescape step makes of it once that LF is gone, and no escape
+// reaches across a line end into it. So plain lines are stored without their
+// LF, and a block made only of plain lines skips the unescape step.
 void ReadBlock(LoadState &state) {
   BlockText &block = state.block;
   Discard(block);
+  bool all_plain = true;
   while (NextLine(state)) {
     const char *line = state.lines.piece;
     std::size_t length = LineLength(state.lines);
     if (IsBlank(line, length)) break;
+    if (!state.lines.plain) {
+      all_plain = false;
+    } else if (line[length - 1] == '\n') {
+      --length;
+    }
     bool stored = (!block.present || block.buffer.Append(' ')) &&
                   block.buffer.Append(line, length) && block.buffer.Terminate();
     if (!stored) {
@@ -72,7 +85,7 @@ void ReadBlock(LoadState &state) {
     }
     block.present = true;
   }
-  if (block.present) block.buffer.Resize(UnescapeText(block.buffer.data(), block.length()));
+  if (block.present && !all_plain) block.buffer.Resize(UnescapeText(block.buffer.data(), block.length()));
 }
 
 bool CopyText(BlockText &to, const BlockText &from) {

@@ -1,13 +1,15 @@
 // QuorvinCreate, QuorvinFind and QuorvinDestroy.
 #include "table/table.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "module/alloc.h"
 #include "module/byte_buffer.h"
+#include "table/chunk.h"
 #include "table/reader.h"
+#include "table/search.h"
+#include "table/sort.h"
 
 namespace quorvin {
 
@@ -20,6 +22,9 @@ namespace {
 
 constexpr std::size_t kFirstCapacity = 100;
 constexpr std::size_t kMaxEntries = INT32_MAX;
+// Entries address texts by 32-bit offsets; the arena, with its padding,
+// stays below 4 GiB. Past that, storing a pair fails like a short heap.
+constexpr std::size_t kMaxArena = UINT32_MAX;
 
 struct TableBuilder {
   TranslationEntry *entries = nullptr;
@@ -42,65 +47,48 @@ bool GrowEntries(TableBuilder &b) {
 }
 
 // Copies one pair into the builder; false when memory runs short (the pair
-// is then dropped and the load ends).
+// is then dropped and the load ends). The arena always keeps room for its
+// final padding.
 bool StorePair(TableBuilder &b, const EntryTexts &pair) {
   if (b.count == b.capacity && !GrowEntries(b)) return false;
   std::size_t offset = b.texts.size();
-  if (!b.texts.Append(pair.english, pair.english_length + 1)) return false;
-  if (!b.texts.Append(pair.translated, pair.translated_length + 1)) {
-    b.texts.Resize(offset);
-    return false;
-  }
-  b.entries[b.count++] = {PrefixOf(pair.english), offset};
+  std::size_t bytes = pair.english_length + pair.translated_length + 2;
+  if (bytes > kMaxArena - kChunkBytes - offset || !b.texts.Reserve(bytes + kChunkBytes)) return false;
+  b.texts.Append(pair.english, pair.english_length + 1);
+  b.texts.Append(pair.translated, pair.translated_length + 1);
+  b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset), 0};
   return true;
 }
 
-// Sorts by English text; equal texts keep the file's order, which the offsets
-// give, so that the last one of a run is the last one of the file.
-void SortEntries(TranslationEntry *entries, std::size_t count, const char *texts) {
-  std::sort(entries, entries + count, [texts](const TranslationEntry &a, const TranslationEntry &b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (!PrefixIsWhole(a.prefix)) {
-      int c = std::strcmp(texts + a.english + 8, texts + b.english + 8);
-      if (c != 0) return c < 0;
-    }
-    return a.english < b.english;
-  });
-}
-
-bool SameKey(const TranslationEntry &a, const TranslationEntry &b, const char *texts) {
-  return a.prefix == b.prefix &&
-         (PrefixIsWhole(a.prefix) || std::strcmp(texts + a.english + 8, texts + b.english + 8) == 0);
-}
-
 // Keeps the last entry of each run of equal English texts; returns the count.
-std::size_t DropOverridden(TranslationEntry *entries, std::size_t count, const char *texts) {
+// The kept entry takes over the shared length of the run's first (SortEntries
+// leaves them in the keys).
+std::size_t DropOverridden(TranslationEntry *entries, std::size_t count) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && SameKey(entries[i], entries[i + 1], texts)) continue;
+    if (i + 1 < count && entries[i + 1].key == kSameAsPrevious) {
+      entries[i + 1].key = entries[i].key;
+      continue;
+    }
     entries[kept++] = entries[i];
   }
   return kept;
 }
 
 void FinishTable(TableBuilder &b, TranslationTable &table) {
+  if (b.count == 0) return;
+  // The padding that PaddedChunkAt reads; StorePair kept room for it.
+  std::memset(b.texts.data() + b.texts.size(), 0, kChunkBytes);
+  b.texts.Resize(b.texts.size() + kChunkBytes);
   b.texts.ShrinkToFit();
   table.texts = b.texts.Detach();
-  if (b.count == 0) return;
   SortEntries(b.entries, b.count, table.texts);
-  b.count = DropOverridden(b.entries, b.count, table.texts);
+  b.count = DropOverridden(b.entries, b.count);
+  PrepareSearch(b.entries, b.count, table.texts);
   if (auto *fitted = ReallocateArray(b.entries, b.count)) b.entries = fitted;
   table.entries = b.entries;
   table.count = static_cast<std::int32_t>(b.count);
   b.entries = nullptr;
-}
-
-// Less-than and equality of an entry against a sought text and its prefix.
-int CompareWithEntry(const TranslationEntry &e, const char *texts, std::uint64_t key,
-                     const char *english) {
-  if (e.prefix != key) return e.prefix < key ? -1 : 1;
-  if (PrefixIsWhole(key)) return 0;
-  return CompareEntries(texts + e.english + 8, english + 8);
 }
 
 void LoadPairs(LoadState &state, TableBuilder &builder) {
@@ -142,23 +130,10 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
 extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english) {
   if (!table) return english;
   if (!english) return nullptr;
-  const std::uint64_t key = PrefixOf(english);
-  const TranslationEntry *first = table->entries;
-  std::size_t n = static_cast<std::size_t>(table->count);
-  // Lower bound: the first entry not less than the sought text.
-  while (n > 0) {
-    std::size_t half = n / 2;
-    if (CompareWithEntry(first[half], table->texts, key, english) < 0) {
-      first += half + 1;
-      n -= half + 1;
-    } else {
-      n = half;
-    }
-  }
-  const TranslationEntry *end = table->entries + table->count;
-  if (first == end || CompareWithEntry(*first, table->texts, key, english) != 0) return english;
-  const char *found = table->texts + first->english;
-  return found + std::strlen(found) + 1;
+  std::size_t length = std::strlen(english);
+  const TranslationEntry *found = FindEntry(*table, english, length);
+  // The translated text follows the English one, which is `english` itself.
+  return found ? table->texts + found->english + length + 1 : english;
 }
 
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {
