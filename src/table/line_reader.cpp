@@ -1,6 +1,13 @@
 #include "table/line_reader.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvin {
 namespace {
@@ -18,6 +25,66 @@ std::size_t Find(const LineReader &r, int kind) {
 std::size_t Next(LineReader &r, int kind) {
   if (r.next[kind] < r.position) r.next[kind] = Find(r, kind);
   return r.next[kind];
+}
+
+// Brings every kind's next occurrence up to the read position, and the
+// nearest of them.
+void RefreshRare(LineReader &r) {
+  std::size_t nearest = r.end;
+  for (int kind = 0; kind < kRareKinds; ++kind) nearest = std::min(nearest, Next(r, kind));
+  r.next_rare = nearest;
+}
+
+// Marks the LFs of the block in reader.newlines, a bit per byte, so that each
+// line's end is found by a look at one word rather than by a scan.
+void MarkNewlines(LineReader &r) {
+  const unsigned char *p = r.block;
+  const std::size_t groups = r.end / 64;
+  for (std::size_t g = 0; g < groups; ++g, p += 64) {
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    std::uint64_t bits = 0;
+    for (int part = 3; part >= 0; --part) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * part));
+      bits = bits << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+    }
+    r.newlines[g] = bits;
+#else
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 8; ++part) {
+      std::uint64_t byte_bits = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u, kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * part, 8);
+        std::uint64_t v = word ^ (kOnes * '\n');
+        std::uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);  // 0x80 in each LF byte, exactly
+        byte_bits = ((zero >> 7) * 0x0102040810204080u) >> 56;   // bit i: byte i
+      } else {
+        for (int i = 0; i < 8; ++i) byte_bits |= std::uint64_t{p[8 * part + i] == '\n'} << i;
+      }
+      bits |= byte_bits << (8 * part);
+    }
+    r.newlines[g] = bits;
+#endif
+  }
+  if (r.end % 64) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < r.end % 64; ++i) bits |= std::uint64_t{p[i] == '\n'} << i;
+    r.newlines[groups] = bits;
+  }
+}
+
+// The first LF in block[from, limit), or limit.
+std::size_t NextNewline(const LineReader &r, std::size_t from, std::size_t limit) {
+  std::size_t word = from / 64;
+  std::uint64_t bits = r.newlines[word] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++word * 64 >= limit) return limit;
+    bits = r.newlines[word];
+  }
+  std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  return at < limit ? at : limit;
 }
 
 // True when block[position, stop) holds none of the bytes a plain piece lacks
@@ -38,20 +105,26 @@ bool Fill(LineReader &r) {
     return false;
   }
   for (int kind = 0; kind < kRareKinds; ++kind) r.next[kind] = Find(r, kind);
+  RefreshRare(r);
+  MarkNewlines(r);
   return true;
 }
 
 // The length of the piece that starts at the read position if it lies whole
-// in the block, before any CR or Ctrl-Z; 0 when it does not.
+// in the block, before any CR or Ctrl-Z; 0 when it does not. Sets r.plain.
 std::size_t InPlaceSpan(LineReader &r) {
   std::size_t window = r.end - r.position;
   if (window > kMaxPiece) window = kMaxPiece;
-  const unsigned char *start = r.block + r.position;
-  auto *newline = static_cast<const unsigned char *>(std::memchr(start, '\n', window));
-  std::size_t span = newline ? static_cast<std::size_t>(newline - start) + 1 : window;
-  if (!newline && span < kMaxPiece) return 0;  // the line goes on in the next block
+  std::size_t newline = NextNewline(r, r.position, r.position + window) - r.position;
+  std::size_t span = newline < window ? newline + 1 : window;
+  if (newline == window && span < kMaxPiece) return 0;  // the line goes on in the next block
   std::size_t stop = r.position + span;
+  if (stop <= r.next_rare) {  // nothing that needs care before the piece ends
+    r.plain = true;
+    return span;
+  }
   if (Next(r, kRareCr) < stop || Next(r, kRareCtrlZ) < stop) return 0;
+  r.plain = PlainUpTo(r, stop);
   return span;
 }
 
@@ -64,8 +137,9 @@ std::size_t CopyPiece(LineReader &r) {
     std::size_t window = r.end - r.position;
     if (window > kMaxPiece - n) window = kMaxPiece - n;
     const unsigned char *start = r.block + r.position;
-    auto *newline = static_cast<const unsigned char *>(std::memchr(start, '\n', window));
-    std::size_t span_end = r.position + (newline ? static_cast<std::size_t>(newline - start) + 1 : window);
+    std::size_t newline_at = NextNewline(r, r.position, r.position + window) - r.position;
+    bool newline = newline_at < window;
+    std::size_t span_end = r.position + (newline ? newline_at + 1 : window);
     std::size_t special = Next(r, kRareCr) < Next(r, kRareCtrlZ) ? Next(r, kRareCr) : Next(r, kRareCtrlZ);
     bool hit = special < span_end;  // a CR or Ctrl-Z comes before the span ends
     std::size_t stop = hit ? special : span_end;
@@ -104,10 +178,10 @@ bool ReadLine(LineReader &r) {
     return false;
   }
   if (std::size_t span = InPlaceSpan(r)) {
-    r.plain = PlainUpTo(r, r.position + span);
     r.piece = reinterpret_cast<const char *>(r.block + r.position);
     r.length = span;
     r.position += span;
+    if (r.position > r.next_rare) RefreshRare(r);
     return true;
   }
   r.piece = r.copy;

@@ -7,16 +7,17 @@
 //     as a read into a 256-byte line buffer would; a longer physical line
 //     gives several pieces, and only the last one carries the newline.
 //
-// Speed: the file is read in large blocks, lines are found with memchr, and
-// a piece that lies whole in the block is handed out where it lies. The
-// bytes that need care (CR, Ctrl-Z, and those the reader above treats
-// specially: NUL, backslash, VT, FF) are rare, so the reader keeps, for each
-// of them, where its next occurrence in the block lies, found by one memchr
-// over the rest of the block; a piece before all of them needs no look at
-// its bytes at all.
+// Speed: the file is read in large blocks, and a piece that lies whole in
+// the block is handed out where it lies. The LFs of a block are marked in a
+// bitmap as it is read, so a line's end is found without a scan. The bytes
+// that need care (CR, Ctrl-Z, and those the reader above treats specially:
+// NUL, backslash, VT, FF) are rare, so the reader keeps, for each of them,
+// where its next occurrence in the block lies, found by one memchr over the
+// rest of the block; a piece before all of them needs no look at its bytes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace quorvin {
@@ -34,6 +35,8 @@ struct LineReader {
   std::size_t end = 0;             // bytes of `block` that hold file data
   bool exhausted = false;          // end of file, a read error, or a Ctrl-Z
   std::size_t next[kRareKinds] = {};  // next occurrence in `block`, or `end`
+  std::size_t next_rare = 0;          // the nearest of them, when not below `position`
+  std::uint64_t newlines[kReadBlockSize / 64];  // bit i % 64 of word i / 64: block[i] is LF
 
   // The last piece read: `length` bytes up to and including any newline, in
   // `block` or in `copy`; not NUL-terminated. `plain` when it holds no NUL,

@@ -21,27 +21,43 @@ constexpr std::uint32_t kTailMask = 0xFFFFFF00;
 // as the tail's high bytes.
 std::uint32_t TailOf(std::uint64_t chunk) { return static_cast<std::uint32_t>(chunk >> 32) & kTailMask; }
 
-// Sets the key, tail and reach of every probe in [lo, hi), children before
-// their parent, and returns the fewest bytes that neighbouring texts share at
-// the positions lo to hi - 1 (kEmpty for an empty range). Until its probe is
-// set, an entry's key holds what its text shares with the text before it.
-std::uint64_t Prepare(TranslationEntry *e, std::size_t lo, std::size_t hi, std::size_t count, const char *texts) {
+// Works out where every probe in [lo, hi) compares and its reach, children
+// before their parent, and leaves them in its key as far << 8 | reach. Until
+// then, an entry's key holds what its text shares with the text before it,
+// which only the probe itself and probes done before it need. Returns the
+// fewest bytes that neighbouring texts share at the positions lo to hi - 1
+// (kEmpty for an empty range).
+std::uint64_t PlaceProbes(TranslationEntry *e, std::size_t lo, std::size_t hi, std::size_t count) {
   if (lo >= hi) return kEmpty;
   std::size_t mid = lo + (hi - lo) / 2;
-  std::uint64_t below = std::min(Prepare(e, lo, mid, count, texts), e[mid].key);
-  std::uint64_t above = Prepare(e, mid + 1, hi, count, texts);
+  std::uint64_t below = std::min(PlaceProbes(e, lo, mid, count), e[mid].key);
+  std::uint64_t above = PlaceProbes(e, mid + 1, hi, count);
   // What the probe's text shares with the entries just outside its range.
   std::uint64_t left = lo == 0 ? 0 : below;
   std::uint64_t right = hi == count ? 0 : std::min(above, e[hi].key);
   std::uint64_t near = std::min(left, right), far = std::max(left, right);
-  std::uint32_t reach = static_cast<std::uint32_t>(std::min<std::uint64_t>(far - near, kFarReach));
+  std::uint64_t reach = std::min<std::uint64_t>(far - near, kFarReach);
   if (left > right) reach |= kReachBelow;
-  const char *text = texts + e[mid].english;
-  std::uint64_t key = PaddedChunkAt(text + far);
-  std::uint64_t next = ChunkIsLast(key) ? 0 : PaddedChunkAt(text + far + kChunkBytes);
-  e[mid].key = key;
-  e[mid].tail = TailOf(next) | reach;
+  e[mid].key = far << 8 | reach;
   return std::min(below, above);
+}
+
+// Texts lie in the file's order, so reading them in sorted order jumps about
+// the arena: ask for those a few entries ahead early, to overlap the waits.
+constexpr std::size_t kReadAhead = 16;
+
+// Reads each probe's key and tail from its text, where PlaceProbes put it.
+void ReadKeys(TranslationEntry *e, std::size_t count, const char *texts) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kReadAhead < count) __builtin_prefetch(texts + e[i + kReadAhead].english + (e[i + kReadAhead].key >> 8));
+    const std::uint64_t far = e[i].key >> 8;
+    const std::uint32_t reach = static_cast<std::uint32_t>(e[i].key & 0xFF);
+    const char *text = texts + e[i].english;
+    const std::uint64_t key = PaddedChunkAt(text + far);
+    const std::uint64_t next = ChunkIsLast(key) ? 0 : PaddedChunkAt(text + far + kChunkBytes);
+    e[i].key = key;
+    e[i].tail = TailOf(next) | reach;
+  }
 }
 
 // The sought text's chunk at byte `from` when fewer than eight bytes remain,
@@ -99,7 +115,8 @@ int CompareWithKey(const char *english, std::size_t length, const TranslationTab
 }  // namespace
 
 void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *texts) {
-  Prepare(entries, 0, count, count, texts);
+  PlaceProbes(entries, 0, count, count);
+  ReadKeys(entries, count, texts);
 }
 
 const TranslationEntry *FindEntry(const TranslationTable &table, const char *english, std::size_t length) {

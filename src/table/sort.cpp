@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "module/alloc.h"
 #include "table/chunk.h"
@@ -10,7 +11,7 @@ namespace quorvin {
 namespace {
 
 // Buckets at most this large are finished by insertion.
-constexpr std::size_t kSmallBucket = 24;
+constexpr std::size_t kSmallBucket = 32;
 // A shared length that marks equal texts while sorting.
 constexpr std::uint32_t kSame = UINT32_MAX;
 
@@ -25,57 +26,71 @@ const unsigned char *TextAt(const char *texts, const TranslationEntry &e, std::s
   return reinterpret_cast<const unsigned char *>(texts + e.english + from);
 }
 
-// Compares two texts that share their first `depth` bytes and whose keys hold
-// their chunks at `depth`. Sets *shared to the bytes they share, or to kSame
-// when they are equal.
-int CompareFrom(const char *texts, const TranslationEntry &a, const TranslationEntry &b, std::uint32_t depth,
-                std::uint32_t *shared) {
-  if (a.key != b.key) {
-    *shared = depth + SharedChunkBytes(a.key, b.key);
-    return a.key < b.key ? -1 : 1;
-  }
-  if (ChunkIsLast(a.key)) {
-    *shared = kSame;
-    return 0;
-  }
-  const unsigned char *p = TextAt(texts, a, depth + kChunkBytes);
-  const unsigned char *q = TextAt(texts, b, depth + kChunkBytes);
-  std::size_t i = 0;
-  while (p[i] && p[i] == q[i]) ++i;
-  if (p[i] == q[i]) {
-    *shared = kSame;
-    return 0;
-  }
-  *shared = static_cast<std::uint32_t>(depth + kChunkBytes + i);
-  return p[i] < q[i] ? -1 : 1;
-}
-
-// Insertion sort, stable, of a bucket whose texts share `depth` bytes.
-void SortSmall(Sorter &s, TranslationEntry *a, std::size_t n, std::uint32_t depth) {
-  std::uint32_t ignored;
-  for (std::size_t i = 1; i < n; ++i) {
-    TranslationEntry x = a[i];
-    std::size_t j = i;
-    for (; j > 0 && CompareFrom(s.texts, x, a[j - 1], depth, &ignored) < 0; --j) a[j] = a[j - 1];
-    a[j] = x;
-  }
-  std::uint32_t *shared = s.shared + (a - s.base);
-  for (std::size_t i = 1; i < n; ++i) CompareFrom(s.texts, a[i - 1], a[i], depth, &shared[i]);
-}
+// Texts lie in the file's order, so reading them in sorted order jumps about
+// the arena: ask for those a few entries ahead early, to overlap the waits.
+constexpr std::size_t kReadAhead = 16;
 
 void ReloadKeys(const char *texts, TranslationEntry *a, std::size_t n, std::uint32_t depth) {
-  for (std::size_t i = 0; i < n; ++i) a[i].key = PaddedChunkAt(texts + a[i].english + depth);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kReadAhead < n) __builtin_prefetch(texts + a[i + kReadAhead].english + depth);
+    a[i].key = PaddedChunkAt(texts + a[i].english + depth);
+  }
+}
+
+// Sorts a small bucket whose texts share their first `depth` bytes and whose
+// keys hold their chunks at `depth`: by insertion on the keys, stable, and
+// then each run of equal keys again on the texts' next chunks. Sets the
+// shared lengths of every position in the bucket but its first. A run that
+// is the whole bucket is done by the loop, so the recursion is shallower
+// than the bucket is large.
+void SortSmall(Sorter &s, TranslationEntry *a, std::size_t n, std::uint32_t depth) {
+  if (n < 2) return;
+  std::uint32_t *shared = s.shared + (a - s.base);
+  for (;;) {
+    for (std::size_t i = 1; i < n; ++i) {
+      TranslationEntry x = a[i];
+      std::size_t j = i;
+      for (; j > 0 && x.key < a[j - 1].key; --j) a[j] = a[j - 1];
+      a[j] = x;
+    }
+    std::size_t run = 0;  // start of the current run of equal keys
+    for (std::size_t i = 1; i <= n; ++i) {
+      if (i < n && a[i].key == a[run].key) {
+        shared[i] = ChunkIsLast(a[i].key) ? kSame : depth + kChunkBytes;  // the run refines the latter
+        continue;
+      }
+      if (i < n) shared[i] = depth + SharedChunkBytes(a[i - 1].key, a[i].key);
+      if (i - run > 1 && !ChunkIsLast(a[run].key) && i - run < n) {
+        ReloadKeys(s.texts, a + run, i - run, depth + kChunkBytes);
+        SortSmall(s, a + run, i - run, depth + kChunkBytes);
+      }
+      if (i - run == n && !ChunkIsLast(a[0].key)) break;  // one run: the loop goes on with it
+      if (i == n) return;
+      run = i;
+    }
+    depth += kChunkBytes;
+    ReloadKeys(s.texts, a, n, depth);
+  }
 }
 
 // Sorts a bucket whose texts share their first depth + byte bytes and whose
 // keys hold their chunks at `depth`; sets the shared lengths of every
-// position in the bucket but its first. Buckets smaller than half the range
-// are sorted by recursion and the largest by the loop, so that the recursion
-// stays shallower than log2 of the count.
-void SortBucket(Sorter &s, TranslationEntry *a, std::size_t n, std::uint32_t depth, unsigned byte) {
+// position in the bucket but its first, and leaves it sorted in its place in
+// the entries. Its entries are at `a`, which is that place either in the
+// entries or in the scratch array (`in_scratch`); `other` is the same place
+// in the other array. Distributing moves them from one array to the other,
+// so that no pass copies them back, until a bucket is done.
+//
+// Buckets smaller than half the range are sorted by recursion and the
+// largest by the loop, so that the recursion stays shallower than log2 of
+// the count.
+void SortBucket(Sorter &s, TranslationEntry *a, TranslationEntry *other, bool in_scratch, std::size_t n,
+                std::uint32_t depth, unsigned byte) {
   for (;;) {
+    TranslationEntry *home = in_scratch ? other : a;
     if (n <= kSmallBucket) {
-      SortSmall(s, a, n, depth);
+      if (in_scratch) std::memcpy(home, a, n * sizeof *a);
+      SortSmall(s, home, n, depth);
       return;
     }
     if (byte == kChunkBytes) {
@@ -84,42 +99,56 @@ void SortBucket(Sorter &s, TranslationEntry *a, std::size_t n, std::uint32_t dep
       ReloadKeys(s.texts, a, n, depth);
     }
     std::size_t count[256] = {};
-    for (std::size_t i = 0; i < n; ++i) ++count[ChunkByte(a[i].key, byte)];
-    std::uint32_t *shared = s.shared + (a - s.base);
-    unsigned first = ChunkByte(a[0].key, byte);
-    if (count[first] == n) {  // one bucket: nothing to distribute
-      if (first == 0) {       // every text ended: all are equal
+    std::uint64_t differ = 0;  // the bits in which some key differs from the first
+    unsigned low = 255, high = 0;  // the bytes met: the loops below go over those only
+    for (std::size_t i = 0; i < n; ++i) {
+      unsigned b = ChunkByte(a[i].key, byte);
+      ++count[b];
+      low = b < low ? b : low;
+      high = b > high ? b : high;
+      differ |= a[i].key ^ a[0].key;
+    }
+    std::uint32_t *shared = s.shared + (home - s.base);
+    if (low == high) {  // one bucket: nothing to distribute
+      if (differ == 0 && ChunkIsLast(a[0].key)) {  // every text ended: all are equal
+        if (in_scratch) std::memcpy(home, a, n * sizeof *a);
         for (std::size_t i = 1; i < n; ++i) shared[i] = kSame;
         return;
       }
-      ++byte;
+      // Go straight to the first byte in which the keys differ, or to the
+      // next chunk when they are all alike.
+      byte = differ == 0 ? static_cast<unsigned>(kChunkBytes) : SharedChunkBytes(differ, 0);
       continue;
     }
 
-    std::size_t start[256];
-    std::size_t sum = 0, largest = 0;
-    for (unsigned b = 0; b < 256; ++b) {
-      start[b] = sum;
+    std::size_t start[256], fill[256];
+    std::size_t sum = 0;
+    unsigned largest = low;
+    for (unsigned b = low; b <= high; ++b) {
+      start[b] = fill[b] = sum;
       sum += count[b];
       if (count[b] > count[largest]) largest = b;
     }
-    std::size_t fill[256];
-    std::memcpy(fill, start, sizeof fill);
-    for (std::size_t i = 0; i < n; ++i) s.scratch[fill[ChunkByte(a[i].key, byte)]++] = a[i];
-    std::memcpy(a, s.scratch, n * sizeof *a);
+    for (std::size_t i = 0; i < n; ++i) other[fill[ChunkByte(a[i].key, byte)]++] = a[i];
+    std::swap(a, other);
+    in_scratch = !in_scratch;
+    home = in_scratch ? other : a;
 
     const std::uint32_t split = depth + byte;  // the bytes shared across buckets
-    for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned b = low; b <= high; ++b) {
       if (count[b] == 0) continue;
       if (start[b] > 0) shared[start[b]] = split;
-      if (b == 0) {  // texts that ended here: equal to each other
+      if (b == largest && b != 0) continue;
+      if (b == 0 || count[b] == 1) {  // texts that ended here are equal to each other
+        if (in_scratch) std::memcpy(home + start[b], a + start[b], count[b] * sizeof *a);
         for (std::size_t i = 1; i < count[b]; ++i) shared[start[b] + i] = kSame;
-      } else if (b != largest && count[b] > 1) {
-        SortBucket(s, a + start[b], count[b], depth, byte + 1);
+      } else {
+        SortBucket(s, a + start[b], other + start[b], in_scratch, count[b], depth, byte + 1);
       }
     }
     if (largest == 0) return;
     a += start[largest];
+    other += start[largest];
     n = count[largest];
     ++byte;
   }
@@ -156,7 +185,7 @@ void SortEntries(TranslationEntry *entries, std::size_t count, const char *texts
   Sorter s{texts, entries, static_cast<TranslationEntry *>(work),
            reinterpret_cast<std::uint32_t *>(static_cast<TranslationEntry *>(work) + count)};
   s.shared[0] = 0;
-  SortBucket(s, entries, count, 0, 0);
+  SortBucket(s, entries, s.scratch, false, count, 0, 0);
   for (std::size_t i = 0; i < count; ++i) {
     entries[i].key = s.shared[i] == kSame ? kSameAsPrevious : s.shared[i];
   }
