@@ -148,12 +148,14 @@ TEST(ArgumentNumbers, ReadAsScanfReadsThemButWithoutOverflow) {
 
 TEST(Specifiers, IgnoreTheBytesBeforeTheFirstColon) {
   const char text[] = "%1 these, and %2 too:-5dtail";
-  Specifier s;
-  ASSERT_TRUE(ParseSpecifier(text, s));
-  EXPECT_EQ(s.number, 1);
-  EXPECT_EQ(s.colon, text + 20);
-  EXPECT_EQ(std::string(s.conversion.text, s.conversion.length), "-5d");
-  EXPECT_STREQ(s.end, "tail");
+  std::int32_t number = 0;
+  Conversion c;
+  const char *colon = nullptr;
+  EXPECT_STREQ(ParseSpecifier(text, number, c, &colon), "tail");
+  EXPECT_EQ(colon, text + 20);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(std::string(c.text, c.length), "-5d");
+  EXPECT_EQ(ParseSpecifier("%1 no colon", number, c, &colon), nullptr);
 }
 
 // A parsed text written out: literal runs between bars, slots as {number},

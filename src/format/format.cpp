@@ -135,12 +135,13 @@ bool FormatArguments(const char *format, va_list args, FormattedArguments &out) 
 // the argument text of the English text's k-th number. False when the output
 // holds fewer separators than numbers.
 bool CutArguments(const FormattedArguments &formatted, const SlotList &shown_slot, Piece *pieces) {
-  const char *p = formatted.bytes;
-  const auto *nul = static_cast<const char *>(std::memchr(p, '\0', formatted.length));
-  const char *end = nul ? nul : p + formatted.length;
+  const char *p = formatted.bytes;  // vsnprintf ends it with a NUL
   for (std::int32_t slot : shown_slot) {
-    const auto *separator = static_cast<const char *>(std::memchr(p, ArgumentSeparator, static_cast<std::size_t>(end - p)));
-    if (!separator) return false;
+    const char *separator = p;
+    while (*separator != ArgumentSeparator) {
+      if (*separator == '\0') return false;
+      ++separator;
+    }
     if (slot >= 0) pieces[slot] = {p, static_cast<std::size_t>(separator - p)};
     p = separator + 1;
   }

@@ -12,7 +12,12 @@ bool IsScanfSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool Contains(std::string_view set, char c) { return c != '\0' && set.find(c) != set.npos; }
+bool StartsWith(const char *p, std::string_view prefix) {
+  for (char c : prefix) {
+    if (*p++ != c) return false;  // also stops at the text's NUL
+  }
+  return true;
+}
 
 // Reads decimal digits into `value`; false when there are more than the
 // grammar allows. Leading zeros cost nothing.
@@ -43,15 +48,18 @@ bool ReadPrecision(const char *&p, std::uint8_t &stars) {
   return ReadWidth(p, stars);
 }
 
-// The rule whose prefix starts at `p` and whose characters hold the byte
-// after it. No prefix is a prefix of another followed by a conversion
-// character, so at most one rule matches.
-const ConversionRule *MatchRule(const char *p) {
-  for (const ConversionRule &rule : kConversionRules) {
-    if (std::strncmp(p, rule.prefix.data(), rule.prefix.size()) != 0) continue;
-    if (Contains(rule.characters, p[rule.prefix.size()])) return &rule;
+// The index of the rule that the size prefix at `p` and the conversion
+// character after it form, or kNoRule. No prefix followed by a conversion
+// character begins with another prefix followed by one, so at most one
+// prefix matches.
+std::uint8_t MatchRule(const char *p) {
+  for (std::size_t i = 0; i < kRuleIndex.prefix_count; ++i) {
+    const std::string_view prefix = kRuleIndex.prefixes[i];
+    if (!StartsWith(p, prefix)) continue;
+    const std::uint8_t r = kRuleIndex.rule[i][static_cast<unsigned char>(p[prefix.size()])];
+    if (r != kNoRule) return r;
   }
-  return nullptr;
+  return kNoRule;
 }
 
 }  // namespace
@@ -82,26 +90,15 @@ std::string_view KindName(ArgumentKind kind) {
   return "";
 }
 
-std::size_t LibraryConversionLength(const Conversion &c) {
-  return 1 + c.layout_length + c.rule->library_prefix.size() + 1;
-}
-
-char *WriteLibraryConversion(const Conversion &c, char *out) {
-  *out++ = '%';
-  std::memcpy(out, c.text, c.layout_length);
-  out += c.layout_length;
-  std::memcpy(out, c.rule->library_prefix.data(), c.rule->library_prefix.size());
-  out += c.rule->library_prefix.size();
-  *out++ = c.character;
-  return out;
-}
-
 bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **end) {
   const char *p = text;
-  while (IsScanfSpace(*p)) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  if (!IsDigit(*p)) return false;
+  bool negative = false;
+  if (!IsDigit(*p)) {
+    while (IsScanfSpace(*p)) ++p;
+    negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (!IsDigit(*p)) return false;
+  }
   std::int64_t value = 0;
   for (; IsDigit(*p); ++p) {
     value = value * 10 + (*p - '0');
@@ -116,27 +113,33 @@ bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **en
 bool ParseConversion(const char *text, Conversion &conversion) {
   const char *p = text;
   std::uint8_t stars = 0;
-  while (Contains(kFlagCharacters, *p)) ++p;
-  if (!ReadWidth(p, stars) || !ReadPrecision(p, stars)) return false;
-  const ConversionRule *rule = MatchRule(p);
-  if (!rule) return false;
+  // The usual conversion is a conversion character alone: one lookup.
+  std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(*p)];
+  if (r == kNoRule) {
+    while (kFlags(*p)) ++p;
+    if (!ReadWidth(p, stars) || !ReadPrecision(p, stars)) return false;
+    r = MatchRule(p);
+    if (r == kNoRule) return false;
+  }
+  const ConversionRule &rule = kConversionRules[r];
   conversion.text = text;
   conversion.layout_length = static_cast<std::size_t>(p - text);
-  conversion.length = conversion.layout_length + rule->prefix.size() + 1;
-  conversion.rule = rule;
-  conversion.character = p[rule->prefix.size()];
+  conversion.length = conversion.layout_length + rule.prefix.size() + 1;
+  conversion.rule = &rule;
+  conversion.character = p[rule.prefix.size()];
   conversion.stars = stars;
+  conversion.kind = rule.kind;
   return true;
 }
 
-bool ParseSpecifier(const char *percent, Specifier &specifier) {
+const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
+                                 const char **colon) {
   const char *after_number;
-  if (!ParseArgumentNumber(percent + 1, specifier.number, &after_number)) return false;
-  const char *colon = std::strchr(after_number, ':');
-  if (!colon || !ParseConversion(colon + 1, specifier.conversion)) return false;
-  specifier.colon = colon;
-  specifier.end = colon + 1 + specifier.conversion.length;
-  return true;
+  if (!ParseArgumentNumber(percent + 1, number, &after_number)) return nullptr;
+  const char *found = *after_number == ':' ? after_number : std::strchr(after_number, ':');
+  if (!found || !ParseConversion(found + 1, conversion)) return nullptr;
+  *colon = found;
+  return found + 1 + conversion.length;
 }
 
 }  // namespace quorvin

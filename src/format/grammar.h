@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace quorvin {
@@ -97,6 +98,54 @@ inline constexpr ConversionRule kConversionRules[] = {
     {"n", "t", "t", ArgumentKind::kPtrdiffCount},
 };
 
+// Lookups derived from kConversionRules at compile time, so that reading a
+// conversion costs a few table reads: the bytes of a set, the distinct size
+// prefixes, and for each prefix and byte the rule that they form.
+struct ByteSet {
+  bool has[256];
+  constexpr bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
+};
+
+constexpr ByteSet MakeByteSet(std::string_view bytes) {
+  ByteSet set{};
+  for (char c : bytes) set.has[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+inline constexpr std::size_t kMaxPrefixes = 16;
+inline constexpr std::uint8_t kNoRule = 0xFF;
+static_assert(std::size(kConversionRules) < kNoRule);
+
+struct RuleIndex {
+  std::string_view prefixes[kMaxPrefixes];  // the empty prefix first
+  std::size_t prefix_count;
+  std::uint8_t rule[kMaxPrefixes][256];     // kNoRule where the pair is not in the grammar
+};
+
+constexpr std::size_t AddPrefix(RuleIndex &index, std::string_view prefix) {
+  for (std::size_t i = 0; i < index.prefix_count; ++i) {
+    if (index.prefixes[i] == prefix) return i;
+  }
+  index.prefixes[index.prefix_count] = prefix;
+  for (std::uint8_t &r : index.rule[index.prefix_count]) r = kNoRule;
+  return index.prefix_count++;
+}
+
+constexpr RuleIndex MakeRuleIndex() {
+  RuleIndex index{};
+  AddPrefix(index, "");
+  for (std::size_t r = 0; r < std::size(kConversionRules); ++r) {
+    const std::size_t p = AddPrefix(index, kConversionRules[r].prefix);
+    for (char c : kConversionRules[r].characters) {
+      index.rule[p][static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(r);
+    }
+  }
+  return index;
+}
+
+inline constexpr ByteSet kFlags = MakeByteSet(kFlagCharacters);
+inline constexpr RuleIndex kRuleIndex = MakeRuleIndex();
+
 // The kind's name as C spells the type it reads ("int", "wide string",
 // "pointer to short", ...).
 std::string_view KindName(ArgumentKind kind);
@@ -110,23 +159,26 @@ struct Conversion {
   const ConversionRule *rule;  // size prefix and conversion character
   char character;              // the conversion character
   std::uint8_t stars;          // star widths and precisions: 0, 1 or 2
+  ArgumentKind kind;           // the rule's, kept at hand for comparisons
 };
 
-inline ArgumentKind KindOf(const Conversion &c) { return c.rule->kind; }
+inline ArgumentKind KindOf(const Conversion &c) { return c.kind; }
 
 // The conversion string that the C library is handed: '%', the layout, the
 // library's prefix and the conversion character.
-std::size_t LibraryConversionLength(const Conversion &c);
-// Writes it (LibraryConversionLength bytes, no NUL); returns the end.
-char *WriteLibraryConversion(const Conversion &c, char *out);
+inline std::size_t LibraryConversionLength(const Conversion &c) {
+  return 1 + c.layout_length + c.rule->library_prefix.size() + 1;
+}
 
-// One positional specifier, from its percent sign through its conversion.
-struct Specifier {
-  std::int32_t number;
-  const char *colon;  // the specifier's place in the skeleton ends here
-  Conversion conversion;
-  const char *end;    // the byte after the conversion character
-};
+// Writes it (LibraryConversionLength bytes, no NUL); returns the end. A few
+// bytes each: byte copies, not library calls.
+inline char *WriteLibraryConversion(const Conversion &c, char *out) {
+  *out++ = '%';
+  for (std::size_t i = 0; i < c.layout_length; ++i) *out++ = c.text[i];
+  for (char b : c.rule->library_prefix) *out++ = b;
+  *out++ = c.character;
+  return out;
+}
 
 // Reads the argument number that follows a percent sign, as scanf's "%d"
 // would. False when there is no number, or it is below 1 or above
@@ -138,7 +190,27 @@ bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **en
 bool ParseConversion(const char *text, Conversion &conversion);
 
 // Reads the specifier whose percent sign is at `percent` (which is not the
-// first of a "%%" pair). False when it is malformed.
-bool ParseSpecifier(const char *percent, Specifier &specifier);
+// first of a "%%" pair). Returns the byte after its conversion character and
+// sets `*colon` to its colon, where its place in the skeleton ends; null when
+// it is malformed.
+const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
+                                 const char **colon);
+
+// The same, with the usual specifier (a digit from 1 to 9, the colon and a
+// conversion character alone) read inline.
+inline const char *ParseSpecifier(const char *percent, std::int32_t &number, Conversion &conversion,
+                                  const char **colon) {
+  const char digit = percent[1];
+  if (digit >= '1' && digit <= '9' && percent[2] == ':') {
+    const std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(percent[3])];
+    if (r != kNoRule) {
+      number = digit - '0';
+      conversion = {percent + 3, 0, 1, &kConversionRules[r], percent[3], 0, kConversionRules[r].kind};
+      *colon = percent + 2;
+      return percent + 4;
+    }
+  }
+  return ParseSpecifierInFull(percent, number, conversion, colon);
+}
 
 }  // namespace quorvin

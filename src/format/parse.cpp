@@ -14,11 +14,21 @@ bool AddLiteral(ParsedText &parsed, const char *bytes, std::size_t length) {
   return length == 0 || parsed.segments.Push({bytes, length, kLiteral});
 }
 
-bool AddSpecifier(ParsedText &parsed, const char *percent, const Specifier &s) {
-  if (parsed.conversions.size() >= static_cast<std::size_t>(INT32_MAX)) return false;
-  const auto skeleton_length = static_cast<std::size_t>(s.colon + 1 - percent);
-  return parsed.segments.Push({percent, skeleton_length, s.number}) &&
-         parsed.conversions.Push({s.number, s.conversion});
+// Reads the specifier at `percent` into a new segment and conversion, and
+// sets `*end` after it. The conversion is parsed in place: copying it right
+// after writing it would cost more than the parse.
+ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **end) {
+  if (parsed.conversions.size() >= static_cast<std::size_t>(INT32_MAX)) return ParseStatus::kOutOfMemory;
+  NumberedConversion *c = parsed.conversions.Extend();
+  if (!c) return ParseStatus::kOutOfMemory;
+  const char *colon;
+  const char *after = ParseSpecifier(percent, c->number, c->conversion, &colon);
+  if (!after) return ParseStatus::kMalformed;
+  if (!parsed.segments.Push({percent, static_cast<std::size_t>(colon + 1 - percent), c->number})) {
+    return ParseStatus::kOutOfMemory;
+  }
+  *end = after;
+  return ParseStatus::kParsed;
 }
 
 bool StrictlyAscending(const ParsedText &parsed) {
@@ -28,17 +38,34 @@ bool StrictlyAscending(const ParsedText &parsed) {
                             }) == parsed.conversions.end();
 }
 
-// Sorts by number and keeps the last conversion given for each: within a
-// number, conversions sort in the order of the text.
+// Sorts by number, keeping the order of the text within a number. Lists of
+// a message's size sort by insertion; longer ones by std::sort, with the
+// place in the text as the tie-break.
+void SortByNumber(SmallArray<NumberedConversion, 12> &list) {
+  constexpr std::size_t kInsertionLimit = 16;
+  if (list.size() > kInsertionLimit) {
+    std::sort(list.begin(), list.end(), [](const NumberedConversion &a, const NumberedConversion &b) {
+      return a.number != b.number ? a.number < b.number : a.conversion.text < b.conversion.text;
+    });
+    return;
+  }
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const NumberedConversion item = list[i];
+    std::size_t j = i;
+    for (; j > 0 && list[j - 1].number > item.number; --j) list[j] = list[j - 1];
+    list[j] = item;
+  }
+}
+
+// Sorts by number and keeps the last conversion given for each.
 void KeepLastPerNumber(ParsedText &parsed) {
   auto &list = parsed.conversions;
-  std::sort(list.begin(), list.end(), [](const NumberedConversion &a, const NumberedConversion &b) {
-    return a.number != b.number ? a.number < b.number : a.conversion.text < b.conversion.text;
-  });
+  SortByNumber(list);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (i + 1 < list.size() && list[i + 1].number == list[i].number) continue;
-    list[kept++] = list[i];
+    if (kept != i) list[kept] = list[i];
+    ++kept;
   }
   list.Truncate(kept);
 }
@@ -53,29 +80,46 @@ void FinishConversions(ParsedText &parsed) {
   }
 }
 
+// The first '%' in [p, end), or `end`. Specifiers often follow each other
+// or end the text, where no scan is needed.
+const char *NextPercentOrEnd(const char *p, const char *end) {
+  if (p == end || *p == '%') return p;
+  const void *found = std::memchr(p, '%', static_cast<std::size_t>(end - p));
+  return found ? static_cast<const char *>(found) : end;
+}
+
 }  // namespace
 
 ParseStatus ParseText(const char *text, ParsedText &parsed) {
   const char *p = text;
-  while (const char *percent = std::strchr(p, '%')) {
+  const char *const end = text + std::strlen(text);
+  for (;;) {
+    const char *percent = NextPercentOrEnd(p, end);
+    if (percent == end) {
+      if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent - p))) return ParseStatus::kOutOfMemory;
+      break;
+    }
     if (percent[1] == '%') {  // the literal percent sign joins the text before it
       if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent + 1 - p))) return ParseStatus::kOutOfMemory;
       p = percent + 2;
       continue;
     }
     if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent - p))) return ParseStatus::kOutOfMemory;
-    Specifier specifier;
-    if (!ParseSpecifier(percent, specifier)) return ParseStatus::kMalformed;
-    if (!AddSpecifier(parsed, percent, specifier)) return ParseStatus::kOutOfMemory;
-    p = specifier.end;
+    const ParseStatus status = AddSpecifier(parsed, percent, &p);
+    if (status != ParseStatus::kParsed) return status;
   }
-  if (!AddLiteral(parsed, p, std::strlen(p))) return ParseStatus::kOutOfMemory;
   FinishConversions(parsed);
   return ParseStatus::kParsed;
 }
 
 std::int32_t FindSlot(const ParsedText &parsed, std::int32_t number) {
   const auto &list = parsed.conversions;
+  if (list.size() <= 16) {  // a message's few numbers: a scan beats a search
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].number == number) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+  }
   const NumberedConversion *found = std::lower_bound(
       list.begin(), list.end(), number, [](const NumberedConversion &c, std::int32_t n) { return c.number < n; });
   if (found == list.end() || found->number != number) return -1;

@@ -40,6 +40,13 @@ template <class T, std::size_t N> class SmallArray {
     return true;
   }
 
+  // Adds one item, left unset, to be written in place; null when memory
+  // runs short.
+  T *Extend() {
+    if (size_ == capacity_ && !Reserve(size_ + 1)) return nullptr;
+    return &data_[size_++];
+  }
+
   bool Append(const T *items, std::size_t count) {
     if (!Reserve(count > static_cast<std::size_t>(-1) - size_ ? static_cast<std::size_t>(-1) : size_ + count)) {
       return false;
