@@ -198,16 +198,20 @@ TEST(ParseText, GivesSkeletonSegmentsAndOneConversionPerNumber) {
 }
 
 TEST(ParseText, KeepsManyConversionsBeyondItsFixedRoom) {
-  std::string text, expected_conversions;
+  std::string text;
   for (int n = 40; n >= 1; --n) text += "%" + std::to_string(n) + ":d,";
+  text += "%5:x %39:o";  // the last conversion of a number wins here too
   ParsedText parsed;
   ASSERT_EQ(ParseText(text.c_str(), parsed), ParseStatus::kParsed);
   ASSERT_EQ(parsed.conversions.size(), 40u);
   for (std::int32_t n = 1; n <= 40; ++n) {
     EXPECT_EQ(parsed.conversions[n - 1].number, n);
     EXPECT_EQ(FindSlot(parsed, n), n - 1);
+    const char expected = n == 5 ? 'x' : n == 39 ? 'o' : 'd';
+    EXPECT_EQ(parsed.conversions[n - 1].conversion.character, expected) << n;
   }
   EXPECT_EQ(parsed.conversions[parsed.segments[0].slot].number, 40);
+  EXPECT_EQ(parsed.conversions[parsed.segments.end()[-1].slot].number, 39);
   EXPECT_EQ(FindSlot(parsed, 41), -1);
 }
 

@@ -98,7 +98,8 @@ bool BuildCombinedFormat(const ParsedText &own, const ParsedText &shown, FormatB
   if (!shown_slot.Resize(own.conversions.size())) return false;
   std::size_t next = 0;
   for (std::size_t k = 0; k < own.conversions.size(); ++k) {
-    const bool shows = next < shown.conversions.size() && shown.conversions[next].number == own.conversions[k].number;
+    const bool shows =
+        next < shown.conversions.size() && shown.conversions[next].number == own.conversions[k].number;
     shown_slot[k] = shows ? static_cast<std::int32_t>(next) : -1;
     const bool added = shows ? AppendConversion(format, shown.conversions[next++].conversion)
                              : AppendHidden(format, own.conversions[k].conversion);
@@ -156,7 +157,9 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
   for (const Segment &segment : shown.segments) {
     const Piece piece = segment.slot < 0 ? Piece{segment.bytes, segment.length} : pieces[segment.slot];
     if (piece.length > static_cast<std::size_t>(INT_MAX) - length) return Fail(out, size);
-    if (length < room) std::memcpy(out + length, piece.bytes, piece.length < room - length ? piece.length : room - length);
+    if (length < room) {
+      std::memcpy(out + length, piece.bytes, piece.length < room - length ? piece.length : room - length);
+    }
     length += piece.length;
   }
   if (size > 0) out[length < room ? length : room] = '\0';
@@ -166,7 +169,8 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
 int FormatPositional(char *out, std::size_t size, const char *english, va_list args) {
   if (!english) return Fail(out, size);
   ParsedText own, translation;
-  const ParsedText *shown = ChooseText(english, QuorvinFind(Quorvin_Global_Object, english), own, translation);
+  const char *found = QuorvinFind(Quorvin_Global_Object, english);
+  const ParsedText *shown = ChooseText(english, found, own, translation);
   if (!shown) return Fail(out, size);
   if (shown->conversions.empty()) return WriteMessage(*shown, nullptr, out, size);
 
@@ -174,8 +178,9 @@ int FormatPositional(char *out, std::size_t size, const char *english, va_list a
   SlotList shown_slot;
   FormattedArguments formatted;
   SmallArray<Piece, 12> pieces;
-  if (!BuildCombinedFormat(own, *shown, format, shown_slot) || !FormatArguments(format.data(), args, formatted) ||
-      !pieces.Resize(shown->conversions.size()) || !CutArguments(formatted, shown_slot, pieces.data())) {
+  if (!BuildCombinedFormat(own, *shown, format, shown_slot) ||
+      !FormatArguments(format.data(), args, formatted) || !pieces.Resize(shown->conversions.size()) ||
+      !CutArguments(formatted, shown_slot, pieces.data())) {
     return Fail(out, size);
   }
   return WriteMessage(*shown, pieces.data(), out, size);

@@ -98,54 +98,6 @@ inline constexpr ConversionRule kConversionRules[] = {
     {"n", "t", "t", ArgumentKind::kPtrdiffCount},
 };
 
-// Lookups derived from kConversionRules at compile time, so that reading a
-// conversion costs a few table reads: the bytes of a set, the distinct size
-// prefixes, and for each prefix and byte the rule that they form.
-struct ByteSet {
-  bool has[256];
-  constexpr bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
-};
-
-constexpr ByteSet MakeByteSet(std::string_view bytes) {
-  ByteSet set{};
-  for (char c : bytes) set.has[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-
-inline constexpr std::size_t kMaxPrefixes = 16;
-inline constexpr std::uint8_t kNoRule = 0xFF;
-static_assert(std::size(kConversionRules) < kNoRule);
-
-struct RuleIndex {
-  std::string_view prefixes[kMaxPrefixes];  // the empty prefix first
-  std::size_t prefix_count;
-  std::uint8_t rule[kMaxPrefixes][256];     // kNoRule where the pair is not in the grammar
-};
-
-constexpr std::size_t AddPrefix(RuleIndex &index, std::string_view prefix) {
-  for (std::size_t i = 0; i < index.prefix_count; ++i) {
-    if (index.prefixes[i] == prefix) return i;
-  }
-  index.prefixes[index.prefix_count] = prefix;
-  for (std::uint8_t &r : index.rule[index.prefix_count]) r = kNoRule;
-  return index.prefix_count++;
-}
-
-constexpr RuleIndex MakeRuleIndex() {
-  RuleIndex index{};
-  AddPrefix(index, "");
-  for (std::size_t r = 0; r < std::size(kConversionRules); ++r) {
-    const std::size_t p = AddPrefix(index, kConversionRules[r].prefix);
-    for (char c : kConversionRules[r].characters) {
-      index.rule[p][static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(r);
-    }
-  }
-  return index;
-}
-
-inline constexpr ByteSet kFlags = MakeByteSet(kFlagCharacters);
-inline constexpr RuleIndex kRuleIndex = MakeRuleIndex();
-
 // The kind's name as C spells the type it reads ("int", "wide string",
 // "pointer to short", ...).
 std::string_view KindName(ArgumentKind kind);
@@ -196,8 +148,57 @@ bool ParseConversion(const char *text, Conversion &conversion);
 const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
                                  const char **colon);
 
-// The same, with the usual specifier (a digit from 1 to 9, the colon and a
-// conversion character alone) read inline.
+// Lookups derived from kConversionRules at compile time, so that reading a
+// conversion costs a few table reads: the bytes of a set, the distinct size
+// prefixes, and for each prefix and byte the rule that they form. They are
+// here, not in grammar.cpp, for the inline reading of the usual specifier.
+struct ByteSet {
+  bool has[256];
+  constexpr bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
+};
+
+constexpr ByteSet MakeByteSet(std::string_view bytes) {
+  ByteSet set{};
+  for (char c : bytes) set.has[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+inline constexpr std::size_t kMaxPrefixes = 16;
+inline constexpr std::uint8_t kNoRule = 0xFF;
+static_assert(std::size(kConversionRules) < kNoRule);
+
+struct RuleIndex {
+  std::string_view prefixes[kMaxPrefixes];  // the empty prefix first
+  std::size_t prefix_count;
+  std::uint8_t rule[kMaxPrefixes][256];     // kNoRule where the pair is not in the grammar
+};
+
+constexpr std::size_t AddPrefix(RuleIndex &index, std::string_view prefix) {
+  for (std::size_t i = 0; i < index.prefix_count; ++i) {
+    if (index.prefixes[i] == prefix) return i;
+  }
+  index.prefixes[index.prefix_count] = prefix;
+  for (std::uint8_t &r : index.rule[index.prefix_count]) r = kNoRule;
+  return index.prefix_count++;
+}
+
+constexpr RuleIndex MakeRuleIndex() {
+  RuleIndex index{};
+  AddPrefix(index, "");
+  for (std::size_t r = 0; r < std::size(kConversionRules); ++r) {
+    const std::size_t p = AddPrefix(index, kConversionRules[r].prefix);
+    for (char c : kConversionRules[r].characters) {
+      index.rule[p][static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(r);
+    }
+  }
+  return index;
+}
+
+inline constexpr ByteSet kFlags = MakeByteSet(kFlagCharacters);
+inline constexpr RuleIndex kRuleIndex = MakeRuleIndex();
+
+// ParseSpecifierInFull, with the usual specifier (a digit from 1 to 9, the
+// colon and a conversion character alone) read inline.
 inline const char *ParseSpecifier(const char *percent, std::int32_t &number, Conversion &conversion,
                                   const char **colon) {
   const char digit = percent[1];

@@ -10,6 +10,10 @@ namespace {
 // FinishConversions turns numbers into slots.
 constexpr std::int32_t kLiteral = -1;
 
+// A message's few numbers: up to this many, scans and insertion beat
+// searches and std::sort.
+constexpr std::size_t kShortList = 16;
+
 bool AddLiteral(ParsedText &parsed, const char *bytes, std::size_t length) {
   return length == 0 || parsed.segments.Push({bytes, length, kLiteral});
 }
@@ -18,7 +22,9 @@ bool AddLiteral(ParsedText &parsed, const char *bytes, std::size_t length) {
 // sets `*end` after it. The conversion is parsed in place: copying it right
 // after writing it would cost more than the parse.
 ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **end) {
-  if (parsed.conversions.size() >= static_cast<std::size_t>(INT32_MAX)) return ParseStatus::kOutOfMemory;
+  if (parsed.conversions.size() >= static_cast<std::size_t>(INT32_MAX)) {
+    return ParseStatus::kOutOfMemory;  // slots are 32-bit
+  }
   NumberedConversion *c = parsed.conversions.Extend();
   if (!c) return ParseStatus::kOutOfMemory;
   const char *colon;
@@ -38,12 +44,11 @@ bool StrictlyAscending(const ParsedText &parsed) {
                             }) == parsed.conversions.end();
 }
 
-// Sorts by number, keeping the order of the text within a number. Lists of
-// a message's size sort by insertion; longer ones by std::sort, with the
-// place in the text as the tie-break.
+// Sorts by number, keeping the order of the text within a number: short
+// lists by insertion, longer ones by std::sort with the place in the text as
+// the tie-break.
 void SortByNumber(SmallArray<NumberedConversion, 12> &list) {
-  constexpr std::size_t kInsertionLimit = 16;
-  if (list.size() > kInsertionLimit) {
+  if (list.size() > kShortList) {
     std::sort(list.begin(), list.end(), [](const NumberedConversion &a, const NumberedConversion &b) {
       return a.number != b.number ? a.number < b.number : a.conversion.text < b.conversion.text;
     });
@@ -95,16 +100,16 @@ ParseStatus ParseText(const char *text, ParsedText &parsed) {
   const char *const end = text + std::strlen(text);
   for (;;) {
     const char *percent = NextPercentOrEnd(p, end);
-    if (percent == end) {
-      if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent - p))) return ParseStatus::kOutOfMemory;
-      break;
+    // A literal percent sign joins the text before it.
+    const bool pair = percent != end && percent[1] == '%';
+    if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent + (pair ? 1 : 0) - p))) {
+      return ParseStatus::kOutOfMemory;
     }
-    if (percent[1] == '%') {  // the literal percent sign joins the text before it
-      if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent + 1 - p))) return ParseStatus::kOutOfMemory;
+    if (percent == end) break;
+    if (pair) {
       p = percent + 2;
       continue;
     }
-    if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent - p))) return ParseStatus::kOutOfMemory;
     const ParseStatus status = AddSpecifier(parsed, percent, &p);
     if (status != ParseStatus::kParsed) return status;
   }
@@ -114,14 +119,15 @@ ParseStatus ParseText(const char *text, ParsedText &parsed) {
 
 std::int32_t FindSlot(const ParsedText &parsed, std::int32_t number) {
   const auto &list = parsed.conversions;
-  if (list.size() <= 16) {  // a message's few numbers: a scan beats a search
+  if (list.size() <= kShortList) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].number == number) return static_cast<std::int32_t>(i);
     }
     return -1;
   }
-  const NumberedConversion *found = std::lower_bound(
-      list.begin(), list.end(), number, [](const NumberedConversion &c, std::int32_t n) { return c.number < n; });
+  const NumberedConversion *found =
+      std::lower_bound(list.begin(), list.end(), number,
+                       [](const NumberedConversion &c, std::int32_t n) { return c.number < n; });
   if (found == list.end() || found->number != number) return -1;
   return static_cast<std::int32_t>(found - list.begin());
 }

@@ -48,9 +48,7 @@ template <class T, std::size_t N> class SmallArray {
   }
 
   bool Append(const T *items, std::size_t count) {
-    if (!Reserve(count > static_cast<std::size_t>(-1) - size_ ? static_cast<std::size_t>(-1) : size_ + count)) {
-      return false;
-    }
+    if (count > static_cast<std::size_t>(-1) - size_ || !Reserve(size_ + count)) return false;
     if (count) std::memcpy(data_ + size_, items, count * sizeof(T));
     size_ += count;
     return true;
@@ -69,7 +67,9 @@ template <class T, std::size_t N> class SmallArray {
   bool Reserve(std::size_t count) {
     if (count <= capacity_) return true;
     std::size_t capacity = capacity_;
-    while (capacity < count) capacity = capacity > static_cast<std::size_t>(-1) / 2 ? count : capacity * 2;
+    while (capacity < count) {
+      capacity = capacity > static_cast<std::size_t>(-1) / 2 ? count : capacity * 2;
+    }
     T *grown;
     if (data_ == local_) {
       grown = AllocateArray<T>(capacity);
