@@ -8,6 +8,10 @@ install(TARGETS quorvin EXPORT quorvinTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/quorvin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(WIN32)
+  # For toolchains that make their own import library from the exports.
+  install(FILES ${PROJECT_SOURCE_DIR}/src/module/quorvin.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 
 set(QUORVIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quorvin)
 install(EXPORT quorvinTargets NAMESPACE quorvin:: DESTINATION ${QUORVIN_CMAKE_DIR})

@@ -4,6 +4,7 @@
  *
  *   host [translation-file]      (default: examples/lang.txt)
  */
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "quorvin.h"
@@ -20,6 +21,25 @@ static const char *const messages[] = {
     "This text has no translation",
 };
 
+/*
+ * The host's own message function. The translation file is outside input,
+ * so it formats with QuorvinFormatV, which never writes past the buffer; a
+ * message longer than the buffer is shown cut.
+ */
+static void Say(const char *english, ...) {
+  char message[256];
+  int length;
+  va_list args;
+  va_start(args, english);
+  length = QuorvinFormatV(message, sizeof message, english, args);
+  va_end(args);
+  if (length < 0) {
+    printf("  (cannot format \"%s\")\n", english);
+    return;
+  }
+  printf("  %s%s\n", message, (size_t)length >= sizeof message ? "..." : "");
+}
+
 int main(int argc, char **argv) {
   const char *file_name = argc > 1 ? argv[1] : "examples/lang.txt";
   TranslationTable *table = QuorvinCreate(file_name);
@@ -33,6 +53,15 @@ int main(int argc, char **argv) {
   for (i = 0; i < sizeof messages / sizeof messages[0]; ++i) {
     printf("  %-32s -> %s\n", messages[i], QuorvinFind(table, messages[i]));
   }
+
+  /* QuorvinFormat and QuorvinFormatV translate through this table. */
+  Quorvin_Global_Object = table;
+  printf("Messages formatted through %s:\n", file_name);
+  Say("%1:s has %2:d new messages", "Ann", 3);
+  Say("The file %1:s is in %2:s", "notes.txt", "/home/ann");
+  Say("%1:d%% of %2:s done", 42, "backup.zip");
+  Say("%1:d files", 12); /* its translation reads a text: the English is shown */
+  Quorvin_Global_Object = NULL;
 
   QuorvinDestroy(table);
   return 0;

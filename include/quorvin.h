@@ -33,10 +33,12 @@
  *   Translates `english` through the table that Quorvin_Global_Object
  *   designates (NULL: no translation) and formats the arguments, which the
  *   caller passes in the order of the numbers in `english` (%1:s, %2:d, ...),
- *   into the positions that the translation gives them. Returns the length of
- *   the message written to `out`, or -1. `out` must hold the whole message
- *   and its terminator: prefer QuorvinFormatV whenever the translation file
- *   is not your own.
+ *   into the positions that the translation gives them. A translation that
+ *   uses a number `english` lacks, or reads an argument as another kind, is
+ *   not used: `english` itself is formatted. Returns the length of the
+ *   message written to `out`, or -1 (a malformed text, memory short). `out`
+ *   must hold the whole message and its terminator: prefer QuorvinFormatV
+ *   whenever the translation file is not your own.
  *
  * QuorvinFormatV(out, size, english, args)
  *   The same message, written like vsnprintf: at most `size` bytes including

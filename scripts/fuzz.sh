@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
-declare -A runs=([reader]=400000 [unescape]=2000000 [pseudo]=2000000)
+declare -A runs=([reader]=400000 [unescape]=2000000 [pseudo]=2000000 [format]=250000)
 targets=("${!runs[@]}")
 if [ $# -ge 1 ]; then targets=("$1"); [ $# -ge 2 ] && runs[$1]=$(printf '%.0f' "$2"); fi
 

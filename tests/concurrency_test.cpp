@@ -1,9 +1,11 @@
-// Many threads translating through one table at once, every result checked.
+// Many threads translating and formatting through one table at once, every
+// result checked.
 // The table is read-only after loading, so this needs no lock; the
 // ThreadSanitizer build runs it to show that nothing races.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdarg>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,14 +22,28 @@ constexpr int kThreads = 16;
 std::string English(int i) { return "Message " + std::to_string(i) + " of the application"; }
 std::string Translated(int i) { return "Nachricht " + std::to_string(i); }
 
-TEST(Concurrency, ThreadsLookUpThroughOneTable) {
+int FormatBounded(char *out, std::size_t size, const char *english, ...) {
+  va_list args;
+  va_start(args, english);
+  int n = QuorvinFormatV(out, size, english, args);
+  va_end(args);
+  return n;
+}
+
+// Messages whose translations reorder their two arguments.
+std::string EnglishFormat(int i) { return "Item " + std::to_string(i) + ": %1:s has %2:d files"; }
+std::string TranslatedFormat(int i) { return "Eintrag " + std::to_string(i) + ": %2:d Dateien bei %1:s"; }
+
+TEST(Concurrency, ThreadsLookUpAndFormatThroughOneTable) {
   std::string file;
   for (int i = 0; i < kPairs; ++i) {
     file += ":ENGLISH:\n" + English(i) + "\n\n:TRANSLATED:\n" + Translated(i) + "\n\n";
+    file += ":ENGLISH:\n" + EnglishFormat(i) + "\n\n:TRANSLATED:\n" + TranslatedFormat(i) + "\n\n";
   }
   TempFile fixture(file);
   TranslationTable *table = QuorvinCreate(fixture.path());
   ASSERT_NE(table, nullptr);
+  Quorvin_Global_Object = table;
 
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
@@ -39,12 +55,18 @@ TEST(Concurrency, ThreadsLookUpThroughOneTable) {
           std::string english = English(k), missing = english + "!";
           if (QuorvinFind(table, english.c_str()) != Translated(k)) ++wrong;
           if (QuorvinFind(table, missing.c_str()) != missing.c_str()) ++wrong;
+          std::string expected = "Eintrag " + std::to_string(k) + ": " + std::to_string(t) + " Dateien bei Ann";
+          char out[128];
+          int n = (i & 1) ? QuorvinFormat(out, EnglishFormat(k).c_str(), "Ann", t)
+                          : FormatBounded(out, sizeof out, EnglishFormat(k).c_str(), "Ann", t);
+          if (n != static_cast<int>(expected.size()) || out != expected) ++wrong;
         }
       }
     });
   }
   for (auto &thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+  Quorvin_Global_Object = nullptr;
   QuorvinDestroy(table);
 }
 

@@ -120,5 +120,13 @@ TEST(Reader, FixtureWithCtrlZStopsThere) {
   EXPECT_EQ(LoadPairs(ReadDataFile("ctrl-z.txt")), (Pairs{{"Before", "Avant"}}));
 }
 
+TEST(Reader, FixtureWithLongCrLfLinesCutsThemInto255BytePieces) {
+  // 300 bytes: two pieces. 254 bytes and CR LF: one piece. 255 bytes: a full
+  // piece, and the LF after it is a blank line that ends the block.
+  EXPECT_EQ(LoadPairs(ReadDataFile("long-lines.txt")),
+            (Pairs{{std::string(255, 'a') + " " + std::string(45, 'a'),
+                    std::string(254, 'b') + " " + std::string(255, 'c')}}));
+}
+
 }  // namespace
 }  // namespace quorvin::testing

@@ -1,0 +1,34 @@
+// Whether a translation may be formatted with the arguments that its English
+// text describes. The English text is the caller's own: the caller passes
+// one argument per number it uses, of the kind its conversion reads. A
+// translation fits when every number it uses is one of those, read as the
+// same kind (by name) with the same number of stars.
+#pragma once
+
+#include <cstdint>
+
+#include "format/parse.h"
+
+namespace quorvin {
+
+enum class Mismatch {
+  kNone,
+  kNumberNotInEnglish,  // the translation uses a number the English text does not
+  kOtherKind,           // it reads the number's argument as another kind
+  kOtherStars,          // it reads another count of star arguments before it
+};
+
+struct Compatibility {
+  Mismatch mismatch;
+  std::int32_t number;  // the first number that does not fit; 0 with kNone
+};
+
+// The first number of `translation` that does not fit `english`, in
+// ascending order of number.
+Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &translation);
+
+inline bool IsCompatible(const ParsedText &english, const ParsedText &translation) {
+  return CheckCompatibility(english, translation).mismatch == Mismatch::kNone;
+}
+
+}  // namespace quorvin

@@ -1,0 +1,48 @@
+// A text (an English text or a translation) read once into what formatting
+// needs: its skeleton, as segments in the order of the text, and the
+// conversion of each argument number that it uses.
+//
+//   "100%% of %1:s, %2:d (%1:x)"
+//     segments     "100%" | " of " | slot 0 | ", " | slot 1 | " (" | slot 0 | ")"
+//     conversions  {1, x}  {2, d}     (the last conversion given for a number wins)
+//
+// Conversions are kept per number used, in ascending order of number, so
+// "%2000000000:s" costs one slot.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "format/grammar.h"
+#include "format/small_array.h"
+
+namespace quorvin {
+
+struct NumberedConversion {
+  std::int32_t number;
+  Conversion conversion;
+};
+
+// A run of literal text, or (with `slot` >= 0) the place of the argument
+// text of conversions[slot].
+struct Segment {
+  const char *bytes;
+  std::size_t length;
+  std::int32_t slot;
+};
+
+struct ParsedText {
+  SmallArray<Segment, 24> segments;
+  SmallArray<NumberedConversion, 12> conversions;
+};
+
+enum class ParseStatus { kParsed, kMalformed, kOutOfMemory };
+
+// Parses `text` (not null) into `parsed`, which must be empty. On any status
+// but kParsed the content of `parsed` is unspecified.
+ParseStatus ParseText(const char *text, ParsedText &parsed);
+
+// The index in `conversions` of `number`, or -1 when the text does not use it.
+std::int32_t FindSlot(const ParsedText &parsed, std::int32_t number);
+
+}  // namespace quorvin
