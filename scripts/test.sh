@@ -9,6 +9,7 @@ jobs="$(nproc)"
 stage() { printf '\n== %s\n' "$*"; }
 
 scripts/install-deps.sh
+scripts/install-bench-deps.sh  # the benchmarks' smoke test runs with the tests
 
 stage "Linux"
 cmake --preset default >/dev/null
