@@ -26,5 +26,8 @@ void RegisterLoads(const Catalogue &catalogue);
 void RegisterHostileLoads(const std::string &data_dir);
 // The bytes that a loaded table holds against the bytes of its texts.
 void RegisterMemory(const Catalogue &catalogue);
+// QuorvinFormat against snprintf of dgettext's translation, and plain
+// snprintf; designates the table for QuorvinFormat.
+void RegisterFormatting(const LookupSubjects &subjects);
 
 }  // namespace quorvin::bench

@@ -1,8 +1,8 @@
 // quorvin_bench: quorvin against the peers a user would pick instead,
 // side by side in one run.
 //
-//   quorvin_bench --data=DIR [--sizes=1000,10000,...] [--part=lookup|load|all]
-//                 [Google Benchmark flags]
+//   quorvin_bench --data=DIR [--sizes=1000,10000,...]
+//                 [--part=lookup|load|format|all] [Google Benchmark flags]
 //
 // DIR is made by bench/prepare_data.sh. Before anything is timed, every peer
 // is checked against every pair of every catalogue, and the run stops when
@@ -11,8 +11,9 @@
 // glibc keeps every translation that dgettext has found in one search tree
 // for the whole process, so dgettext's figures for one catalogue depend on
 // the others looked up before: scripts/bench.sh runs the lookups of each
-// size in a process of their own (--part=lookup --sizes=N), and the loads
-// and the memory figures of all sizes in another (--part=load).
+// size in a process of their own (--part=lookup --sizes=N), the formatting
+// in another (--part=format --sizes=100000), and the loads and the memory
+// figures of all sizes in a last one (--part=load).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,8 +34,11 @@ namespace {
 struct Options {
   std::string data_dir;
   std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
-  bool lookups = true;  // the lookup benchmarks, with the peers' check
+  bool lookups = true;  // the lookup benchmarks
+  bool format = true;   // the formatting benchmarks
   bool loads = true;    // the load and memory benchmarks
+
+  bool NeedsPeers() const { return lookups || format; }
 };
 
 Options ParseOptions(int argc, char **argv) {
@@ -47,9 +51,15 @@ Options ParseOptions(int argc, char **argv) {
       options.sizes.clear();
       std::stringstream list(arg.substr(8));
       for (std::string n; std::getline(list, n, ',');) options.sizes.push_back(std::stoul(n));
-    } else if (arg == "--part=lookup" || arg == "--part=load" || arg == "--part=all") {
-      options.lookups = arg != "--part=load";
-      options.loads = arg != "--part=lookup";
+    } else if (arg.rfind("--part=", 0) == 0) {
+      std::string part = arg.substr(7);
+      if (part != "lookup" && part != "load" && part != "format" && part != "all") {
+        std::fprintf(stderr, "quorvin_bench: unknown part %s\n", part.c_str());
+        std::exit(1);
+      }
+      options.lookups = part == "lookup" || part == "all";
+      options.format = part == "format" || part == "all";
+      options.loads = part == "load" || part == "all";
     } else {
       std::fprintf(stderr, "quorvin_bench: unknown argument %s\n", argv[i]);
       std::exit(1);
@@ -82,7 +92,7 @@ int main(int argc, char **argv) {
   for (std::size_t n : options.sizes) {
     auto l = std::make_unique<Loaded>();
     l->catalogue = LoadCatalogue(options.data_dir, n);
-    if (options.lookups) {
+    if (options.NeedsPeers()) {
       BindDomain(l->catalogue, options.data_dir);
       l->table = QuorvinCreate(l->catalogue.quorvin_file.c_str());
       if (!l->table) {
@@ -94,10 +104,13 @@ int main(int argc, char **argv) {
     }
     loaded.push_back(std::move(l));
   }
-  if (options.lookups) std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
+  if (options.NeedsPeers()) std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
 
   if (options.lookups) {
     for (const auto &l : loaded) RegisterLookups({&l->catalogue, l->table, &l->map});
+  }
+  if (options.format) {
+    for (const auto &l : loaded) RegisterFormatting({&l->catalogue, l->table, &l->map});
   }
   if (options.loads) {
     for (const auto &l : loaded) RegisterLoads(l->catalogue);
@@ -107,6 +120,7 @@ int main(int argc, char **argv) {
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Quorvin_Global_Object = nullptr;
   for (const auto &l : loaded) QuorvinDestroy(l->table);
   return 0;
 }

@@ -1,0 +1,70 @@
+// Formatting a translated message with two arguments that the translation
+// reorders, three ways: QuorvinFormat through the designated table; the
+// gettext way, snprintf of dgettext's translation with POSIX positional
+// conversions; and plain snprintf of that translation, with no lookup.
+#include <libintl.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "benchmarks.h"
+
+namespace quorvin::bench {
+namespace {
+
+// The message that generate_catalogue.py puts in every catalogue.
+constexpr char kEnglish[] = "Copied %1:d files to %2:s";
+constexpr char kEnglishGettext[] = "Copied %1$d files to %2$s";
+constexpr char kTranslatedGettext[] = "Vers %2$s : %1$d fichiers copi\xC3\xA9s";
+constexpr int kCount = 12;
+constexpr char kFolder[] = "Documents";
+
+[[noreturn]] void Fail(const char *way, const char *got) {
+  std::fprintf(stderr, "quorvin_bench: formatting %s gives \"%s\"\n", way, got);
+  std::exit(3);
+}
+
+}  // namespace
+
+void RegisterFormatting(const LookupSubjects &s) {
+  Quorvin_Global_Object = const_cast<TranslationTable *>(s.table);
+  const char *domain = s.catalogue->domain.c_str();
+
+  // All three must write the same message.
+  char expected[256], got[256];
+  std::snprintf(expected, sizeof expected, kTranslatedGettext, kCount, kFolder);
+  if (QuorvinFormat(got, kEnglish, kCount, kFolder) < 0 || std::strcmp(got, expected) != 0) {
+    Fail("with QuorvinFormat", got);
+  }
+  std::snprintf(got, sizeof got, dgettext(domain, kEnglishGettext), kCount, kFolder);
+  if (std::strcmp(got, expected) != 0) Fail("the gettext way", got);
+
+  const std::string size = "/" + std::to_string(s.catalogue->size);
+  benchmark::RegisterBenchmark(("format/quorvin" + size).c_str(), [](benchmark::State &state) {
+    char out[256];
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(QuorvinFormat(out, kEnglish, kCount, kFolder));
+      benchmark::ClobberMemory();
+    }
+  });
+  benchmark::RegisterBenchmark(("format/gettext" + size).c_str(), [domain](benchmark::State &state) {
+    char out[256];
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(std::snprintf(out, sizeof out, dgettext(domain, kEnglishGettext), kCount, kFolder));
+      benchmark::ClobberMemory();
+    }
+  });
+  benchmark::RegisterBenchmark(("format/snprintf" + size).c_str(), [](benchmark::State &state) {
+    char out[256];
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(std::snprintf(out, sizeof out, kTranslatedGettext, kCount, kFolder));
+      benchmark::ClobberMemory();
+    }
+  });
+}
+
+}  // namespace quorvin::bench
