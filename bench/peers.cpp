@@ -47,12 +47,19 @@ HashMap BuildHashMap(const Catalogue &catalogue) {
 
 void CheckPeers(const Catalogue &c, const TranslationTable *table, const HashMap &map) {
   const char *domain = c.domain.c_str();
+  // In the file's order, not in the order that the benchmarks ask in: glibc
+  // keeps a copy of each text that dgettext has found, in the order found,
+  // and lookups that followed that order would find them side by side.
+  for (std::size_t i = 0; i < c.size; ++i) {
+    const char *q = QuorvinFind(table, c.english[i].c_str());
+    if (std::strcmp(q, c.translated[i].c_str()) != 0) Fail("QuorvinFind", c.size, c.english[i], q);
+    const char *g = dgettext(domain, c.english_gettext[i].c_str());
+    if (std::strcmp(g, c.translated_gettext[i].c_str()) != 0) Fail("dgettext", c.size, c.english_gettext[i], g);
+  }
   for (std::size_t i = 0; i < c.size; ++i) {
     const std::size_t pair = c.hit_pair[i];
     const char *q = QuorvinFind(table, c.hit_keys[i]);
     if (std::strcmp(q, c.translated[pair].c_str()) != 0) Fail("QuorvinFind", c.size, c.hits[i], q);
-    const char *g = dgettext(domain, c.hit_keys_gettext[i]);
-    if (std::strcmp(g, c.translated_gettext[pair].c_str()) != 0) Fail("dgettext", c.size, c.hits_gettext[i], g);
     auto h = map.find(c.hit_keys[i]);
     if (h == map.end() || h->second != c.translated[pair].c_str()) Fail("the hash map", c.size, c.hits[i], "?");
   }

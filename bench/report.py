@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Turns a quorvin_bench JSON run into the table of ratios (quorvin / peer).
+"""Turns quorvin_bench JSON runs into the table of ratios (quorvin / peer).
 
-    report.py RESULTS.json RESULTS.md PLOT.svg
+    report.py RESULTS.md PLOT.svg RUN.json [RUN.json ...]
 
 Prints the table, writes it with the machine it ran on to RESULTS.md, and
 draws load and lookup time against N on log axes into PLOT.svg (gnuplot).
@@ -20,24 +20,26 @@ SIZES = [1000, 10000, 100000, 1000000]
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def medians(path):
+def medians(paths):
     """run name -> median record (times in ns), from aggregates or, for a
-    run without repetitions, from the single runs."""
-    with open(path) as f:
-        run = json.load(f)
-    out, singles = {}, {}
-    for b in run["benchmarks"]:
-        name = b["run_name"].split("/iterations:")[0]
-        record = dict(b)
-        record["cpu_ns"] = b["cpu_time"] * TO_NS[b["time_unit"]]
-        if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "median":
-                out[name] = record
-        else:
-            singles.setdefault(name, record)
+    run without repetitions, from the single runs; and the first context."""
+    out, singles, context = {}, {}, {}
+    for path in paths:
+        with open(path) as f:
+            run = json.load(f)
+        context = context or run.get("context", {})
+        for b in run["benchmarks"]:
+            name = b["run_name"].split("/iterations:")[0]
+            record = dict(b)
+            record["cpu_ns"] = b["cpu_time"] * TO_NS[b["time_unit"]]
+            if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") == "median":
+                    out[name] = record
+            else:
+                singles.setdefault(name, record)
     for name, record in singles.items():
         out.setdefault(name, record)
-    return run.get("context", {}), out
+    return context, out
 
 
 def machine(context):
@@ -125,9 +127,9 @@ def build_table(m):
             t.add(f"memory held, {n:,} pairs / (1.2 × texts + entries)", f"{r['held'] / 1e6:.2f} MB",
                   f"{allowance / 1e6:.2f} MB", r["held"] / allowance, "≤ 1", r["held"] <= allowance)
 
-    ratio("format/quorvin", "format/gettext", "format, reordered 2 arguments / snprintf(dgettext())",
-          "≤ 1", 1.0)
-    ratio("format/quorvin", "format/snprintf", "format, reordered 2 arguments / plain snprintf")
+    ratio("format/quorvin/100000", "format/gettext/100000",
+          "format, 2 reordered arguments / snprintf(dgettext())", "≤ 1", 1.0)
+    ratio("format/quorvin/100000", "format/snprintf/100000", "format, 2 reordered arguments / plain snprintf")
     return t
 
 
@@ -186,15 +188,15 @@ unset multiplot
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) < 4:
         sys.exit(__doc__)
-    context, m = medians(argv[1])
+    context, m = medians(argv[3:])
     table = build_table(m)
     where = machine(context)
     repetitions = max((r.get("repetitions", 1) for r in m.values()), default=1)
     print(f"Machine: {where}\n")
     print(table.text())
-    with open(argv[2], "w") as f:
+    with open(argv[1], "w") as f:
         f.write(f"""# quorvin benchmark results
 
 Measured by `scripts/bench.sh` on {datetime.date.today().isoformat()}: {where}.
@@ -211,7 +213,7 @@ VmRSS and VmHWM of `/proc/self/status`, the peak reset through `/proc/self/clear
 
 ![Load and lookup time against the number of pairs](scaling.svg)
 """)
-    plot(m, argv[3])
+    plot(m, argv[2])
 
 
 if __name__ == "__main__":
