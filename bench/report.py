@@ -146,26 +146,35 @@ def memory_notes(m):
             "|---|---|---|---|---|---|\n" + "\n".join(lines))
 
 
+# Line styles: one colour per subject, misses in a lighter shade with open points.
+STYLES = {
+    "quorvin": "lc rgb '#6a3d9a' pt 7", "fgets floor": "lc rgb '#7f7f7f' pt 7",
+    "quorvin hit": "lc rgb '#6a3d9a' pt 7", "quorvin miss": "lc rgb '#b39ddb' pt 6",
+    "dgettext hit": "lc rgb '#d95f02' pt 7", "dgettext miss": "lc rgb '#fdb863' pt 6",
+    "hash map hit": "lc rgb '#1b7837' pt 7", "hash map miss": "lc rgb '#7fbf7b' pt 6",
+}
+
+
 def plot(m, svg):
     def series(name):
         return [(n, m[f"{name}/{n}"]["cpu_ns"]) for n in SIZES if f"{name}/{n}" in m]
 
     load = {"quorvin": series("load/quorvin"), "fgets floor": series("load/floor")}
-    find = {f"{who} {kind}": series(f"find/{kind}/{who}")
+    find = {f"{who.replace('hashmap', 'hash map')} {kind}": series(f"find/{kind}/{who}")
             for who in ("quorvin", "dgettext", "hashmap") for kind in ("hit", "miss")}
     with tempfile.TemporaryDirectory() as tmp:
         blocks, index = [], {}
         for group in (load, find):
             for label, points in group.items():
                 index[label] = len(blocks)
-                blocks.append("\n".join(f"{n} {ns}" for n, ns in points))
+                blocks.append("\n".join(f"{n} {ns}" for n, ns in points) or "nan nan")
         data = os.path.join(tmp, "data")
         with open(data, "w") as f:
             f.write("\n\n\n".join(blocks) + "\n")
 
         def plots(group, scale):
             return ", ".join(f"'{data}' index {index[label]} using 1:($2/{scale}) with linespoints "
-                             f"title '{label.replace('hashmap', 'hash map')}'" for label in group)
+                             f"{STYLES[label]} lw 2 ps 0.7 title '{label}'" for label in group)
 
         script = f"""
 set terminal svg size 1000,420 dynamic font 'sans,11' background '#ffffff'
@@ -173,8 +182,9 @@ set output '{svg}'
 set multiplot layout 1,2
 set logscale xy
 set grid
-set key top left
-set format x '10^{{%L}}'
+set key top left opaque
+set xrange [700:1400000]
+set xtics ('1,000' 1000, '10,000' 10000, '100,000' 100000, '1,000,000' 1000000)
 set xlabel 'pairs in the catalogue'
 set title 'Load: QuorvinCreate against reading the file with fgets'
 set ylabel 'time per load (ms)'
