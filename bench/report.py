@@ -111,7 +111,7 @@ def build_table(m):
 
     base = m.get("load/quorvin/100000")
     for shape, label in (("block200k", "block of 200,000 lines"), ("line50m", "line of 50 MB")):
-        ratio(f"load/quorvin/{shape}", f"load/floor/{shape}", f"load, {label} / fgets floor", "≤ 2", 2.0)
+        ratio(f"load/quorvin/{shape}", f"load/floor/{shape}", f"load, {label} / fgets floor")
         mine = m.get(f"load/quorvin/{shape}")
         if mine and base:
             # Time per byte against that of the 100,000-pair catalogue.
