@@ -83,7 +83,10 @@ std::size_t NextNewline(const LineReader &r, std::size_t from, std::size_t limit
     if (++word * 64 >= limit) return limit;
     bits = r.newlines[word];
   }
-  std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  // In halves: on 32-bit targets a 64-bit count would call a libgcc helper.
+  const auto low = static_cast<std::uint32_t>(bits);
+  const unsigned zeros = low ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(bits >> 32));
+  std::size_t at = word * 64 + zeros;
   return at < limit ? at : limit;
 }
 
