@@ -44,7 +44,7 @@ bool ReadLine(LineReader &r) {
       continue;
     }
     if (*special == kCtrlZ) {  // the text ends here, for good
-      r.exhausted = true;
+      r.exhausted = r.ctrl_z = true;
       r.position = r.end;
       break;
     }

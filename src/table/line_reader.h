@@ -23,6 +23,7 @@ struct LineReader {
   std::size_t position = 0;        // next unread byte of `block`
   std::size_t end = 0;             // bytes of `block` that hold file data
   bool exhausted = false;          // end of file, a read error, or a Ctrl-Z
+  bool ctrl_z = false;             // a Ctrl-Z ended the text
   char piece[kLineBufferSize];     // the last line read, NUL-terminated
   std::size_t length = 0;          // its bytes, up to and including any newline
 };

@@ -42,9 +42,25 @@ bool IsBlank(const char *line, std::size_t length) {
   return true;
 }
 
+// Tells the observer, when there is one, what the reader has just done.
+void Report(const LoadState &state, ReaderFact fact, const char *text = nullptr,
+            std::size_t length = 0) {
+  if (state.events) [[unlikely]] {
+    state.events->report(state.events->context, state, {fact, text, length});
+  }
+}
+
+void Report(const LoadState &state, ReaderFact fact, const BlockText &text) {
+  Report(state, fact, text.present ? text.text() : nullptr, text.length());
+}
+
 bool NextLine(LoadState &state) {
-  if (!ReadLine(state.lines)) return false;
+  if (!ReadLine(state.lines)) {
+    Report(state, ReaderFact::kEndOfFile);
+    return false;
+  }
   ++state.line_count;
+  Report(state, ReaderFact::kLine, state.lines.piece, state.lines.length);
   return true;
 }
 
@@ -63,6 +79,9 @@ void ReadBlock(LoadState &state) {
     const char *line = state.lines.piece;
     std::size_t length = LineLength(state.lines);
     if (IsBlank(line, length)) break;
+    if (state.events && HeaderOf(line, length) != Header::kNone) {
+      Report(state, ReaderFact::kHeaderAsText);
+    }
     bool stored = (!block.present || block.buffer.Append(' ')) &&
                   block.buffer.Append(line, length) && block.buffer.Terminate();
     if (!stored) {
@@ -72,6 +91,7 @@ void ReadBlock(LoadState &state) {
     }
     block.present = true;
   }
+  Report(state, ReaderFact::kBlockRead, block);
   if (block.present) block.buffer.Resize(UnescapeText(block.buffer.data(), block.length()));
 }
 
@@ -107,16 +127,22 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
   while (NextLine(state)) {
     switch (HeaderOf(state.lines.piece, LineLength(state.lines))) {
       case Header::kEnglish:
+        Report(state, ReaderFact::kEnglishHeader);
         ReadBlock(state);
+        if (state.pending_english.present) {
+          Report(state, ReaderFact::kEnglishDropped, state.pending_english);
+        }
         state.pending_english.buffer.Swap(state.block.buffer);
         state.pending_english.present = state.block.present;
         Discard(state.block);
         break;
 
       case Header::kTranslated: {
+        Report(state, ReaderFact::kTranslatedHeader);
         ReadBlock(state);
         BlockText &translated = state.block;
         if (!state.pending_english.present) {
+          Report(state, ReaderFact::kTranslationSkipped);
           Discard(translated);
           break;
         }
@@ -124,6 +150,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
           Discard(state.pending_english);
           return false;
         }
+        Report(state, ReaderFact::kTranslation, translated);
         if (state.option_flags) {
           ApplyOptions(translated, state.rewritten, state.option_flags, LineNumber(state));
         }
@@ -136,6 +163,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
       }
 
       case Header::kOptions:
+        Report(state, ReaderFact::kOptionsHeader);
         ReadBlock(state);
         if (state.block.present) {
           state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
@@ -146,6 +174,9 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
       case Header::kNone:
         break;
     }
+  }
+  if (state.pending_english.present) {
+    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
   }
   Discard(state.pending_english);
   return false;
