@@ -9,6 +9,7 @@ jobs="$(nproc)"
 stage() { printf '\n== %s\n' "$*"; }
 
 scripts/install-deps.sh
+scripts/install-tool-deps.sh
 
 stage "Linux"
 cmake --preset default >/dev/null

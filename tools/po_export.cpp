@@ -36,8 +36,12 @@ Options:
   -o, --output FILE  write there instead of standard output
   -h, --help         show this help
 
-Reports go to standard error. Exit status: 0, or 2 when a file cannot be read
-or written or on a usage error.
+A translation that gettext does not accept whatever its marks (msgid and
+msgstr must both end with a line feed or neither, and both begin with one or
+neither) is left out, kept in a comment of the message, and reported.
+
+Reports go to standard error. Exit status: 0, 1 when a translation was left
+out, 2 when a file cannot be read or written or on a usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output", 'o', true}};
@@ -46,22 +50,38 @@ void Warn(const std::string &path, int line, const std::string &text) {
   Print(stderr, path, {line, Severity::kWarning, text});
 }
 
-// The message's texts in POSIX form when both convert and gettext's check
-// of c-format accepts them; otherwise the texts as they stand, no-c-format.
-void SetTexts(po_message_t message, const std::string &english, const std::string &translation) {
+// gettext's own check of a message, as msgfmt makes it; the first
+// problem, or empty.
+std::string Problem(po_message_t message, po_message_iterator_t at) {
+  PoProblems problems;
+  po_message_check_all(message, at, CollectInto(problems));
+  return problems.errors.empty() ? "" : problems.errors.front();
+}
+
+// The message's texts in POSIX form when both convert and gettext accepts
+// them as c-format; otherwise the texts as they stand, no-c-format. A
+// translation that gettext does not accept even so (msgid and msgstr must
+// both end with a line feed or neither, and both begin with one or
+// neither) is left out, kept in a comment; the problem is returned.
+std::string SetTexts(po_message_t message, po_message_iterator_t at, const std::string &english,
+                     const std::string &translation) {
   const auto posix_english = ToPosix(english);
   const auto posix_translation = ToPosix(translation);
   if (posix_english && posix_translation) {
     po_message_set_msgid(message, posix_english->c_str());
     po_message_set_msgstr(message, posix_translation->c_str());
     po_message_set_format(message, "c-format", 1);
-    PoProblems problems;
-    po_message_check_format(message, CollectInto(problems));
-    if (problems.errors.empty()) return;
+    if (Problem(message, at).empty()) return "";
   }
   po_message_set_msgid(message, english.c_str());
   po_message_set_msgstr(message, translation.c_str());
   po_message_set_format(message, "c-format", 0);
+  std::string problem = Problem(message, at);
+  if (problem.empty()) return "";
+  po_message_set_msgstr(message, "");
+  po_message_set_comments(message, ("quorvin: translation left out, as gettext does not accept "
+                                    "it: " + Quote(translation, 200) + "\n").c_str());
+  return problem;
 }
 
 po_message_t HeaderMessage(const std::string &charset) {
@@ -74,8 +94,10 @@ po_message_t HeaderMessage(const std::string &charset) {
   return header;
 }
 
-void AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan,
-              const std::vector<std::size_t> &winners) {
+// The pairs that lookups return; the count of translations left out.
+int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan,
+             const std::vector<std::size_t> &winners) {
+  int left_out = 0;
   for (std::size_t w : winners) {
     const ScannedPair &pair = scan.pairs[w];
     if (pair.english.empty()) {  // the msgid of a PO file's header
@@ -83,10 +105,17 @@ void AddPairs(po_message_iterator_t at, const std::string &path, const Scan &sca
       continue;
     }
     po_message_t message = po_message_create();
-    SetTexts(message, pair.english, pair.empty_block ? std::string() : pair.raw);
     po_message_add_filepos(message, path.c_str(), static_cast<std::size_t>(pair.english_line));
+    const std::string problem =
+        SetTexts(message, at, pair.english, pair.empty_block ? std::string() : pair.raw);
+    if (!problem.empty()) {
+      Warn(path, pair.translated_line,
+           "translation " + Quote(pair.raw) + " left out (kept in a comment): " + problem);
+      ++left_out;
+    }
     po_message_insert(at, message);
   }
+  return left_out;
 }
 
 void ReportLeftOut(const std::string &path, const Scan &scan,
@@ -125,7 +154,7 @@ int RunExportPo(std::span<char *const> args) {
   po_file_t po = po_file_create();
   po_message_iterator_t at = po_message_iterator(po, nullptr);
   po_message_insert(at, HeaderMessage(line->Value("charset", "CP1252")));
-  AddPairs(at, path, *scan, winners);
+  const int left_out = AddPairs(at, path, *scan, winners);
   po_message_iterator_free(at);
 
   PoProblems problems;
@@ -134,7 +163,7 @@ int RunExportPo(std::span<char *const> args) {
   po_file_free(po);
   for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin export-po: %s\n", e.c_str());
   if (!written || !problems.errors.empty()) return Trouble("export-po", "cannot write " + output);
-  return kExitOk;
+  return left_out ? kExitFindings : kExitOk;
 }
 
 }  // namespace quorvin::tool
