@@ -53,9 +53,11 @@ po_xerror_handler_t CollectInto(PoProblems &problems) {
 }
 
 std::string HeaderCharset(po_file_t file) {
-  const char *header = po_file_domain_header(file, nullptr);
+  // A copy, for all its const: libgettextpo allocates it for the caller.
+  char *header = const_cast<char *>(po_file_domain_header(file, nullptr));
   if (!header) return "";
   char *content_type = po_header_field(header, "Content-Type");
+  std::free(header);
   if (!content_type) return "";
   std::string charset;
   if (const char *at = std::strstr(content_type, "charset=")) {

@@ -42,8 +42,17 @@ bool IsBlank(const char *line, std::size_t length) {
   return true;
 }
 
+// The observer's function is a tool's own. Clang's check of the type of a
+// function called through a pointer lives in the C++ sanitizer runtime,
+// which a C host does not link: the library leaves that call unchecked.
+#if defined(__clang__)
+#define QUORVIN_UNCHECKED_CALL __attribute__((no_sanitize("function")))
+#else
+#define QUORVIN_UNCHECKED_CALL
+#endif
+
 // Tells the observer, when there is one, what the reader has just done.
-void Report(const LoadState &state, ReaderFact fact, const char *text = nullptr,
+QUORVIN_UNCHECKED_CALL void Report(const LoadState &state, ReaderFact fact, const char *text = nullptr,
             std::size_t length = 0) {
   if (state.events) [[unlikely]] {
     state.events->report(state.events->context, state, {fact, text, length});
