@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/install-tool-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 echo
@@ -11,3 +12,5 @@ build/default/examples/host examples/lang.txt
 echo
 # The pseudo-translation uses Windows-1252 bytes; show them in the terminal's UTF-8.
 build/default/examples/host examples/pseudo.txt | iconv -f CP1252 -t UTF-8
+echo
+build/default/tools/quorvin check --stats examples/lang.txt || true

@@ -10,6 +10,7 @@ stage() { printf '\n== %s\n' "$*"; }
 
 scripts/install-deps.sh
 scripts/install-bench-deps.sh  # the benchmarks' smoke test runs with the tests
+scripts/install-tool-deps.sh
 
 stage "Linux"
 cmake --preset default >/dev/null

@@ -17,4 +17,28 @@ Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &tr
   return {Mismatch::kNone, 0};
 }
 
+TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
+                      ParsedText &translation) {
+  TextChoice choice{Formatted::kNothing, ParseText(english, own), ParseStatus::kParsed,
+                    {Mismatch::kNone, 0}};
+  if (choice.english == ParseStatus::kOutOfMemory) return choice;
+  if (found != english) {
+    choice.translation = ParseText(found, translation);
+    if (choice.translation != ParseStatus::kParsed) return choice;
+    if (translation.conversions.empty()) {
+      choice.formatted = Formatted::kTranslation;
+      return choice;
+    }
+    if (choice.english == ParseStatus::kParsed) {
+      choice.fit = CheckCompatibility(own, translation);
+      if (choice.fit.mismatch == Mismatch::kNone) {
+        choice.formatted = Formatted::kTranslation;
+        return choice;
+      }
+    }
+  }
+  if (choice.english == ParseStatus::kParsed) choice.formatted = Formatted::kEnglish;
+  return choice;
+}
+
 }  // namespace quorvin

@@ -31,4 +31,27 @@ inline bool IsCompatible(const ParsedText &english, const ParsedText &translatio
   return CheckCompatibility(english, translation).mismatch == Mismatch::kNone;
 }
 
+// The text that QuorvinFormat formats, and why.
+enum class Formatted {
+  kTranslation,
+  kEnglish,  // no translation, or one that does not fit the English text
+  kNothing,  // the call fails
+};
+
+struct TextChoice {
+  Formatted formatted;
+  ParseStatus english;      // how the English text parsed
+  ParseStatus translation;  // how the translation parsed; kParsed when there is none
+  Compatibility fit;        // of a translation passed over for the English text
+};
+
+// Parses `english` into `own` and, when `found` (the table's answer for it)
+// is not `english` itself, `found` into `translation`, both empty before,
+// and chooses: a translation that parses and fits the English text, else the
+// English text when it parses. A translation that uses no number reads no
+// argument, so it needs nothing of the English text, which may then even be
+// malformed.
+TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
+                      ParsedText &translation);
+
 }  // namespace quorvin

@@ -40,20 +40,15 @@ int Fail(char *out, std::size_t size) {
   return -1;
 }
 
-// The text that the call formats: the translation when it parses and fits
-// the English text, else the English text; null when the call fails. A
-// translation that uses no number reads no argument, so it needs nothing of
-// the English text, which may then even be malformed.
-const ParsedText *ChooseText(const char *english, const char *found, ParsedText &own,
-                             ParsedText &translation) {
-  const ParseStatus status = ParseText(english, own);
-  if (status == ParseStatus::kOutOfMemory) return nullptr;
-  if (found != english) {
-    if (ParseText(found, translation) != ParseStatus::kParsed) return nullptr;
-    if (translation.conversions.empty()) return &translation;
-    if (status == ParseStatus::kParsed && IsCompatible(own, translation)) return &translation;
+// The text that the call formats (compat.h); null when the call fails.
+const ParsedText *ChooseShownText(const char *english, const char *found, ParsedText &own,
+                                  ParsedText &translation) {
+  switch (ChooseText(english, found, own, translation).formatted) {
+    case Formatted::kTranslation: return &translation;
+    case Formatted::kEnglish: return &own;
+    case Formatted::kNothing: break;
   }
-  return status == ParseStatus::kParsed ? &own : nullptr;
+  return nullptr;
 }
 
 bool AppendText(FormatBuffer &format, std::string_view text) {
@@ -170,7 +165,7 @@ int FormatPositional(char *out, std::size_t size, const char *english, va_list a
   if (!english) return Fail(out, size);
   ParsedText own, translation;
   const char *found = QuorvinFind(Quorvin_Global_Object, english);
-  const ParsedText *shown = ChooseText(english, found, own, translation);
+  const ParsedText *shown = ChooseShownText(english, found, own, translation);
   if (!shown) return Fail(out, size);
   if (shown->conversions.empty()) return WriteMessage(*shown, nullptr, out, size);
 

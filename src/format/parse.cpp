@@ -29,7 +29,10 @@ ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **e
   if (!c) return ParseStatus::kOutOfMemory;
   const char *colon;
   const char *after = ParseSpecifier(percent, c->number, c->conversion, &colon);
-  if (!after) return ParseStatus::kMalformed;
+  if (!after) {
+    parsed.malformed = percent;
+    return ParseStatus::kMalformed;
+  }
   if (!parsed.segments.Push({percent, static_cast<std::size_t>(colon + 1 - percent), c->number})) {
     return ParseStatus::kOutOfMemory;
   }

@@ -34,6 +34,7 @@ struct Segment {
 struct ParsedText {
   SmallArray<Segment, 24> segments;
   SmallArray<NumberedConversion, 12> conversions;
+  const char *malformed = nullptr;  // with kMalformed: the '%' of the specifier that fails
 };
 
 enum class ParseStatus { kParsed, kMalformed, kOutOfMemory };

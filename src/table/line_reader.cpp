@@ -155,7 +155,7 @@ std::size_t CopyPiece(LineReader &r) {
       continue;
     }
     if (r.block[special] == 0x1A) {  // the text ends here, for good
-      r.exhausted = true;
+      r.exhausted = r.ctrl_z = true;
       r.position = r.end;
       break;
     }

@@ -34,6 +34,7 @@ struct LineReader {
   std::size_t position = 0;        // next unread byte of `block`
   std::size_t end = 0;             // bytes of `block` that hold file data
   bool exhausted = false;          // end of file, a read error, or a Ctrl-Z
+  bool ctrl_z = false;             // a Ctrl-Z ended the text
   std::size_t next[kRareKinds] = {};  // next occurrence in `block`, or `end`
   std::size_t next_rare = 0;          // the nearest of them, when not below `position`
   std::uint64_t newlines[kReadBlockSize / 64];  // bit i % 64 of word i / 64: block[i] is LF

@@ -44,9 +44,34 @@ bool IsBlank(const char *line, std::size_t length) {
   return true;
 }
 
+// The observer's function is a tool's own. Clang's check of the type of a
+// function called through a pointer lives in the C++ sanitizer runtime,
+// which a C host does not link: the library leaves that call unchecked.
+#if defined(__clang__)
+#define QUORVIN_UNCHECKED_CALL __attribute__((no_sanitize("function")))
+#else
+#define QUORVIN_UNCHECKED_CALL
+#endif
+
+// Tells the observer, when there is one, what the reader has just done.
+QUORVIN_UNCHECKED_CALL void Report(const LoadState &state, ReaderFact fact, const char *text = nullptr,
+            std::size_t length = 0) {
+  if (state.events) [[unlikely]] {
+    state.events->report(state.events->context, state, {fact, text, length});
+  }
+}
+
+void Report(const LoadState &state, ReaderFact fact, const BlockText &text) {
+  Report(state, fact, text.present ? text.text() : nullptr, text.length());
+}
+
 bool NextLine(LoadState &state) {
-  if (!ReadLine(state.lines)) return false;
+  if (!ReadLine(state.lines)) {
+    Report(state, ReaderFact::kEndOfFile);
+    return false;
+  }
   ++state.line_count;
+  Report(state, ReaderFact::kLine, state.lines.piece, state.lines.length);
   return true;
 }
 
@@ -71,6 +96,9 @@ void ReadBlock(LoadState &state) {
     const char *line = state.lines.piece;
     std::size_t length = LineLength(state.lines);
     if (IsBlank(line, length)) break;
+    if (state.events && HeaderOf(line, length) != Header::kNone) {
+      Report(state, ReaderFact::kHeaderAsText);
+    }
     if (!state.lines.plain) {
       all_plain = false;
     } else if (line[length - 1] == '\n') {
@@ -85,6 +113,7 @@ void ReadBlock(LoadState &state) {
     }
     block.present = true;
   }
+  Report(state, ReaderFact::kBlockRead, block);
   if (block.present && !all_plain) block.buffer.Resize(UnescapeText(block.buffer.data(), block.length()));
 }
 
@@ -120,16 +149,22 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
   while (NextLine(state)) {
     switch (HeaderOf(state.lines.piece, LineLength(state.lines))) {
       case Header::kEnglish:
+        Report(state, ReaderFact::kEnglishHeader);
         ReadBlock(state);
+        if (state.pending_english.present) {
+          Report(state, ReaderFact::kEnglishDropped, state.pending_english);
+        }
         state.pending_english.buffer.Swap(state.block.buffer);
         state.pending_english.present = state.block.present;
         Discard(state.block);
         break;
 
       case Header::kTranslated: {
+        Report(state, ReaderFact::kTranslatedHeader);
         ReadBlock(state);
         BlockText &translated = state.block;
         if (!state.pending_english.present) {
+          Report(state, ReaderFact::kTranslationSkipped);
           Discard(translated);
           break;
         }
@@ -137,6 +172,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
           Discard(state.pending_english);
           return false;
         }
+        Report(state, ReaderFact::kTranslation, translated);
         if (state.option_flags) {
           ApplyOptions(translated, state.rewritten, state.option_flags, LineNumber(state));
         }
@@ -149,6 +185,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
       }
 
       case Header::kOptions:
+        Report(state, ReaderFact::kOptionsHeader);
         ReadBlock(state);
         if (state.block.present) {
           state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
@@ -159,6 +196,9 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
       case Header::kNone:
         break;
     }
+  }
+  if (state.pending_english.present) {
+    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
   }
   Discard(state.pending_english);
   return false;

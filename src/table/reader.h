@@ -18,6 +18,7 @@
 #include "module/byte_buffer.h"
 #include "table/line_reader.h"
 #include "table/options.h"
+#include "table/reader_events.h"
 
 namespace quorvin {
 
@@ -38,6 +39,7 @@ struct LoadState {
   BlockText rewritten;         // scratch for pseudo-translation
   OptionFlags option_flags = 0;
   std::uint32_t line_count = 0;  // wraps as a 32-bit counter would
+  ReaderEvents *events = nullptr;  // an observer of the reader; none in the library
 };
 
 // A pair returned by ReadEntry. Its texts live in the load state and stay

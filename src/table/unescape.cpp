@@ -34,7 +34,7 @@ int SimpleEscape(unsigned char c) {
 
 }  // namespace
 
-std::size_t UnescapeText(char *text, std::size_t length) {
+std::size_t UnescapeBytes(char *text, std::size_t length) {
   auto *s = reinterpret_cast<unsigned char *>(text);
   std::size_t in = 0, out = 0;
   while (in < length) {
@@ -81,6 +81,11 @@ std::size_t UnescapeText(char *text, std::size_t length) {
     }
   }
   s[out] = '\0';
+  return out;
+}
+
+std::size_t UnescapeText(char *text, std::size_t length) {
+  UnescapeBytes(text, length);
   return std::strlen(text);
 }
 

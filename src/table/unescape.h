@@ -12,4 +12,8 @@ namespace quorvin {
 // Returns the length of the result up to its first NUL.
 std::size_t UnescapeText(char *text, std::size_t length);
 
+// The same rewrite; returns every byte it wrote, NULs from escapes included,
+// so that a tool can tell where an escape ended the text.
+std::size_t UnescapeBytes(char *text, std::size_t length);
+
 }  // namespace quorvin

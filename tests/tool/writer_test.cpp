@@ -1,0 +1,117 @@
+// The tool's writing of translation files and of POSIX positional
+// specifiers, from the inside: what import-po writes, the library's reader
+// reads back exactly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "block_writer.h"
+#include "positional.h"
+#include "support/temp_file.h"
+#include "table/table.h"
+
+namespace quorvin::testing {
+namespace {
+
+using tool::BlockLines;
+
+// The pair that the library reads from an English block and a translated
+// block written with these texts.
+std::optional<std::pair<std::string, std::string>> ReadBack(const std::string &english,
+                                                            const std::string &translated) {
+  const auto e = BlockLines(english), t = BlockLines(translated);
+  if (!e || !t) return std::nullopt;
+  std::string file;
+  for (const auto &[header, lines] : {std::pair{":ENGLISH:", *e}, std::pair{":TRANSLATED:", *t}}) {
+    file += std::string(header) + "\n";
+    for (const std::string &line : lines) file += line + "\n";
+    file += "\n";
+  }
+  TempFile temp(file);
+  TranslationTable *table = QuorvinCreate(temp.path());
+  std::optional<std::pair<std::string, std::string>> pair;
+  if (table && table->count == 1) {
+    const char *key = table->texts + table->entries[0].english;
+    pair.emplace(key, key + std::strlen(key) + 1);
+  }
+  QuorvinDestroy(table);
+  return pair;
+}
+
+TEST(BlockLines, HardTextsReadBackExactly) {
+  const std::string texts[] = {
+      "plain", "   ", " ", "\t", "a  b", "trailing ", " leading", "back\\slash\\",
+      "\\n is not a line feed", "\x1A\x01\x7F\r\n\v\f\a\b", "\xE9\xFF\x80",
+      ":ENGLISH: inside", ":Translated:", ":options:x", "\\101 is not A",
+      "\\0", "\001" "2", std::string(254, 'x'), std::string(600, ' '),
+      std::string(200, 'a') + " " + std::string(200, 'b'),
+      "x" + std::string(253, ' ') + "y",
+  };
+  for (const std::string &text : texts) {
+    const auto pair = ReadBack("key " + text, text.empty() ? "-" : text);
+    ASSERT_TRUE(pair) << text;
+    EXPECT_EQ(pair->first, "key " + text);
+    EXPECT_EQ(pair->second, text);
+  }
+}
+
+TEST(BlockLines, LinesStayUnderTheReadersLimitOrTheTextIsRefused) {
+  EXPECT_FALSE(BlockLines(std::string(255, 'x')));
+  EXPECT_FALSE(BlockLines("a " + std::string(255, 'x') + " b"));
+  EXPECT_FALSE(BlockLines(std::string(64, '\x01')));  // 256 bytes of octal escapes
+  const auto spaces = BlockLines(std::string(5000, ' '));
+  ASSERT_TRUE(spaces);
+  for (const std::string &line : *spaces) {
+    EXPECT_LE(line.size(), 254u);
+  }
+  EXPECT_TRUE(BlockLines("")->empty());
+}
+
+TEST(BlockLines, RandomTextsReadBackExactly) {
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("  ab\\:\t\n\r\x1A\xE9%1") + "ENGLISH";
+  for (int round = 0; round < 300; ++round) {
+    std::string text(random() % 700 + 1, ' ');
+    for (char &c : text) c = alphabet[random() % alphabet.size()];
+    const auto pair = ReadBack("k", text);
+    if (!BlockLines(text)) continue;  // a run of 255 bytes and more without a space
+    ASSERT_TRUE(pair);
+    ASSERT_EQ(pair->second, text) << round;
+  }
+}
+
+struct Posix {
+  std::string text;
+  std::optional<std::string> posix;
+};
+
+TEST(Positional, ConvertsBothWaysOrNotAtAll) {
+  const Posix cases[] = {
+      {"Hello", "Hello"},
+      {"100%% of %1:s", "100%% of %1$s"},
+      {"%2:d pour %1:-5.2f", "%2$d pour %1$-5.2f"},
+      {"%1:s %1:s", "%1$s %1$s"},
+      {"%2:s", std::nullopt},       // not consecutive from 1
+      {"%1:*d", std::nullopt},      // a star
+      {"%1:I64d", std::nullopt},    // a Windows prefix
+      {"%01:s", std::nullopt},      // a number not spelled plainly
+      {"% 1:s", std::nullopt},
+      {"%1x:s", std::nullopt},      // bytes between number and colon
+      {"50%", std::nullopt},        // malformed
+      {"%1:s costs 5$", "%1$s costs 5$"},
+  };
+  for (const Posix &c : cases) {
+    EXPECT_EQ(tool::ToPosix(c.text), c.posix) << c.text;
+    if (c.posix) {
+      EXPECT_EQ(tool::FromPosix(*c.posix), c.text);
+    }
+  }
+  EXPECT_EQ(tool::FromPosix("%%1$s %1$s %0$s %$"), "%%1$s %1:s %0$s %$");
+}
+
+}  // namespace
+}  // namespace quorvin::testing

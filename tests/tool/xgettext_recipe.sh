@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the xgettext recipe of docs/tool.md, as it stands there, on a copy of
+# examples/, and checks that it gives a translation file of the example
+# host's formatted messages.
+#   xgettext_recipe.sh SOURCE_DIR TOOL_DIR
+set -euo pipefail
+source_dir=$1
+export PATH="$2:$PATH"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$source_dir/examples" "$work/"
+# The recipe: the sh block that follows the marker line.
+awk '/<!-- xgettext recipe -->/ {found=1; next}
+     found && /^```sh/ {inside=1; next}
+     inside && /^```/ {exit}
+     inside {print}' "$source_dir/docs/tool.md" >"$work/recipe.sh"
+[ -s "$work/recipe.sh" ] || { echo "no recipe in docs/tool.md"; exit 1; }
+
+cd "$work"
+bash -euo pipefail recipe.sh
+for text in "%1:s has %2:d new messages" "The file %1:s is in %2:s" "%1:d%% of %2:s done" \
+            "%1:d files"; do
+  # Each message of the host is an English text of the new file and of the
+  # example translation file.
+  quorvin find lang.txt "$text" >/dev/null && status=0 || status=$?
+  [ "$status" -eq 0 ] || { echo "not in lang.txt: $text"; exit 1; }
+  quorvin find examples/lang.txt "$text" >/dev/null
+done
+echo "xgettext recipe: the translation file has every message of the host"

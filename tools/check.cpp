@@ -1,0 +1,92 @@
+// quorvin check: the lint of translation files.
+#include <cstdio>
+#include <string>
+
+#include "cli.h"
+#include "commands.h"
+#include "pair_checks.h"
+#include "scan.h"
+#include "table_view.h"
+
+namespace quorvin::tool {
+namespace {
+
+constexpr const char *kHelp = R"(Usage: quorvin check [--stats] FILE...
+
+Reads each translation file with the library's own reader and reports what
+the library passes over in silence, one finding a line, as compilers do:
+
+  FILE:LINE: warning: text
+  FILE:LINE: error: text
+
+Errors: a header line read as text of the block above it (no blank line
+before it); a translated block with no English text before it; a
+translation that QuorvinFormat cannot use with its English text (malformed,
+or reading other arguments); a NUL byte; a Ctrl-Z before the end of the file.
+Warnings: an English text never translated, because another English block
+replaces it or the file ends; an English text given in more than one pair;
+a line longer than 254 bytes, and an options keyword that its cut splits; an
+escape that writes a NUL byte and so ends the text; an English text that is
+not a valid message for QuorvinFormat.
+
+Options:
+  --stats     also print, for each file, its pairs, empty translated blocks,
+              duplicates and the options in force
+  -h, --help  show this help
+
+Findings go to standard output. Exit status: 0 without errors, 1 when a
+file has errors, 2 when a file cannot be read or on a usage error.
+)";
+
+constexpr OptionSpec kOptions[] = {{"stats", 0, false}};
+
+struct Counts {
+  std::size_t pairs, english_texts, empty_blocks;
+};
+
+void PrintStats(const std::string &path, const Scan &scan, const Counts &counts) {
+  const std::string options = OptionWords(scan.options);
+  std::printf("%s: pairs %zu, English texts %zu, empty translated blocks %zu, duplicates %zu, "
+              "options %s\n",
+              path.c_str(), counts.pairs, counts.english_texts, counts.empty_blocks,
+              counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str());
+}
+
+// Checks one file; kExitOk, kExitFindings or kExitTrouble.
+int CheckFile(const std::string &path, bool stats) {
+  std::string error;
+  std::optional<Scan> scan = ScanFile(path, error);
+  Table table = scan ? LoadTable(path) : nullptr;
+  if (!scan || !table) return Trouble("check", "cannot read " + path + ": " + error);
+
+  Diagnostics findings = scan->diagnostics;
+  const std::vector<std::size_t> winners = WinningPairs(scan->pairs, *table);
+  CheckDuplicates(scan->pairs, winners, findings);
+  CheckMessages(scan->pairs, findings);
+  SortByLine(findings);
+  for (const Diagnostic &d : findings) Print(stdout, path, d);
+
+  if (stats) {
+    std::size_t empty = 0;
+    for (const ScannedPair &pair : scan->pairs) empty += pair.empty_block;
+    PrintStats(path, *scan, {scan->pairs.size(), winners.size(), empty});
+  }
+  return HasErrors(findings) ? kExitFindings : kExitOk;
+}
+
+}  // namespace
+
+int RunCheck(std::span<char *const> args) {
+  const auto line = ParseCommandLine("check", args, kOptions);
+  if (!line) return kExitTrouble;
+  if (line->Has("help")) return PrintHelp(kHelp);
+  if (line->operands.empty()) return UsageError("check", "no translation file given");
+  int status = kExitOk;
+  for (const std::string &path : line->operands) {
+    const int file_status = CheckFile(path, line->Has("stats"));
+    if (file_status > status) status = file_status;
+  }
+  return status;
+}
+
+}  // namespace quorvin::tool

@@ -1,0 +1,92 @@
+#include "cli.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace quorvin::tool {
+namespace {
+
+constexpr OptionSpec kHelp{"help", 'h', false};
+
+const OptionSpec *FindSpec(std::span<const OptionSpec> specs, std::string_view name, char letter) {
+  for (const OptionSpec &spec : specs) {
+    if (letter ? spec.letter == letter : spec.name == name) return &spec;
+  }
+  if (letter ? letter == kHelp.letter : name == kHelp.name) return &kHelp;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string CommandLine::Value(std::string_view name, std::string fallback) const {
+  auto found = options.find(name);
+  return found == options.end() ? fallback : found->second;
+}
+
+std::optional<CommandLine> ParseCommandLine(std::string_view command,
+                                            std::span<char *const> args,
+                                            std::span<const OptionSpec> specs) {
+  CommandLine line;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view word = args[i];
+    // A negative number is an operand: an argument of `format`.
+    const bool number = word.size() >= 2 && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+    if (options_end || word.size() < 2 || word[0] != '-' || number) {
+      line.operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_end = true;
+      continue;
+    }
+    const bool is_long = word[1] == '-';
+    std::string_view name = is_long ? word.substr(2) : word.substr(1, 1);
+    std::optional<std::string> value;
+    if (is_long) {
+      if (std::size_t equals = name.find('='); equals != std::string_view::npos) {
+        value = std::string(name.substr(equals + 1));
+        name = name.substr(0, equals);
+      }
+    } else if (word.size() > 2) {
+      value = std::string(word.substr(2));
+    }
+    const OptionSpec *spec = FindSpec(specs, name, is_long ? 0 : name[0]);
+    if (!spec) {
+      UsageError(command, "unknown option " + std::string(word));
+      return std::nullopt;
+    }
+    if (spec->takes_value && !value) {
+      if (i + 1 == args.size()) {
+        UsageError(command, "option --" + std::string(spec->name) + " needs a value");
+        return std::nullopt;
+      }
+      value = args[++i];
+    } else if (!spec->takes_value && value) {
+      UsageError(command, "option --" + std::string(spec->name) + " takes no value");
+      return std::nullopt;
+    }
+    line.options[std::string(spec->name)] = value.value_or("");
+  }
+  return line;
+}
+
+int UsageError(std::string_view command, const std::string &message) {
+  std::fprintf(stderr, "quorvin %.*s: %s\nTry 'quorvin %.*s --help'.\n",
+               static_cast<int>(command.size()), command.data(), message.c_str(),
+               static_cast<int>(command.size()), command.data());
+  return kExitTrouble;
+}
+
+int Trouble(std::string_view command, const std::string &message) {
+  std::fprintf(stderr, "quorvin %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+               message.c_str());
+  return kExitTrouble;
+}
+
+int PrintHelp(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kExitOk;
+}
+
+}  // namespace quorvin::tool

@@ -1,0 +1,46 @@
+// quorvin dump: the table as the library loads it.
+#include <cstdio>
+#include <string>
+
+#include "cli.h"
+#include "commands.h"
+#include "escape.h"
+#include "table_view.h"
+
+namespace quorvin::tool {
+namespace {
+
+constexpr const char *kHelp = R"(Usage: quorvin dump FILE
+
+Loads FILE as QuorvinCreate does and prints its table in the table's own
+order (the unsigned bytes of the English texts), one entry a line:
+
+  "English text" -> "translation"
+
+Pseudo-translations are applied; backslashes, double quotes, control bytes
+and bytes from 0x7F up are shown as C escapes (\n, \t, \351, ...), which
+"quorvin find --escaped" reads back.
+
+Options:
+  -h, --help  show this help
+
+Exit status: 0, or 2 when FILE cannot be read or on a usage error.
+)";
+
+}  // namespace
+
+int RunDump(std::span<char *const> args) {
+  const auto line = ParseCommandLine("dump", args, {});
+  if (!line) return kExitTrouble;
+  if (line->Has("help")) return PrintHelp(kHelp);
+  if (line->operands.size() != 1) return UsageError("dump", "give one translation file");
+  const std::string &path = line->operands[0];
+  Table table = LoadTable(path);
+  if (!table) return Trouble("dump", "cannot read " + path);
+  for (const auto &[english, translated] : Entries(*table)) {
+    std::printf("\"%s\" -> \"%s\"\n", Escape(english).c_str(), Escape(translated).c_str());
+  }
+  return kExitOk;
+}
+
+}  // namespace quorvin::tool

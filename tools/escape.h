@@ -1,0 +1,21 @@
+// Texts shown to people: the bytes of a translation file's texts in C
+// escapes, which the file's own unescape step reads back (octal escapes
+// always have three digits, so a digit after one stays a digit).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvin::tool {
+
+// Backslash, double quote, control bytes and bytes from 0x7F up as escapes.
+std::string Escape(std::string_view text);
+
+// Escape(text) in double quotes, cut to about `limit` bytes of text.
+std::string Quote(std::string_view text, std::size_t limit = 60);
+
+// Decodes escapes as the translation file's unescape step does.
+std::string Unescape(std::string_view text);
+
+}  // namespace quorvin::tool

@@ -1,0 +1,24 @@
+// What QuorvinFormat makes of an English text and its translation, in words:
+// the library's own choice (format/compat.h), explained.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "format/compat.h"
+
+namespace quorvin::tool {
+
+// Why `parsed`, which failed on `text` as malformed, does not parse:
+// "'%' at byte 4 is followed by neither '%' nor an argument number".
+std::string WhyMalformed(const char *text, const ParsedText &parsed);
+
+// Why a translation does not fit its English text: "it reads argument 1 as
+// long (%1:ld), the English text as int (%1:d)".
+std::string WhyIncompatible(const ParsedText &english, const ParsedText &translation,
+                            const Compatibility &fit);
+
+// How `conversion` of `number` is written: "%2:-5.2f".
+std::string Spelling(std::int32_t number, const Conversion &conversion);
+
+}  // namespace quorvin::tool

@@ -1,0 +1,104 @@
+#include "pair_checks.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "escape.h"
+#include "format/compat.h"
+#include "message_checks.h"
+
+namespace quorvin::tool {
+namespace {
+
+using PairIndex = std::map<std::string, std::vector<std::size_t>>;
+
+PairIndex IndexByEnglish(const std::vector<ScannedPair> &pairs) {
+  PairIndex index;
+  for (std::size_t i = 0; i < pairs.size(); ++i) index[pairs[i].english].push_back(i);
+  return index;
+}
+
+// The last of `candidates` whose translation is the table's.
+std::size_t Winner(const std::vector<ScannedPair> &pairs, const std::vector<std::size_t> &candidates,
+                   const TranslationTable &table) {
+  const std::string &english = pairs[candidates.front()].english;
+  const char *found = QuorvinFind(&table, english.c_str());
+  for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
+    if (found != english.c_str() && pairs[*i].translated == found) return *i;
+  }
+  return candidates.back();
+}
+
+void CheckEnglish(const ScannedPair &pair, const ParsedText &own, Diagnostics &out) {
+  out.push_back({pair.english_line, Severity::kWarning,
+                 "English text " + Quote(pair.english) + " is not a message QuorvinFormat can use: " +
+                     WhyMalformed(pair.english.c_str(), own) +
+                     "; it fails (-1) on it, which matters only if the text is formatted"});
+}
+
+std::string TranslationName(const ScannedPair &pair) {
+  return pair.translated == pair.raw ? "translation" : "pseudo-translation";
+}
+
+void CheckTranslation(const ScannedPair &pair, const TextChoice &choice, const ParsedText &own,
+                      const ParsedText &translation, Diagnostics &out) {
+  if (choice.translation == ParseStatus::kMalformed) {
+    // An English text with no '%' may be one that is only looked up.
+    const bool formatted = choice.english == ParseStatus::kParsed &&
+                           pair.english.find('%') != std::string::npos;
+    out.push_back({pair.translated_line, formatted ? Severity::kError : Severity::kWarning,
+                   TranslationName(pair) + " " + Quote(pair.translated) + " of " +
+                       Quote(pair.english) + " is malformed: " +
+                       WhyMalformed(pair.translated.c_str(), translation) +
+                       "; QuorvinFormat fails (-1) on it"});
+  } else if (choice.fit.mismatch != Mismatch::kNone) {
+    out.push_back({pair.translated_line, Severity::kError,
+                   TranslationName(pair) + " " + Quote(pair.translated) +
+                       " does not fit its English text " + Quote(pair.english) + ": " +
+                       WhyIncompatible(own, translation, choice.fit) +
+                       "; QuorvinFormat shows the English text instead"});
+  }
+}
+
+}  // namespace
+
+std::vector<std::size_t> WinningPairs(const std::vector<ScannedPair> &pairs,
+                                      const TranslationTable &table) {
+  std::vector<std::size_t> winners;
+  for (const auto &[english, candidates] : IndexByEnglish(pairs)) {
+    winners.push_back(Winner(pairs, candidates, table));
+  }
+  std::sort(winners.begin(), winners.end());
+  return winners;
+}
+
+void CheckDuplicates(const std::vector<ScannedPair> &pairs, const std::vector<std::size_t> &winners,
+                     Diagnostics &out) {
+  const PairIndex index = IndexByEnglish(pairs);
+  for (std::size_t w : winners) {
+    for (std::size_t i : index.at(pairs[w].english)) {
+      if (i == w) continue;
+      out.push_back({pairs[i].english_line, Severity::kWarning,
+                     "English text " + Quote(pairs[i].english) + " is given again at line " +
+                         std::to_string(pairs[w].english_line) +
+                         ": lookups return the translation given there, not this one"});
+    }
+  }
+}
+
+void CheckMessages(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
+  std::set<std::string> reported;  // English texts already found malformed
+  for (const ScannedPair &pair : pairs) {
+    ParsedText own, translation;
+    const TextChoice choice =
+        ChooseText(pair.english.c_str(), pair.translated.c_str(), own, translation);
+    if (choice.english == ParseStatus::kMalformed && reported.insert(pair.english).second) {
+      CheckEnglish(pair, own, out);
+    }
+    CheckTranslation(pair, choice, own, translation, out);
+  }
+}
+
+}  // namespace quorvin::tool

@@ -1,0 +1,164 @@
+// quorvin import-po: a translation file from a PO or POT file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "block_writer.h"
+#include "charset.h"
+#include "cli.h"
+#include "commands.h"
+#include "escape.h"
+#include "format/parse.h"
+#include "po_support.h"
+#include "positional.h"
+#include "table/options.h"
+
+namespace quorvin::tool {
+namespace {
+
+constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--options WORDS] [--output FILE] FILE.po
+
+Writes a translation file from a PO or POT file: for each message, an English
+block with its msgid and a translated block with its msgstr. An empty (or
+fuzzy) msgstr gives an empty translated block, which shows the English text.
+The positional specifiers of a c-format message are converted back from the
+POSIX form (%1$s becomes %1:s). Every text is written so that the library
+reads it back exactly; a text that cannot be (more than 254 bytes without a
+space), one that does not convert to the code page, and messages with a
+context or plural forms are reported and left out.
+
+Options:
+  --charset NAME     the code page of the translation file (default CP1252);
+                     texts are converted to it from the PO file's charset
+  --options WORDS    put an options block with these keywords at the top
+                     (elbonian, stars, linenum, xtdelbon), for a
+                     pseudo-translated build
+  -o, --output FILE  write there instead of standard output
+  -h, --help         show this help
+
+Reports go to standard error. Exit status: 0, 1 when a message was left
+out, 2 when a file cannot be read or written or on a usage error.
+)";
+
+constexpr OptionSpec kOptions[] = {
+    {"charset", 0, true}, {"options", 0, true}, {"output", 'o', true}};
+
+struct Import {
+  std::string path;
+  const CharsetConversion &convert;
+  std::FILE *out;
+  std::string charset;
+  int left_out = 0;
+};
+
+void LeaveOut(Import &import, po_message_t message, const std::string &why) {
+  std::fprintf(stderr, "%s: warning: msgid %s left out: %s\n", import.path.c_str(),
+               Quote(po_message_msgid(message)).c_str(), why.c_str());
+  ++import.left_out;
+}
+
+// A c-format text back in the form of translation files, when it parses so.
+std::string FromPoText(po_message_t message, const char *text) {
+  if (!po_message_is_format(message, "c-format")) return text;
+  std::string converted = FromPosix(text);
+  ParsedText parsed;
+  return ParseText(converted.c_str(), parsed) == ParseStatus::kParsed ? converted : text;
+}
+
+void ImportMessage(Import &import, po_message_t message) {
+  if (po_message_msgctxt(message)) return LeaveOut(import, message, "it has a context");
+  if (po_message_msgid_plural(message)) return LeaveOut(import, message, "it has plural forms");
+  const bool untranslated = po_message_is_fuzzy(message);
+  const auto english = import.convert.Convert(FromPoText(message, po_message_msgid(message)));
+  const auto translation =
+      import.convert.Convert(untranslated ? "" : FromPoText(message, po_message_msgstr(message)));
+  if (!english || !translation) {
+    return LeaveOut(import, message, "it does not convert to " + import.charset);
+  }
+  const auto english_lines = BlockLines(*english);
+  const auto translation_lines = BlockLines(*translation);
+  if (!english_lines || !translation_lines) {
+    return LeaveOut(import, message, "it has more than 254 bytes without a space");
+  }
+  WriteBlock(import.out, ":ENGLISH:", *english_lines);
+  WriteBlock(import.out, ":TRANSLATED:", *translation_lines);
+}
+
+void ImportFile(Import &import, po_file_t po) {
+  for (const char *const *domain = po_file_domains(po); *domain; ++domain) {
+    po_message_iterator_t it = po_message_iterator(po, *domain);
+    while (po_message_t message = po_next_message(it)) {
+      if (po_message_is_obsolete(message) || !*po_message_msgid(message)) continue;
+      ImportMessage(import, message);
+    }
+    po_message_iterator_free(it);
+  }
+}
+
+// An error message when a word of `words` is no options keyword.
+std::string CheckOptionWords(const std::string &words) {
+  std::istringstream in(words);
+  std::string word;
+  while (in >> word) {
+    if (!ParseOptionKeywords(word.data(), word.size())) return "no options keyword: " + word;
+  }
+  return "";
+}
+
+int WriteTranslationFile(Import &import, po_file_t po, const std::string &options) {
+  std::fprintf(import.out, "Translation file written by quorvin import-po from %s.\n\n",
+               import.path.c_str());
+  if (!options.empty()) {
+    const auto lines = BlockLines(options);
+    if (!lines) return UsageError("import-po", "the options do not fit on a line");
+    WriteBlock(import.out, ":OPTIONS:", *lines);
+  }
+  ImportFile(import, po);
+  return import.left_out ? kExitFindings : kExitOk;
+}
+
+}  // namespace
+
+int RunImportPo(std::span<char *const> args) {
+  const auto line = ParseCommandLine("import-po", args, kOptions);
+  if (!line) return kExitTrouble;
+  if (line->Has("help")) return PrintHelp(kHelp);
+  if (line->operands.size() != 1) return UsageError("import-po", "give one PO or POT file");
+  const std::string options = line->Value("options", "");
+  if (std::string bad = CheckOptionWords(options); !bad.empty()) return UsageError("import-po", bad);
+
+  const std::string &path = line->operands[0];
+  PoProblems problems;
+  po_file_t po = po_file_read(path.c_str(), CollectInto(problems));
+  for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin import-po: %s\n", e.c_str());
+  if (!po || !problems.errors.empty()) {
+    if (po) po_file_free(po);
+    return Trouble("import-po", "cannot read " + path);
+  }
+  std::string from = HeaderCharset(po);
+  if (from.empty() || from == "CHARSET") from = "UTF-8";  // a POT file's placeholder
+  const std::string charset = line->Value("charset", "CP1252");
+  const CharsetConversion convert(charset, from);
+  if (!convert.ok()) {
+    po_file_free(po);
+    return UsageError("import-po", "cannot convert from " + from + " to " + charset);
+  }
+
+  const std::string output = line->Value("output", "");
+  std::FILE *out = output.empty() ? stdout : std::fopen(output.c_str(), "wb");
+  if (!out) {
+    po_file_free(po);
+    return Trouble("import-po", "cannot write " + output + ": " + std::strerror(errno));
+  }
+  Import import{path, convert, out, charset};
+  int status = WriteTranslationFile(import, po, options);
+  po_file_free(po);
+  if ((out != stdout && std::fclose(out) != 0) || (out == stdout && std::fflush(out) != 0)) {
+    status = Trouble("import-po", "cannot write " + (output.empty() ? "standard output" : output));
+  }
+  return status;
+}
+
+}  // namespace quorvin::tool

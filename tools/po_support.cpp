@@ -1,0 +1,71 @@
+#include "po_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli.h"
+
+namespace quorvin::tool {
+namespace {
+
+PoProblems *sink = nullptr;  // libgettextpo's handler takes no context
+
+std::string Where(const char *file, std::size_t line) {
+  if (!file) return "";
+  if (line == static_cast<std::size_t>(-1)) return std::string(file) + ": ";
+  return std::string(file) + ":" + std::to_string(line) + ": ";
+}
+
+void Collect(int severity, const char *file, std::size_t line, const char *text) {
+  std::string problem = Where(file, line) + text;
+  while (!problem.empty() && problem.back() == '\n') problem.pop_back();
+  if (severity == PO_SEVERITY_WARNING) {
+    sink->warnings.push_back(problem);
+    return;
+  }
+  sink->errors.push_back(problem);
+  if (severity == PO_SEVERITY_FATAL_ERROR) {
+    for (const std::string &e : sink->errors) std::fprintf(stderr, "quorvin: %s\n", e.c_str());
+    std::exit(kExitTrouble);
+  }
+}
+
+void XError(int severity, po_message_t, const char *file, std::size_t line, std::size_t,
+            int, const char *text) {
+  Collect(severity, file, line, text);
+}
+
+void XError2(int severity, po_message_t, const char *file1, std::size_t line1, std::size_t,
+             int, const char *text1, po_message_t, const char *file2, std::size_t line2,
+             std::size_t, int, const char *text2) {
+  Collect(severity == PO_SEVERITY_FATAL_ERROR ? PO_SEVERITY_ERROR : severity, file1, line1, text1);
+  Collect(severity, file2, line2, text2);
+}
+
+const po_xerror_handler kHandler = {XError, XError2};
+
+}  // namespace
+
+po_xerror_handler_t CollectInto(PoProblems &problems) {
+  sink = &problems;
+  return &kHandler;
+}
+
+std::string HeaderCharset(po_file_t file) {
+  // A copy, for all its const: libgettextpo allocates it for the caller.
+  char *header = const_cast<char *>(po_file_domain_header(file, nullptr));
+  if (!header) return "";
+  char *content_type = po_header_field(header, "Content-Type");
+  std::free(header);
+  if (!content_type) return "";
+  std::string charset;
+  if (const char *at = std::strstr(content_type, "charset=")) {
+    at += std::strlen("charset=");
+    charset.assign(at, std::strcspn(at, " \t;\n"));
+  }
+  std::free(content_type);
+  return charset;
+}
+
+}  // namespace quorvin::tool

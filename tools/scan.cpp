@@ -1,0 +1,128 @@
+#include "scan.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "block_watch.h"
+#include "line_watch.h"
+#include "table/reader.h"
+
+namespace quorvin::tool {
+namespace {
+
+// The observer of one load: the reader's facts go to the two watches.
+struct Watch {
+  LineWatch lines;
+  BlockWatch blocks;
+  Scan scan;
+  bool at_end = false;
+};
+
+void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
+  const bool in_block = w.blocks.kind != BlockKind::kNone;
+  const bool continues_cut = w.lines.continues;
+  OnPiece(w.lines, piece, in_block, state.lines.ctrl_z, w.scan.diagnostics);
+  if (in_block) OnBlockLine(w.blocks, piece, w.lines.line, continues_cut);
+}
+
+void OnTranslation(Watch &w, std::string_view raw) {
+  w.scan.pairs.push_back({"", "", std::string(raw), w.blocks.translated_empty,
+                          w.blocks.english_line, w.blocks.translated_line});
+  OnPair(w.blocks);
+}
+
+void Report(void *context, const LoadState &state, const ReaderEvent &event) {
+  Watch &w = *static_cast<Watch *>(context);
+  Diagnostics &out = w.scan.diagnostics;
+  const std::string_view text(event.text ? event.text : "", event.length);
+  switch (event.fact) {
+    case ReaderFact::kLine: OnLine(w, state, text); break;
+    case ReaderFact::kEndOfFile:
+      w.at_end = true;
+      OnEnd(w.lines, state.lines.ctrl_z, out);
+      break;
+    case ReaderFact::kEnglishHeader: OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line); break;
+    case ReaderFact::kTranslatedHeader:
+      OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line);
+      break;
+    case ReaderFact::kOptionsHeader: OnHeader(w.blocks, BlockKind::kOptions, w.lines.line); break;
+    case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
+    case ReaderFact::kBlockRead: OnBlockRead(w.blocks, event.text, event.length, out); break;
+    case ReaderFact::kEnglishDropped: OnEnglishDropped(w.blocks, text, w.at_end, out); break;
+    case ReaderFact::kTranslationSkipped: OnTranslationSkipped(w.blocks, out); break;
+    case ReaderFact::kTranslation: OnTranslation(w, text); break;
+  }
+}
+
+bool IsDirectory(const std::string &path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the library's reader over the open file, as QuorvinCreate does.
+bool ReadPairs(std::FILE *file, Watch &watch) {
+  LoadState state;
+  ReaderEvents events{&Report, &watch};
+  state.events = &events;
+  if (!StartLoad(state, file)) return false;
+  EntryTexts entry;
+  while (ReadEntry(state, entry)) {
+    ScannedPair &pair = watch.scan.pairs.back();
+    pair.english.assign(entry.english, entry.english_length);
+    pair.translated.assign(entry.translated, entry.translated_length);
+  }
+  watch.scan.options = state.option_flags;
+  EndLoad(state);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Scan> ScanFile(const std::string &path, std::string &error) {
+  if (IsDirectory(path)) {
+    error = std::strerror(EISDIR);
+    return std::nullopt;
+  }
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  Watch watch;
+  const bool read = ReadPairs(file, watch);
+  std::fclose(file);
+  if (!read) {
+    error = "out of memory";
+    return std::nullopt;
+  }
+  if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileBytes(path), watch.scan.diagnostics);
+  SortByLine(watch.scan.diagnostics);
+  return std::move(watch.scan);
+}
+
+std::string OptionWords(OptionFlags options) {
+  static constexpr struct {
+    OptionFlags bit;
+    const char *word;
+  } kWords[] = {{OPT_ELBONIAN, "elbonian"}, {OPT_STARS, "stars"}, {OPT_LINENUM, "linenum"},
+                {OPT_XTDELBON, "xtdelbon"}};
+  std::string words;
+  for (const auto &w : kWords) {
+    if (!(options & w.bit)) continue;
+    if (!words.empty()) words += ' ';
+    words += w.word;
+  }
+  return words;
+}
+
+}  // namespace quorvin::tool
