@@ -9,16 +9,19 @@
 
 #include "quorvin.h"
 
+/* Marks a text for xgettext (--keyword=N_) where no call holds it. */
+#define N_(text) text
+
 /* The application's own messages, in English, as its code holds them. */
 static const char *const messages[] = {
-    "File",
-    "Open...",
-    "Save",
-    "Save as...",
-    "Quit",
-    "Are you sure you want to quit?",
-    "Recent files",
-    "This text has no translation",
+    N_("File"),
+    N_("Open..."),
+    N_("Save"),
+    N_("Save as..."),
+    N_("Quit"),
+    N_("Are you sure you want to quit?"),
+    N_("Recent files"),
+    N_("This text has no translation"),
 };
 
 /*

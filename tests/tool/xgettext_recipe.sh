@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the xgettext recipe of docs/tool.md, as it stands there, on a copy of
+# Runs the xgettext recipe of README.md, as it stands there, on a copy of
 # examples/, and checks that it gives a translation file of the example
-# host's formatted messages.
+# host's messages, its menu texts and its formatted messages.
 #   xgettext_recipe.sh SOURCE_DIR TOOL_DIR
 set -euo pipefail
 source_dir=$1
@@ -14,13 +14,13 @@ cp -r "$source_dir/examples" "$work/"
 awk '/<!-- xgettext recipe -->/ {found=1; next}
      found && /^```sh/ {inside=1; next}
      inside && /^```/ {exit}
-     inside {print}' "$source_dir/docs/tool.md" >"$work/recipe.sh"
-[ -s "$work/recipe.sh" ] || { echo "no recipe in docs/tool.md"; exit 1; }
+     inside {print}' "$source_dir/README.md" >"$work/recipe.sh"
+[ -s "$work/recipe.sh" ] || { echo "no recipe in README.md"; exit 1; }
 
 cd "$work"
 bash -euo pipefail recipe.sh
 for text in "%1:s has %2:d new messages" "The file %1:s is in %2:s" "%1:d%% of %2:s done" \
-            "%1:d files"; do
+            "%1:d files" "Open..." "Are you sure you want to quit?"; do
   # Each message of the host is an English text of the new file and of the
   # example translation file.
   quorvin find lang.txt "$text" >/dev/null && status=0 || status=$?
