@@ -5,19 +5,4 @@
 # Python for the catalogue generator and gnuplot for the plot. Idempotent;
 # installing needs root.
 set -euo pipefail
-
-packages=(libbenchmark-dev gettext locales python3 gnuplot-nox)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "installing: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-bench-deps: run as root to install ${missing[*]}" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/apt-install.sh" libbenchmark-dev gettext locales python3 gnuplot-nox

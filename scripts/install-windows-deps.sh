@@ -5,21 +5,11 @@
 # needs root.
 set -euo pipefail
 
-packages=(cmake g++-mingw-w64-i686 googletest wine wine32:i386)
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-
-missing=()
-for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
-need_i386=false
-dpkg --print-foreign-architectures | grep -qx i386 || need_i386=true
-[ ${#missing[@]} -eq 0 ] && ! $need_i386 && exit 0
-
-echo "installing: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-windows-deps: run as root to install ${missing[*]}" >&2
-  exit 1
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-windows-deps: run as root to add the i386 architecture for Wine" >&2
+    exit 1
+  fi
+  dpkg --add-architecture i386
 fi
-export DEBIAN_FRONTEND=noninteractive
-if $need_i386; then dpkg --add-architecture i386; fi
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/apt-install.sh" cmake g++-mingw-w64-i686 googletest wine wine32:i386
