@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "quorvin.h"
+#include "support/format_bounded.h"
 
 namespace {
 
@@ -236,13 +237,7 @@ std::string Show(const std::string &conversion, const Argument &a) {
   return {};
 }
 
-int CallV(char *out, std::size_t size, const char *english, ...) {
-  va_list args;
-  va_start(args, english);
-  int n = QuorvinFormatV(out, size, english, args);
-  va_end(args);
-  return n;
-}
+using quorvin::testing::FormatBounded;
 
 struct Message {
   const char *english;
@@ -253,7 +248,7 @@ struct Message {
 
 #define QUORVIN_CALLS(english, ...)                                                      \
   [](char *out, std::size_t size, bool bounded) {                                        \
-    return bounded ? CallV(out, size, english, __VA_ARGS__) : QuorvinFormat(out, english, __VA_ARGS__); \
+    return bounded ? FormatBounded(out, size, english, __VA_ARGS__) : QuorvinFormat(out, english, __VA_ARGS__); \
   }
 
 void *const kPointer = reinterpret_cast<void *>(0x1234);  // never dereferenced

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "quorvin.h"
+#include "support/format_bounded.h"
 #include "support/temp_file.h"
 
 namespace quorvin::testing {
@@ -21,14 +21,6 @@ constexpr int kThreads = 16;
 
 std::string English(int i) { return "Message " + std::to_string(i) + " of the application"; }
 std::string Translated(int i) { return "Nachricht " + std::to_string(i); }
-
-int FormatBounded(char *out, std::size_t size, const char *english, ...) {
-  va_list args;
-  va_start(args, english);
-  int n = QuorvinFormatV(out, size, english, args);
-  va_end(args);
-  return n;
-}
 
 // Messages whose translations reorder their two arguments.
 std::string EnglishFormat(int i) { return "Item " + std::to_string(i) + ": %1:s has %2:d files"; }

@@ -19,6 +19,7 @@
 
 #include "quorvin.h"
 #include "support/designated_table.h"
+#include "support/format_bounded.h"
 
 namespace quorvin::testing {
 namespace {
@@ -59,13 +60,7 @@ template <class... Args> Formatted Printf(const char *format, Args... args) {
 }
 
 // A host's own variadic function over QuorvinFormatV.
-int Bounded(char *out, std::size_t size, const char *english, ...) {
-  va_list args;
-  va_start(args, english);
-  int result = QuorvinFormatV(out, size, english, args);
-  va_end(args);
-  return result;
-}
+constexpr auto Bounded = FormatBounded;
 
 struct Case {
   const char *english;
