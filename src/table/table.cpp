@@ -49,9 +49,11 @@ std::size_t NextCapacity(const TableBuilder &b, std::uint64_t read) {
   if (b.capacity == 0) return kFirstCapacity;
   std::size_t capacity = b.capacity * 2;
   if (read > 0 && b.file_bytes > read) {
-    const std::uint64_t expected = b.count * b.file_bytes / read;
-    const std::uint64_t wanted = expected + expected / 8;
-    while (capacity < wanted && capacity < kMaxGrowth * b.capacity) capacity *= 2;
+    // In floating point: a 64-bit division would need a helper of the
+    // compiler's runtime on 32-bit targets.
+    const double expected = static_cast<double>(b.count) * static_cast<double>(b.file_bytes) / static_cast<double>(read);
+    const double wanted = expected + expected / 8;
+    while (static_cast<double>(capacity) < wanted && capacity < kMaxGrowth * b.capacity) capacity *= 2;
   }
   return capacity;
 }
