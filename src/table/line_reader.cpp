@@ -101,7 +101,6 @@ bool PlainUpTo(LineReader &r, std::size_t stop) {
 bool Fill(LineReader &r) {
   if (r.position < r.end) return true;
   if (r.exhausted) return false;
-  r.consumed += r.end;
   r.position = 0;
   r.end = std::fread(r.block, 1, kReadBlockSize, r.file);
   if (r.end == 0) {

@@ -31,7 +31,6 @@ enum RareByte { kRareCr, kRareCtrlZ, kRareNul, kRareBackslash, kRareVt, kRareFf,
 struct LineReader {
   std::FILE *file = nullptr;
   unsigned char *block = nullptr;  // kReadBlockSize bytes of the raw file
-  std::uint64_t consumed = 0;      // bytes of the file before `block`'s
   std::size_t position = 0;        // next unread byte of `block`
   std::size_t end = 0;             // bytes of `block` that hold file data
   bool exhausted = false;          // end of file, a read error, or a Ctrl-Z

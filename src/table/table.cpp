@@ -26,59 +26,31 @@ constexpr std::size_t kMaxEntries = INT32_MAX;
 // stays below 4 GiB. Past that, storing a pair fails like a short heap.
 constexpr std::size_t kMaxArena = UINT32_MAX;
 
-// The most by which the entry array grows at once, when the file says that
-// many more pairs are coming.
-constexpr std::size_t kMaxGrowth = 16;
-
 struct TableBuilder {
   TranslationEntry *entries = nullptr;
   std::size_t capacity = 0;
   std::size_t count = 0;
   ByteBuffer texts;
-  std::uint64_t file_bytes = 0;  // the file's size, when known
 
   ~TableBuilder() { Release(entries); }
 };
 
-// The entry array's next capacity: the double of the last one (100 at
-// first), or, while the part of the file read so far (`read` bytes) says
-// that the file holds many more pairs, the doubling that makes room for them
-// all, up to kMaxGrowth times the last. Fewer, larger growth steps spare the
-// copies and page faults of the many small ones.
-std::size_t NextCapacity(const TableBuilder &b, std::uint64_t read) {
-  if (b.capacity == 0) return kFirstCapacity;
-  std::size_t capacity = b.capacity * 2;
-  if (read > 0 && b.file_bytes > read) {
-    // In floating point: a 64-bit division would need a helper of the
-    // compiler's runtime on 32-bit targets.
-    const double expected = static_cast<double>(b.count) * static_cast<double>(b.file_bytes) / static_cast<double>(read);
-    const double wanted = expected + expected / 8;
-    while (static_cast<double>(capacity) < wanted && capacity < kMaxGrowth * b.capacity) capacity *= 2;
-  }
-  return capacity;
-}
-
-// Grows the entry array; when a larger step cannot be had, a doubling.
-bool GrowEntries(TableBuilder &b, std::uint64_t read) {
+bool GrowEntries(TableBuilder &b) {
   if (b.count == kMaxEntries) return false;
-  std::size_t capacity = NextCapacity(b, read);
-  for (;;) {
-    if (capacity > kMaxEntries) capacity = kMaxEntries;
-    if (auto *grown = ReallocateArray(b.entries, capacity)) {
-      b.entries = grown;
-      b.capacity = capacity;
-      return true;
-    }
-    if (b.capacity == 0 || capacity <= 2 * b.capacity) return false;
-    capacity = 2 * b.capacity;
-  }
+  std::size_t capacity = b.capacity ? b.capacity * 2 : kFirstCapacity;
+  if (capacity > kMaxEntries) capacity = kMaxEntries;
+  auto *grown = ReallocateArray(b.entries, capacity);
+  if (!grown) return false;
+  b.entries = grown;
+  b.capacity = capacity;
+  return true;
 }
 
 // Copies one pair into the builder; false when memory runs short (the pair
 // is then dropped and the load ends). The arena always keeps room for its
-// final padding. `read` is how much of the file lies before the pair's end.
-bool StorePair(TableBuilder &b, const EntryTexts &pair, std::uint64_t read) {
-  if (b.count == b.capacity && !GrowEntries(b, read)) return false;
+// final padding.
+bool StorePair(TableBuilder &b, const EntryTexts &pair) {
+  if (b.count == b.capacity && !GrowEntries(b)) return false;
   std::size_t offset = b.texts.size();
   std::size_t bytes = pair.english_length + pair.translated_length + 2;
   if (bytes > kMaxArena - kChunkBytes - offset || !b.texts.Reserve(bytes + kChunkBytes)) return false;
@@ -121,14 +93,14 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
 
 // The size of the file in bytes, or 0 when it cannot be told (a pipe, say);
 // the file is back at its start.
-std::uint64_t FileBytes(std::FILE *file) {
+std::size_t FileBytes(std::FILE *file) {
   if (std::fseek(file, 0, SEEK_END) != 0) {
     std::clearerr(file);
     return 0;
   }
   const long end = std::ftell(file);
   if (std::fseek(file, 0, SEEK_SET) != 0) std::rewind(file);
-  return end > 0 ? static_cast<std::uint64_t>(end) : 0;
+  return end > 0 ? static_cast<std::size_t>(end) : 0;
 }
 
 // Gives the arena room for the file's texts at once: they are never longer
@@ -136,16 +108,16 @@ std::uint64_t FileBytes(std::FILE *file) {
 // their English texts, and then the arena grows as it fills. One block of
 // the right size from the start spares the copies and page faults of growing
 // it a doubling at a time. When it cannot be had, the arena just grows.
-void ReserveArena(TableBuilder &b) {
-  if (b.file_bytes == 0) return;
-  const std::uint64_t padded = b.file_bytes + 2 * kChunkBytes;
-  (void)b.texts.Reserve(padded < kMaxArena ? static_cast<std::size_t>(padded) : kMaxArena);
+void ReserveArena(TableBuilder &b, std::size_t file_bytes) {
+  if (file_bytes == 0) return;
+  const std::size_t padded = file_bytes < kMaxArena - 2 * kChunkBytes ? file_bytes + 2 * kChunkBytes : kMaxArena;
+  (void)b.texts.Reserve(padded);
 }
 
 void LoadPairs(LoadState &state, TableBuilder &builder) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
-    if (!StorePair(builder, pair, state.lines.consumed + state.lines.position)) break;
+    if (!StorePair(builder, pair)) break;
   }
 }
 
@@ -170,8 +142,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   *table = {0, nullptr, nullptr};
   {
     TableBuilder builder;
-    builder.file_bytes = FileBytes(file);
-    ReserveArena(builder);
+    ReserveArena(builder, FileBytes(file));
     LoadPairs(state, builder);
     EndLoad(state);
     std::fclose(file);
