@@ -24,8 +24,15 @@ void RegisterLookups(const LookupSubjects &subjects);
 void RegisterLoads(const Catalogue &catalogue);
 // The same for the hostile shapes in DIR/hostile, when they are there.
 void RegisterHostileLoads(const std::string &data_dir);
-// The bytes that a loaded table holds against the bytes of its texts.
-void RegisterMemory(const Catalogue &catalogue);
+// The bytes that loading the file at `path` leaves held and resident, and
+// the most that it had resident at once.
+struct TableMemory {
+  double held = 0, resident = 0, peak = 0;
+  bool loaded = false;
+};
+TableMemory MeasureTableMemory(const std::string &path);
+// Reports them against the bytes of the catalogue's texts.
+void RegisterMemory(const Catalogue &catalogue, const TableMemory &memory);
 // QuorvinFormat against snprintf of dgettext's translation, and plain
 // snprintf; designates the table for QuorvinFormat.
 void RegisterFormatting(const LookupSubjects &subjects);

@@ -45,11 +45,15 @@ std::size_t Catalogue::TextBytes() const {
   return n;
 }
 
+std::string CatalogueFile(const std::string &data_dir, std::size_t n) {
+  return data_dir + "/" + std::to_string(n) + "/catalogue.txt";
+}
+
 Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
   Catalogue c;
   c.size = n;
   std::string dir = data_dir + "/" + std::to_string(n);
-  c.quorvin_file = dir + "/catalogue.txt";
+  c.quorvin_file = CatalogueFile(data_dir, n);
   c.domain = "quorvin-bench-" + std::to_string(n);
   ReadRows(dir + "/pairs.tsv", 4, [&](std::vector<std::string> &f) {
     c.english.push_back(std::move(f[0]));

@@ -35,6 +35,9 @@ struct Catalogue {
 // they are missing or malformed.
 Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n);
 
+// The quorvin translation file of the catalogue of N pairs in DIR.
+std::string CatalogueFile(const std::string &data_dir, std::size_t n);
+
 std::size_t FileSize(const std::string &path);
 
 }  // namespace quorvin::bench

@@ -2,7 +2,7 @@
 // side by side in one run.
 //
 //   quorvin_bench --data=DIR [--sizes=1000,10000,...]
-//                 [--part=lookup|load|format|all] [Google Benchmark flags]
+//                 [--part=lookup|load|memory|format|all] [Google Benchmark flags]
 //
 // DIR is made by bench/prepare_data.sh. Before anything is timed, every peer
 // is checked against every pair of every catalogue, and the run stops when
@@ -12,8 +12,11 @@
 // for the whole process, so dgettext's figures for one catalogue depend on
 // the others looked up before: scripts/bench.sh runs the lookups of each
 // size in a process of their own (--part=lookup --sizes=N), the formatting
-// in another (--part=format --sizes=100000), and the loads and the memory
-// figures of all sizes in a last one (--part=load).
+// in another (--part=format --sizes=100000), and the loads of all sizes in
+// another (--part=load). A table's resident memory shows only in a process
+// that has no freed memory for the load to reuse, so the memory figures of
+// each size come from a process of their own too (--part=memory --sizes=N),
+// measured before anything else is loaded.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,7 +39,8 @@ struct Options {
   std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
   bool lookups = true;  // the lookup benchmarks
   bool format = true;   // the formatting benchmarks
-  bool loads = true;    // the load and memory benchmarks
+  bool loads = true;    // the load benchmarks
+  bool memory = true;   // the memory figures
 
   bool NeedsPeers() const { return lookups || format; }
 };
@@ -53,13 +57,14 @@ Options ParseOptions(int argc, char **argv) {
       for (std::string n; std::getline(list, n, ',');) options.sizes.push_back(std::stoul(n));
     } else if (arg.rfind("--part=", 0) == 0) {
       std::string part = arg.substr(7);
-      if (part != "lookup" && part != "load" && part != "format" && part != "all") {
+      if (part != "lookup" && part != "load" && part != "memory" && part != "format" && part != "all") {
         std::fprintf(stderr, "quorvin_bench: unknown part %s\n", part.c_str());
         std::exit(1);
       }
       options.lookups = part == "lookup" || part == "all";
       options.format = part == "format" || part == "all";
       options.loads = part == "load" || part == "all";
+      options.memory = part == "memory" || part == "all";
     } else {
       std::fprintf(stderr, "quorvin_bench: unknown argument %s\n", argv[i]);
       std::exit(1);
@@ -86,6 +91,11 @@ int main(int argc, char **argv) {
   using namespace quorvin::bench;
   benchmark::Initialize(&argc, argv);
   Options options = ParseOptions(argc, argv);
+  // Before anything else uses and frees memory that a load could reuse.
+  std::vector<TableMemory> memory;
+  if (options.memory) {
+    for (std::size_t n : options.sizes) memory.push_back(MeasureTableMemory(CatalogueFile(options.data_dir, n)));
+  }
   UsePrivateLocale(options.data_dir);
 
   std::vector<std::unique_ptr<Loaded>> loaded;
@@ -115,8 +125,8 @@ int main(int argc, char **argv) {
   if (options.loads) {
     for (const auto &l : loaded) RegisterLoads(l->catalogue);
     RegisterHostileLoads(options.data_dir);
-    for (const auto &l : loaded) RegisterMemory(l->catalogue);
   }
+  for (std::size_t i = 0; i < memory.size(); ++i) RegisterMemory(loaded[i]->catalogue, memory[i]);
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,8 +3,12 @@
 //   held      the C heap's bytes in use (mallinfo2: arena and mapped chunks,
 //             their headers included) after QuorvinCreate, less those before
 //   resident  VmRSS of /proc/self/status after the load, less before
-//   peak      VmHWM after the load, less VmRSS before, the peak having been
-//             reset through /proc/self/clear_refs: the load's transient memory
+//   peak      VmHWM after the load, less VmRSS before: the most the load had
+//             resident at once, its transient memory included
+// The resident figures mean something only in a process that has not yet
+// used and freed memory (which a load would reuse without a page becoming
+// resident): MeasureTableMemory runs first, in a process of its own for each
+// size (--part=memory, see main.cpp).
 #include <malloc.h>
 
 #include <benchmark/benchmark.h>
@@ -36,6 +40,7 @@ double StatusBytes(const char *field) {
   return 0;
 }
 
+// Makes VmHWM start again from VmRSS.
 void ResetPeakResident() {
   if (std::FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
     std::fputs("5", f);
@@ -43,35 +48,38 @@ void ResetPeakResident() {
   }
 }
 
-void TableMemory(benchmark::State &state, const Catalogue *c) {
-  double held = 0, resident = 0, peak = 0;
-  for (auto _ : state) {
-    ResetPeakResident();
-    double heap_before = HeapInUse(), rss_before = StatusBytes("VmRSS:");
-    TranslationTable *table = QuorvinCreate(c->quorvin_file.c_str());
-    held = HeapInUse() - heap_before;
-    resident = StatusBytes("VmRSS:") - rss_before;
-    peak = StatusBytes("VmHWM:") - rss_before;
-    QuorvinDestroy(table);
-  }
-  const double texts = static_cast<double>(c->TextBytes());
-  const double entries = static_cast<double>(c->size * sizeof(TranslationEntry));
-  state.counters["held"] = held;
-  state.counters["resident"] = resident;
-  state.counters["peak"] = peak;
-  state.counters["texts"] = texts;
-  state.counters["entries"] = entries;
-  // The target: held <= 1.2 * texts + entries.
-  state.counters["ratio"] = (held - entries) / texts;
-}
-
 }  // namespace
 
-void RegisterMemory(const Catalogue &c) {
-  benchmark::RegisterBenchmark(("memory/quorvin/" + std::to_string(c.size)).c_str(),
-                               [&c](benchmark::State &st) { TableMemory(st, &c); })
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
+TableMemory MeasureTableMemory(const std::string &path) {
+  TableMemory m;
+  ResetPeakResident();
+  const double heap_before = HeapInUse(), rss_before = StatusBytes("VmRSS:");
+  TranslationTable *table = QuorvinCreate(path.c_str());
+  m.held = HeapInUse() - heap_before;
+  m.resident = StatusBytes("VmRSS:") - rss_before;
+  m.peak = StatusBytes("VmHWM:") - rss_before;
+  m.loaded = table != nullptr;
+  QuorvinDestroy(table);
+  return m;
+}
+
+void RegisterMemory(const Catalogue &c, const TableMemory &m) {
+  benchmark::RegisterBenchmark(("memory/quorvin/" + std::to_string(c.size)).c_str(), [&c, m](benchmark::State &state) {
+    if (!m.loaded) {
+      state.SkipWithError(("QuorvinCreate failed on " + c.quorvin_file).c_str());
+      return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(m.held);
+    const double texts = static_cast<double>(c.TextBytes());
+    const double entries = static_cast<double>(c.size * sizeof(TranslationEntry));
+    state.counters["held"] = m.held;
+    state.counters["resident"] = m.resident;
+    state.counters["peak"] = m.peak;
+    state.counters["texts"] = texts;
+    state.counters["entries"] = entries;
+    // The target: held <= 1.2 * texts + entries.
+    state.counters["ratio"] = (m.held - entries) / texts;
+  })->Iterations(1);
 }
 
 }  // namespace quorvin::bench

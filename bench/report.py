@@ -216,8 +216,11 @@ noisy: the ratios are what carries over, not the absolute times.
 
 {table.markdown()}
 
-Memory of a loaded table (held: the C heap's bytes in use, from `mallinfo2`; resident and peak:
-VmRSS and VmHWM of `/proc/self/status`, the peak reset through `/proc/self/clear_refs`):
+Memory of a loaded table, each size loaded first thing in a process of its own, so that the
+load cannot reuse memory that others freed (held: the growth of the C heap's bytes in use, from
+`mallinfo2`; resident: the growth of VmRSS in `/proc/self/status`; peak during load: VmHWM after
+the load, reset through `/proc/self/clear_refs` before it, less VmRSS before it, which includes
+the load's transient memory such as the sort's scratch):
 
 {memory_notes(m)}
 

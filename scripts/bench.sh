@@ -37,6 +37,9 @@ run() {
 for n in 1000 10000 100000 1000000; do run "lookup-$n" --part=lookup --sizes="$n"; done
 run format --part=format --sizes=100000
 run load --part=load
+# Each size's memory figures in a process of its own too: a load reuses the
+# memory that earlier loads freed, and that shows as no resident memory.
+for n in 1000 10000 100000 1000000; do run "memory-$n" --part=memory --sizes="$n"; done
 
 echo
 python3 bench/report.py bench/results.md bench/scaling.svg "$out"/*.json

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quorvin.h"
+#include "support/reference_reader.h"
 #include "support/table_pairs.h"
 #include "support/temp_file.h"
 
@@ -128,6 +129,21 @@ TEST(Find, ShortAndLongTextsWithTheSamePrefix) {
   const char *near = "abcdefgh\x02";
   EXPECT_EQ(QuorvinFind(table, near), near);
   QuorvinDestroy(table);
+}
+
+TEST(Create, TextsLongerThanTheFileStillFit) {
+  // The table makes room for the file's size at once; empty translated
+  // blocks (which take their English texts) and line-number prefixes make
+  // the texts outgrow it, and the table must grow on from there.
+  std::string file = ":OPTIONS:\nlinenum\n\n";
+  for (int i = 0; i < 300; ++i) file += Pair("Entry " + std::to_string(i) + " with some text", "");
+  bool loaded = false;
+  const Pairs pairs = LoadPairs(file, &loaded);
+  ASSERT_TRUE(loaded);
+  std::size_t text_bytes = 0;
+  for (const auto &[english, translated] : pairs) text_bytes += english.size() + translated.size() + 2;
+  ASSERT_GT(text_bytes, file.size());
+  EXPECT_EQ(pairs, ReferenceLoad(file));
 }
 
 TEST(Destroy, NullDoesNothing) { QuorvinDestroy(nullptr); }

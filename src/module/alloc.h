@@ -1,7 +1,8 @@
 // The library's one allocation seam. Every byte the library holds comes from
 // these three functions, so a test build can swap in an allocator that counts
 // allocations and fails the k-th one (tests/support/fault_alloc.cpp). The
-// shipped library links alloc.cpp, a thin layer over malloc.
+// shipped library links alloc.cpp, a thin layer over malloc that asks the
+// kernel to back large blocks with huge pages where it can.
 #pragma once
 
 #include <cstddef>

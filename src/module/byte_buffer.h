@@ -26,11 +26,11 @@ class ByteBuffer {
   bool Reserve(std::size_t extra) {
     if (extra <= capacity_ - size_) return true;
     if (extra > static_cast<std::size_t>(-1) - size_) return false;
-    std::size_t wanted = size_ + extra;
-    std::size_t capacity = capacity_ ? capacity_ : 256;
-    while (capacity < wanted) {
-      capacity = capacity > static_cast<std::size_t>(-1) / 2 ? wanted : capacity * 2;
-    }
+    // Doubling, or exactly what is wanted when that is more: one large
+    // reservation is not rounded up.
+    const std::size_t wanted = size_ + extra;
+    std::size_t capacity = capacity_ == 0 ? 256 : capacity_ > static_cast<std::size_t>(-1) / 2 ? wanted : capacity_ * 2;
+    if (capacity < wanted) capacity = wanted;
     char *grown = static_cast<char *>(Reallocate(data_, capacity));
     if (!grown) return false;
     data_ = grown;

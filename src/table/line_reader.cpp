@@ -76,7 +76,7 @@ void MarkNewlines(LineReader &r) {
 }
 
 // The first LF in block[from, limit), or limit.
-std::size_t NextNewline(const LineReader &r, std::size_t from, std::size_t limit) {
+[[gnu::always_inline]] inline std::size_t NextNewline(const LineReader &r, std::size_t from, std::size_t limit) {
   std::size_t word = from / 64;
   std::uint64_t bits = r.newlines[word] & (~std::uint64_t{0} << (from % 64));
   while (bits == 0) {
@@ -175,7 +175,7 @@ std::size_t CopyPiece(LineReader &r) {
 }  // namespace
 
 bool ReadLine(LineReader &r) {
-  if (!Fill(r)) {
+  if (r.position == r.end && !Fill(r)) {
     r.piece = r.copy;
     r.length = 0;
     return false;

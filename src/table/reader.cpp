@@ -29,12 +29,19 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
   return true;
 }
 
+// The headers differ in their second byte, which picks the one to compare.
 Header HeaderOf(const char *line, std::size_t length) {
-  if (length == 0 || line[0] != ':') return Header::kNone;
-  if (StartsWithFolded(line, length, ":english:")) return Header::kEnglish;
-  if (StartsWithFolded(line, length, ":translated:")) return Header::kTranslated;
-  if (StartsWithFolded(line, length, ":options:")) return Header::kOptions;
-  return Header::kNone;
+  if (length < 2 || line[0] != ':') return Header::kNone;
+  switch (FoldAsciiUpper(line[1])) {
+    case 'e':
+      return StartsWithFolded(line, length, ":english:") ? Header::kEnglish : Header::kNone;
+    case 't':
+      return StartsWithFolded(line, length, ":translated:") ? Header::kTranslated : Header::kNone;
+    case 'o':
+      return StartsWithFolded(line, length, ":options:") ? Header::kOptions : Header::kNone;
+    default:
+      return Header::kNone;
+  }
 }
 
 bool IsBlank(const char *line, std::size_t length) {

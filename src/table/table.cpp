@@ -91,6 +91,29 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   b.entries = nullptr;
 }
 
+// The size of the file in bytes, or 0 when it cannot be told (a pipe, say);
+// the file is back at its start.
+std::size_t FileBytes(std::FILE *file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) {
+    std::clearerr(file);
+    return 0;
+  }
+  const long end = std::ftell(file);
+  if (std::fseek(file, 0, SEEK_SET) != 0) std::rewind(file);
+  return end > 0 ? static_cast<std::size_t>(end) : 0;
+}
+
+// Gives the arena room for the file's texts at once: they are never longer
+// than the file but for pseudo-translation and translations copied from
+// their English texts, and then the arena grows as it fills. One block of
+// the right size from the start spares the copies and page faults of growing
+// it a doubling at a time. When it cannot be had, the arena just grows.
+void ReserveArena(TableBuilder &b, std::size_t file_bytes) {
+  if (file_bytes == 0) return;
+  const std::size_t padded = file_bytes < kMaxArena - 2 * kChunkBytes ? file_bytes + 2 * kChunkBytes : kMaxArena;
+  (void)b.texts.Reserve(padded);
+}
+
 void LoadPairs(LoadState &state, TableBuilder &builder) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
@@ -119,6 +142,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   *table = {0, nullptr, nullptr};
   {
     TableBuilder builder;
+    ReserveArena(builder, FileBytes(file));
     LoadPairs(state, builder);
     EndLoad(state);
     std::fclose(file);
