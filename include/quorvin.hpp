@@ -46,6 +46,9 @@
 //   that the C library cannot format, such as %c with the value 0), both
 //   throw quorvin::format_error.
 //
+// quorvin::accepts<Args...>(text)
+//   The same rule as a constexpr predicate.
+//
 // quorvin::runtime(text)
 //   An English text that is not a constant: format(quorvin::runtime(s), ...)
 //   checks the same rule when called and throws quorvin::format_error, with
@@ -148,7 +151,7 @@ struct ArgumentType {
   bool double_at_most;  // float, double
   bool narrow_string;
   bool wide_string;
-  bool object_pointer;  // nullptr too
+  bool object_pointer;  // void pointers and nullptr too
   std::size_t size;
 };
 
@@ -176,7 +179,7 @@ constexpr ArgumentType TypeOf() {
           kIsStringOf<T, char>,
           kIsStringOf<T, wchar_t>,
           std::is_null_pointer_v<T> ||
-              (std::is_pointer_v<T> && std::is_object_v<std::remove_pointer_t<T>>),
+              (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>),
           sizeof(T)};
 }
 
@@ -427,6 +430,15 @@ class basic_format_text {
 
 template <class... Args>
 using format_text = basic_format_text<std::type_identity_t<Args>...>;
+
+// Whether `english` accepts arguments of these types: the rule that a format
+// call checks, as a predicate.
+//   static_assert(quorvin::accepts<const char *, int>("%1:s has %2:d files"));
+template <class... Args>
+constexpr bool accepts(const char *english) {
+  detail::Signature<Args...> signature;
+  return signature.Check(english).problem == detail::Problem::kNone;
+}
 
 namespace detail {
 
