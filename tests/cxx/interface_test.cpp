@@ -20,19 +20,19 @@ const Pairs kFrench = {{"Hello %1:s", "Bonjour %1:s"},
                        {"A=%1:s B=%2:d", "B=%2:d A=%1:s"},
                        {"%1:d files", "%1:s fichiers"}};
 
-class TableFile : public ::testing::Test {
+class CxxTableFile : public ::testing::Test {
  protected:
   TempFile file_{TranslationFile(kFrench)};
 };
 
-TEST(Table, ThatFailsToLoadIsEmptyAndAnswersTheEnglishText) {
+TEST(CxxTable, ThatFailsToLoadIsEmptyAndAnswersTheEnglishText) {
   const table missing = table::load("/nonexistent/quorvin/lang.txt");
   EXPECT_FALSE(missing);
   const char *english = "Hello %1:s";
   EXPECT_EQ(missing.find(english), english);
 }
 
-TEST_F(TableFile, FindsTranslationsAndMovesItsOwnership) {
+TEST_F(CxxTableFile, FindsTranslationsAndMovesItsOwnership) {
   table loaded = table::load(std::string(file_.path()));
   ASSERT_TRUE(loaded);
   EXPECT_STREQ(loaded.find("Hello %1:s"), "Bonjour %1:s");
@@ -44,7 +44,8 @@ TEST_F(TableFile, FindsTranslationsAndMovesItsOwnership) {
   table other = table::load(file_.path());
   other = std::move(moved);  // releases the table `other` held (the leak check would see it)
   EXPECT_STREQ(other.find("Hello %1:s"), "Bonjour %1:s");
-  other = std::move(other);
+  table &same = other;
+  other = std::move(same);  // a self-move keeps the table
   EXPECT_TRUE(other);
 
   TranslationTable *released = other.release();
@@ -52,7 +53,7 @@ TEST_F(TableFile, FindsTranslationsAndMovesItsOwnership) {
   QuorvinDestroy(released);
 }
 
-TEST_F(TableFile, GuardDesignatesForItsScopeAndRestoresThePreviousValue) {
+TEST_F(CxxTableFile, GuardDesignatesForItsScopeAndRestoresThePreviousValue) {
   const table outer = table::load(file_.path());
   const table inner = table::load(file_.path());
   ASSERT_EQ(Quorvin_Global_Object, nullptr);
@@ -76,7 +77,7 @@ TEST_F(TableFile, GuardDesignatesForItsScopeAndRestoresThePreviousValue) {
   EXPECT_EQ(Quorvin_Global_Object, nullptr);
 }
 
-TEST(Format, ReordersThroughTheDesignatedTable) {
+TEST(CxxFormat, ReordersThroughTheDesignatedTable) {
   DesignatedTable french(kFrench);
   EXPECT_EQ(format("A=%1:s B=%2:d", std::string("x"), 5), "B=5 A=x");
   // A translation that reads another kind is passed over for the English text.
@@ -89,7 +90,7 @@ std::string Pointer(const void *p) {
   return expected;
 }
 
-TEST(Format, ConvertsEachArgumentToWhatItsConversionReads) {
+TEST(CxxFormat, ConvertsEachArgumentToWhatItsConversionReads) {
   // Integers widen to their kind with their value, signed or not.
   EXPECT_EQ(format("%1:ld %2:lld %3:jd %4:td", -1, short{-2}, -3, char{-4}), "-1 -2 -3 -4");
   EXPECT_EQ(format("%1:zu", -1), std::to_string(SIZE_MAX));
@@ -109,12 +110,12 @@ TEST(Format, ConvertsEachArgumentToWhatItsConversionReads) {
   EXPECT_EQ(format("[%1:*d] [%2:-*.*f]", 5, 42, 6, 1, 2.71), "[   42] [2.7   ]");
 }
 
-TEST(Format, HasNoLimitOfLength) {
+TEST(CxxFormat, HasNoLimitOfLength) {
   const std::string long_text(100000, 'x');
   EXPECT_EQ(format("<%1:s>", long_text), "<" + long_text + ">");
 }
 
-TEST(FormatTo, WritesWhatFitsAndReturnsTheFullLength) {
+TEST(CxxFormatTo, WritesWhatFitsAndReturnsTheFullLength) {
   char buffer[8] = "unused";
   EXPECT_EQ(format_to(buffer, "%1:s=%2:d", "abcdef", 12), 9u);
   EXPECT_STREQ(buffer, "abcdef=");
@@ -123,7 +124,7 @@ TEST(FormatTo, WritesWhatFitsAndReturnsTheFullLength) {
   EXPECT_EQ(format_to({}, "%1:s", "measured"), 8u);
 }
 
-TEST(Format, ThrowsWhereTheLibraryFails) {
+TEST(CxxFormat, ThrowsWhereTheLibraryFails) {
   // A NUL from %c ends the formatted arguments early: the library fails.
   EXPECT_THROW(format("%1:c%2:s", 0, "x"), format_error);
   char buffer[16];
@@ -132,7 +133,7 @@ TEST(Format, ThrowsWhereTheLibraryFails) {
   EXPECT_THROW(format("%1:s", no_text), format_error);
 }
 
-TEST(Runtime, FormatsATextThatFits) {
+TEST(CxxRuntime, FormatsATextThatFits) {
   DesignatedTable french(kFrench);
   const std::string english = "A=%1:s B=%2:d";
   EXPECT_EQ(format(runtime(english), "x", 5), "B=5 A=x");
@@ -150,7 +151,7 @@ std::string RuntimeError(const char *english, const Args &...args) {
   return "(formatted)";
 }
 
-TEST(Runtime, ReportsEachMismatchInsteadOfFormatting) {
+TEST(CxxRuntime, ReportsEachMismatchInsteadOfFormatting) {
   EXPECT_EQ(RuntimeError("%1:s", 5), "quorvin: argument 1 needs narrow string, not the type passed");
   EXPECT_EQ(RuntimeError("%1:s %2:d", "a", 1LL), "quorvin: argument 2 needs int, not the type passed");
   EXPECT_EQ(RuntimeError("%1:s %3:Lf", "a", "b"), "quorvin: argument 3 needs long double, not the type passed");
