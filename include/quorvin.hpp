@@ -357,18 +357,26 @@ struct KindReports<std::integer_sequence<std::uint8_t, K...>> {
 
 using WrongTypeReports = KindReports<std::make_integer_sequence<std::uint8_t, kTypedKinds>>;
 
+// The compiler shows the line of the report it reaches, with its comment.
 constexpr void RejectAtCompileTime(const CheckResult &r) {
-  const std::size_t number = Shown(static_cast<std::size_t>(r.number));
+  const std::size_t n = Shown(static_cast<std::size_t>(r.number));
+  const std::size_t kind = static_cast<std::size_t>(r.kind);
   switch (r.problem) {
     case Problem::kNone: return;
     case Problem::kNullText:
-    case Problem::kMalformed: return ShownReports::kMalformed[Shown(r.offset)]();
-    case Problem::kCountConversion: return ShownReports::kCountConversion[number]();
-    case Problem::kArgumentCount: return ShownReports::kCount[Shown(r.reads)][Shown(r.passed)]();
-    case Problem::kWrongStarType: return ShownReports::kStar[number]();
+    case Problem::kMalformed:
+      return ShownReports::kMalformed[Shown(r.offset)]();  // the English text is malformed
+    case Problem::kCountConversion:
+      return ShownReports::kCountConversion[n]();  // %n is refused: it writes through its argument
+    case Problem::kArgumentCount:
+      return ShownReports::kCount[Shown(r.reads)][Shown(r.passed)]();  // count of arguments
+    case Problem::kWrongStarType:
+      return ShownReports::kStar[n]();  // a star reads an int argument before its conversion's
     case Problem::kWrongType:
-      if (r.kind == ArgumentKind::kInt && r.character == 'c') return ShownReports::kCharacter[number]();
-      return WrongTypeReports::kWrongType[static_cast<std::size_t>(r.kind)][number]();
+      if (r.kind == ArgumentKind::kInt && r.character == 'c') {
+        return ShownReports::kCharacter[n]();  // this argument's type does not fit its kind
+      }
+      return WrongTypeReports::kWrongType[kind][n]();  // this argument's type does not fit its kind
   }
 }
 
@@ -413,7 +421,8 @@ class basic_format_text {
   template <class Text>
     requires std::is_convertible_v<const Text &, const char *>
   consteval basic_format_text(const Text &text) : text_(text) {
-    detail::RejectAtCompileTime(signature_.Check(text_));
+    const detail::CheckResult checked = signature_.Check(text_);
+    detail::RejectAtCompileTime(checked);
   }
   basic_format_text(runtime_text text) : text_(text.text) {
     const detail::CheckResult r = signature_.Check(text_);
