@@ -125,6 +125,7 @@ class global_object_guard {
       : previous_(std::exchange(Quorvin_Global_Object, designated)) {}
   explicit global_object_guard(const table &designated) noexcept
       : global_object_guard(designated.get()) {}
+  explicit global_object_guard(table &&) = delete;  // the table would go before the guard
   global_object_guard(const global_object_guard &) = delete;
   global_object_guard &operator=(const global_object_guard &) = delete;
   ~global_object_guard() { Quorvin_Global_Object = previous_; }
@@ -226,7 +227,7 @@ enum class Problem : std::uint8_t {
   kNone,
   kNullText,
   kMalformed,        // `offset`: the '%' of the first malformed specifier
-  kCountConversion,  // %n at `number`
+  kCountConversion,  // %n at `number` (anywhere in the text, last conversion or not)
   kArgumentCount,    // the text reads `reads` arguments, the call passes `passed`
   kWrongType,        // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
   kWrongStarType,    // a star argument of `number` is no int
@@ -266,13 +267,13 @@ constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types
     result.offset = static_cast<std::size_t>(bad - text);
     return result;
   }
-  for (std::int32_t n = grammar::NextNumber(text, 0); n != 0; n = grammar::NextNumber(text, n)) {
-    if (grammar::IsCount(grammar::ReadOfNumber(text, n).kind)) {
+  grammar::ForEachSpecifier(text, [&result](std::int32_t n, const grammar::Conversion &c) {
+    if (grammar::IsCount(c.kind) && result.problem == Problem::kNone) {
       result.problem = Problem::kCountConversion;
       result.number = n;
-      return result;
     }
-  }
+  });
+  if (result.problem != Problem::kNone) return result;
   result.reads = CountReads(text);
   if (result.reads != passed) {
     result.problem = Problem::kArgumentCount;
@@ -482,18 +483,7 @@ Passed IntegerAs(const T &value, ArgumentKind kind) {
   }
 }
 
-// A null pointer is no text: the C library would read through it.
-template <class Char, class T>
-const Char *TextOf(const T &value) {
-  if constexpr (std::is_same_v<T, std::basic_string<Char>>) {
-    return value.c_str();
-  } else if constexpr (std::is_pointer_v<T>) {
-    if (!value) throw format_error("quorvin: a null pointer passed as a text");
-    return value;
-  } else {
-    return value;  // an array
-  }
-}
+inline void *AsVoidPointer(const volatile void *pointer) { return const_cast<void *>(pointer); }
 
 // Calls next(value) with `value` converted to what `read` reads. Only the
 // branches that the rule lets through are compiled for a type.
@@ -514,20 +504,28 @@ int Pass(const Arg &value, ArgumentRead read, Next &&next) {
     return next(static_cast<long double>(value));
   } else if constexpr (type.narrow_string || type.wide_string) {
     using Char = std::conditional_t<type.narrow_string, char, wchar_t>;
-    if constexpr (std::is_same_v<T, std::basic_string_view<Char>>) {
+    if constexpr (std::is_pointer_v<T>) {
+      if (read.kind == ArgumentKind::kPointer) return next(AsVoidPointer(value));
+      // A null pointer is no text: the C library would read through it.
+      if (!value) throw format_error("quorvin: a null pointer passed as a text");
+      return next(static_cast<const Char *>(value));
+    } else if constexpr (std::is_array_v<T>) {
+      // An array without a NUL is copied, so that its text ends inside it.
+      constexpr std::size_t kSize = std::extent_v<T>;
+      if (std::char_traits<Char>::find(value, kSize, Char{})) return next(static_cast<const Char *>(value));
+      const std::basic_string<Char> terminated(value, kSize);
+      return next(terminated.c_str());
+    } else if constexpr (std::is_same_v<T, std::basic_string<Char>>) {
+      return next(value.c_str());
+    } else {
       const std::basic_string<Char> terminated(value);
       return next(terminated.c_str());
-    } else {
-      if constexpr (std::is_pointer_v<T> && type.wide_string) {
-        if (read.kind == ArgumentKind::kPointer) return next(static_cast<void *>(const_cast<Char *>(value)));
-      }
-      return next(TextOf<Char>(value));  // %p reads a char pointer as void*
     }
   } else if constexpr (type.object_pointer) {
     if constexpr (std::is_null_pointer_v<T>) {
       return next(static_cast<void *>(nullptr));
     } else {
-      return next(const_cast<void *>(static_cast<const volatile void *>(value)));
+      return next(AsVoidPointer(value));
     }
   } else {
     static_assert(type.object_pointer, "no kind accepts this argument type");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "quorvin.hpp"
 #include "support/designated_table.h"
@@ -52,6 +53,9 @@ TEST_F(CxxTableFile, FindsTranslationsAndMovesItsOwnership) {
   EXPECT_FALSE(other);
   QuorvinDestroy(released);
 }
+
+// A guard over a temporary table would designate a destroyed table.
+static_assert(!std::is_constructible_v<global_object_guard, table>);
 
 TEST_F(CxxTableFile, GuardDesignatesForItsScopeAndRestoresThePreviousValue) {
   const table outer = table::load(file_.path());
@@ -104,8 +108,12 @@ TEST(CxxFormat, ConvertsEachArgumentToWhatItsConversionReads) {
   EXPECT_EQ(format("%1:s|%2:s|%3:s", cut, "lit", std::string("str")), "abc|lit|str");
   EXPECT_EQ(format("%1:ls|%2:S|%3:ls", L"wide", std::wstring(L"w"), std::wstring_view(L"xyz").substr(1)),
             "wide|w|yz");
+  const char unterminated[3] = {'a', 'b', 'c'};
+  EXPECT_EQ(format("%1:s|", unterminated), "abc|");
   int value = 0;
-  EXPECT_EQ(format("%1:p %2:p", &value, nullptr), Pointer(&value) + " " + Pointer(nullptr));
+  const char *no_text = nullptr;
+  EXPECT_EQ(format("%1:p %2:p %3:p", &value, nullptr, no_text),
+            Pointer(&value) + " " + Pointer(nullptr) + " " + Pointer(nullptr));
   // Stars take their ints before the argument of their conversion.
   EXPECT_EQ(format("[%1:*d] [%2:-*.*f]", 5, 42, 6, 1, 2.71), "[   42] [2.7   ]");
 }

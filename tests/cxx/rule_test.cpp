@@ -65,8 +65,9 @@ static_assert(!accepts<double, int>("%1:*d") && !accepts<long long, int>("%1:*d"
 static_assert(!accepts<>("%1:s") && !accepts<int, int>("%1:d") && !accepts<int>("no specifier"));
 static_assert(!accepts<int>("%1:*d") && !accepts<int, int>("%1:*.*d") && !accepts<int>("%1:d %3:d"));
 
-// %n: refused whatever the argument.
-static_assert(!accepts<int *>("%1:n") && !accepts<short *>("%1:hn") && !accepts<int, int *>("%1:d%2:n"));
+// %n: refused whatever the argument, wherever it stands.
+static_assert(!accepts<int *>("%1:n") && !accepts<short *>("%1:hn") && !accepts<int, int *>("%1:d%2:n") &&
+              !accepts<int>("%1:n%1:d"));
 
 // Malformed English texts.
 static_assert(!accepts<int>("%d") && !accepts<>("50%") && !accepts<int>("%0:d") && !accepts<int>("%-1:d"));
