@@ -265,7 +265,7 @@ constexpr const char *FindColon(const char *p) {
 // Reads the argument number that follows a percent sign, as scanf's "%d"
 // would. False when there is no number, or it is below 1 or above
 // 2147483647; otherwise `*end` is the byte after its digits.
-constexpr bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **end) {
+constexpr bool ReadArgumentNumber(const char *text, std::int32_t &number, const char **end) {
   const char *p = text;
   bool negative = false;
   if (!detail::IsDigit(*p)) {
@@ -287,7 +287,7 @@ constexpr bool ParseArgumentNumber(const char *text, std::int32_t &number, const
 
 // Reads a conversion starting right after a colon. False when the bytes do
 // not follow the grammar.
-constexpr bool ParseConversion(const char *text, Conversion &conversion) {
+constexpr bool ReadConversion(const char *text, Conversion &conversion) {
   const char *p = text;
   std::uint8_t stars = 0;
   // The usual conversion is a conversion character alone: one lookup.
@@ -313,20 +313,22 @@ constexpr bool ParseConversion(const char *text, Conversion &conversion) {
 // first of a "%%" pair). Returns the byte after its conversion character and
 // sets `*colon` to its colon, where its place in the skeleton ends; null when
 // it is malformed.
-constexpr const char *ParseSpecifierInFull(const char *percent, std::int32_t &number,
+constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number,
                                            Conversion &conversion, const char **colon) {
   const char *after_number = nullptr;
-  if (!ParseArgumentNumber(percent + 1, number, &after_number)) return nullptr;
+  if (!ReadArgumentNumber(percent + 1, number, &after_number)) return nullptr;
   const char *found = *after_number == ':' ? after_number : detail::FindColon(after_number);
-  if (!found || !ParseConversion(found + 1, conversion)) return nullptr;
+  if (!found || !ReadConversion(found + 1, conversion)) return nullptr;
   *colon = found;
   return found + 1 + conversion.length;
 }
 
-// ParseSpecifierInFull, with the usual specifier (a digit from 1 to 9, the
-// colon and a conversion character alone) read inline.
-constexpr const char *ParseSpecifier(const char *percent, std::int32_t &number,
-                                     Conversion &conversion, const char **colon) {
+// ReadSpecifierInFull, or `full` (which reads as it does), with the usual
+// specifier (a digit from 1 to 9, the colon and a conversion character
+// alone) read first with a few table reads.
+template <class Full>
+constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &number,
+                                        Conversion &conversion, const char **colon, Full full) {
   const char digit = percent[1];
   if (digit >= '1' && digit <= '9' && percent[2] == ':') {
     const std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(percent[3])];
@@ -337,7 +339,12 @@ constexpr const char *ParseSpecifier(const char *percent, std::int32_t &number,
       return percent + 4;
     }
   }
-  return ParseSpecifierInFull(percent, number, conversion, colon);
+  return full(percent, number, conversion, colon);
+}
+
+constexpr const char *ReadSpecifier(const char *percent, std::int32_t &number,
+                                    Conversion &conversion, const char **colon) {
+  return ReadSpecifierWith(percent, number, conversion, colon, ReadSpecifierInFull);
 }
 
 // Calls visit(number, conversion) for each specifier of `text`, in the order
@@ -354,7 +361,7 @@ constexpr const char *ForEachSpecifier(const char *text, Visit &&visit) {
       std::int32_t number = 0;
       Conversion conversion{};
       const char *colon = nullptr;
-      const char *after = ParseSpecifier(p, number, conversion, &colon);
+      const char *after = ReadSpecifier(p, number, conversion, &colon);
       if (!after) return p;
       visit(number, conversion);
       p = after;

@@ -1,9 +1,11 @@
 // The grammar of positional specifiers (quorvin_grammar.hpp, shared with the
-// tool and the C++ interface) in the library's namespace, and how a parsed
-// conversion is handed to the C library.
+// tool and the C++ interface) in the library's namespace, its parsers out of
+// line but for the usual specifier, and how a parsed conversion is handed to
+// the C library.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "quorvin_grammar.hpp"
 
@@ -21,10 +23,6 @@ using grammar::kFlags;
 using grammar::kMaxWidthOrPrecision;
 using grammar::kNoRule;
 using grammar::kRuleIndex;
-using grammar::ParseArgumentNumber;
-using grammar::ParseConversion;
-using grammar::ParseSpecifier;
-using grammar::ParseSpecifierInFull;
 
 inline ArgumentKind KindOf(const Conversion &c) { return c.kind; }
 
@@ -42,6 +40,18 @@ inline char *WriteLibraryConversion(const Conversion &c, char *out) {
   for (char b : c.rule->library_prefix) *out++ = b;
   *out++ = c.character;
   return out;
+}
+
+// The shared parsers, compiled once in grammar.cpp so that only the usual
+// specifier is read inline in the parse loop.
+bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **end);
+bool ParseConversion(const char *text, Conversion &conversion);
+const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
+                                 const char **colon);
+
+inline const char *ParseSpecifier(const char *percent, std::int32_t &number, Conversion &conversion,
+                                  const char **colon) {
+  return grammar::ReadSpecifierWith(percent, number, conversion, colon, ParseSpecifierInFull);
 }
 
 }  // namespace quorvin
