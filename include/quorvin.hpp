@@ -37,8 +37,8 @@
 //     pointer (p)                any object pointer, nullptr
 //     a star                     an integral type no wider than int
 //
-//   Each argument is converted to the type its conversion reads before the
-//   variadic call. format measures the message, then formats it into the
+//   Each argument's value is converted to the type its conversion reads
+//   before the variadic call (passed as the integer type of its size). format measures the message, then formats it into the
 //   string. format_to writes at most buffer.size() bytes including the
 //   terminator and returns the message's full length, as snprintf does: a
 //   result >= buffer.size() means the message was cut; an empty buffer only
@@ -464,7 +464,7 @@ inline int FormatV(char *out, std::size_t size, const char *english, ...) {
 // the variadic call as one of a few types, chosen at run time: int and long
 // long for the integral kinds (each value converted to its kind's type
 // first, then passed as the type of the same size), double, long double,
-// and pointers. The optimiser folds the choice away for a literal text.
+// and pointers. Each such choice doubles the code of one argument-type list.
 using LongestInteger = long long;
 static_assert(sizeof(long) == sizeof(int) || sizeof(long) == sizeof(LongestInteger));
 static_assert(sizeof(std::size_t) == sizeof(int) || sizeof(std::size_t) == sizeof(LongestInteger));
