@@ -323,7 +323,8 @@ constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &num
   return found + 1 + conversion.length;
 }
 
-// ReadSpecifierInFull, or `full` (which reads as it does), with the usual
+// ReadSpecifierInFull, or `full` (a callable that reads as it does, called
+// directly rather than through a function pointer), with the usual
 // specifier (a digit from 1 to 9, the colon and a conversion character
 // alone) read first with a few table reads.
 template <class Full>
@@ -344,7 +345,10 @@ constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &numbe
 
 constexpr const char *ReadSpecifier(const char *percent, std::int32_t &number,
                                     Conversion &conversion, const char **colon) {
-  return ReadSpecifierWith(percent, number, conversion, colon, ReadSpecifierInFull);
+  return ReadSpecifierWith(percent, number, conversion, colon,
+                           [](const char *p, std::int32_t &n, Conversion &c, const char **at) {
+                             return ReadSpecifierInFull(p, n, c, at);
+                           });
 }
 
 // Calls visit(number, conversion) for each specifier of `text`, in the order

@@ -51,7 +51,9 @@ const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conv
 
 inline const char *ParseSpecifier(const char *percent, std::int32_t &number, Conversion &conversion,
                                   const char **colon) {
-  return grammar::ReadSpecifierWith(percent, number, conversion, colon, ParseSpecifierInFull);
+  return grammar::ReadSpecifierWith(
+      percent, number, conversion, colon,
+      [](const char *p, std::int32_t &n, Conversion &c, const char **at) { return ParseSpecifierInFull(p, n, c, at); });
 }
 
 }  // namespace quorvin
