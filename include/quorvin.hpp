@@ -544,6 +544,31 @@ int PassFrom(const Text &text, const Args &args, Finish &finish, Passed... passe
   }
 }
 
+// Measures the message, then formats it into `*message`: one variadic call
+// for both, so that each choice of passed types costs one call site.
+inline int FormatToString(std::string *message, const char *english, ...) {
+  va_list args;
+  va_list again;
+  va_start(args, english);
+  va_copy(again, args);
+  int length = QuorvinFormatV(nullptr, 0, english, args);
+  try {
+    if (length >= 0) {
+      message->resize(static_cast<std::size_t>(length));
+      const int written = QuorvinFormatV(message->data(), message->size() + 1, english, again);
+      if (written >= 0 && written < length) message->resize(static_cast<std::size_t>(written));
+      length = written;
+    }
+  } catch (...) {
+    va_end(again);
+    va_end(args);
+    throw;
+  }
+  va_end(again);
+  va_end(args);
+  return length;
+}
+
 inline std::size_t LengthOrThrow(int length, const char *english) {
   if (length < 0) throw format_error(std::string("quorvin: cannot format \"") + english + "\"");
   return static_cast<std::size_t>(length);
@@ -555,14 +580,9 @@ template <class... Args>
 std::string format(format_text<Args...> text, const Args &...args) {
   std::string message;
   auto finish = [&message](const char *english, auto... passed) {
-    const std::size_t length = detail::LengthOrThrow(detail::FormatV(nullptr, 0, english, passed...), english);
-    message.resize(length);
-    const std::size_t written =
-        detail::LengthOrThrow(detail::FormatV(message.data(), length + 1, english, passed...), english);
-    if (written < length) message.resize(written);
-    return 0;
+    return detail::FormatToString(&message, english, passed...);
   };
-  detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish);
+  detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
   return message;
 }
 
