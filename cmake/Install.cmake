@@ -1,4 +1,4 @@
-# cmake --install: the header, the library with its versioned SONAME, a CMake
+# cmake --install: the headers (C, C++ and the shared grammar), the library with its versioned SONAME, a CMake
 # package (find_package(quorvin) gives quorvin::quorvin) and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
@@ -7,7 +7,10 @@ install(TARGETS quorvin EXPORT quorvinTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/quorvin.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/quorvin.h
+              ${PROJECT_SOURCE_DIR}/include/quorvin.hpp
+              ${PROJECT_SOURCE_DIR}/include/quorvin_grammar.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(WIN32)
   # For toolchains that make their own import library from the exports.
   install(FILES ${PROJECT_SOURCE_DIR}/src/module/quorvin.def DESTINATION ${CMAKE_INSTALL_LIBDIR})

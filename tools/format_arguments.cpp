@@ -7,13 +7,15 @@
 #include <type_traits>
 
 #include "escape.h"
-#include "format/grammar.h"
+#include "quorvin_grammar.hpp"
 #include "message_checks.h"
 
 namespace quorvin::tool {
 namespace {
 
-bool IsCount(ArgumentKind kind) { return kind >= ArgumentKind::kIntCount; }
+using grammar::ArgumentKind;
+using grammar::IsCount;
+using grammar::KindName;
 
 template <class T> ffi_type *IntegerType() {
   if constexpr (std::numeric_limits<T>::is_signed) {

@@ -6,7 +6,7 @@
 
 #include "escape.h"
 
-#include "format/grammar.h"
+#include "quorvin_grammar.hpp"
 
 namespace quorvin::tool {
 namespace {
@@ -47,7 +47,7 @@ std::string WhyMalformed(const char *text, const ParsedText &parsed) {
   return "the conversion " + Quote(shown) + " of %" + std::to_string(number) + " " +
          At(text, percent) +
          " is not flags (-+ #0), a width, a precision, a size prefix and one of " +
-         std::string(kConversionCharacters);
+         std::string(grammar::kConversionCharacters);
 }
 
 std::string WhyIncompatible(const ParsedText &english, const ParsedText &translation,
@@ -60,9 +60,9 @@ std::string WhyIncompatible(const ParsedText &english, const ParsedText &transla
            "), which the English text does not";
   }
   if (fit.mismatch == Mismatch::kOtherKind) {
-    return "it reads argument " + n + " as " + std::string(KindName(theirs->kind)) + " (" +
+    return "it reads argument " + n + " as " + std::string(grammar::KindName(theirs->kind)) + " (" +
            Spelling(fit.number, *theirs) + "), the English text as " +
-           std::string(KindName(own->kind)) + " (" + Spelling(fit.number, *own) + ")";
+           std::string(grammar::KindName(own->kind)) + " (" + Spelling(fit.number, *own) + ")";
   }
   return "it reads " + std::to_string(theirs->stars) + " star arguments before argument " + n +
          " (" + Spelling(fit.number, *theirs) + "), the English text " +

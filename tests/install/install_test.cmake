@@ -1,5 +1,6 @@
-# Installs the build tree into WORK_DIR/prefix and builds examples/host.c
-# against the installed package, then runs it on examples/lang.txt.
+# Installs the build tree into WORK_DIR/prefix and builds the example hosts
+# (examples/host.c, and examples/host.cpp over the installed C++ headers)
+# against the installed package, then runs them on examples/lang.txt.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT result EQUAL 0)
@@ -12,7 +13,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-foreach(file include/quorvin.h)
+foreach(file include/quorvin.h include/quorvin.hpp include/quorvin_grammar.hpp)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -24,11 +25,15 @@ endif()
 
 # find_package(quorvin)
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/installed -B ${WORK_DIR}/cmake-build
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER})
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
 run(${WORK_DIR}/cmake-build/host ${SOURCE_DIR}/examples/lang.txt)
 if(NOT last_output MATCHES "Fichier")
   message(FATAL_ERROR "the host built with find_package did not translate:\n${last_output}")
+endif()
+run(${WORK_DIR}/cmake-build/host_cpp ${SOURCE_DIR}/examples/lang.txt)
+if(NOT last_output MATCHES "Fichier" OR NOT last_output MATCHES "3 nouveaux messages pour Ann")
+  message(FATAL_ERROR "the C++ host built with find_package did not translate:\n${last_output}")
 endif()
 
 # pkg-config
@@ -47,5 +52,10 @@ if(PKG_CONFIG)
   run(${WORK_DIR}/host-pc ${SOURCE_DIR}/examples/lang.txt)
   if(NOT last_output MATCHES "Fichier")
     message(FATAL_ERROR "the host built with pkg-config did not translate:\n${last_output}")
+  endif()
+  run(${CXX_COMPILER} -std=c++20 ${SOURCE_DIR}/examples/host.cpp ${flags} -o ${WORK_DIR}/host-cpp-pc)
+  run(${WORK_DIR}/host-cpp-pc ${SOURCE_DIR}/examples/lang.txt)
+  if(NOT last_output MATCHES "3 nouveaux messages pour Ann")
+    message(FATAL_ERROR "the C++ host built with pkg-config did not translate:\n${last_output}")
   endif()
 endif()

@@ -1,0 +1,600 @@
+// quorvin.hpp - the C++ interface: tables that release themselves, a guard
+// for Quorvin_Global_Object, and formatting whose arguments are checked
+// against the English text, at compile time for a literal text.
+//
+//   quorvin::table fr = quorvin::table::load("lang.txt");   // empty on failure
+//   std::puts(fr.find("Open file"));
+//   {
+//     quorvin::global_object_guard use(fr);                 // designates fr
+//     std::string s = quorvin::format("%1:s has %2:d files", name, count);
+//   }                                                       // previous table back
+//
+// Header-only over the C interface (quorvin.h): no C++ type crosses the
+// library boundary, so it works with the library built by any compiler.
+// Needs C++20 and exceptions.
+//
+// quorvin::format(text, args...) -> std::string
+// quorvin::format_to(buffer, text, args...) -> std::size_t
+//   Format through QuorvinFormatV. `text` is the English text: a literal (or
+//   any constant expression) is parsed at compile time with the library's
+//   grammar (quorvin_grammar.hpp), and the call does not compile when the
+//   text is malformed, uses %n, reads another count of arguments than the
+//   call passes, or reads an argument as a kind its type does not fit; the
+//   error names the argument number and the kind expected. Arguments go in
+//   the order of the text's numbers, a star's int before the argument of its
+//   conversion. What each kind accepts:
+//
+//     int, long, long long,      an integral type or unscoped enum no wider
+//     intmax_t, size_t,          than the kind (bool and char included);
+//     ptrdiff_t                  wider ones are refused, never truncated
+//     double                     float, double
+//     long double                any floating type
+//     narrow string              const char*, char array, std::string,
+//                                std::string_view (copied to a terminated text)
+//     wide string                the wchar_t forms of the same
+//     c, lc, C (int, wint_t)     a character type or an integral type no
+//                                wider than int
+//     pointer (p)                any object pointer, nullptr
+//     a star                     an integral type no wider than int
+//
+//   Each argument's value is converted to the type its conversion reads
+//   before the variadic call (passed as the integer type of its size). format measures the message, then formats it into the
+//   string. format_to writes at most buffer.size() bytes including the
+//   terminator and returns the message's full length, as snprintf does: a
+//   result >= buffer.size() means the message was cut; an empty buffer only
+//   measures. Where QuorvinFormatV fails (-1: memory short, or an argument
+//   that the C library cannot format, such as %c with the value 0), both
+//   throw quorvin::format_error.
+//
+// quorvin::accepts<Args...>(text)
+//   The same rule as a constexpr predicate.
+//
+// quorvin::runtime(text)
+//   An English text that is not a constant: format(quorvin::runtime(s), ...)
+//   checks the same rule when called and throws quorvin::format_error, with
+//   the argument number and kind in what(), instead of formatting.
+//
+// quorvin::table
+//   Move-only owner of a table: table::load(path) (empty, false in a test,
+//   when QuorvinCreate fails), find(english), get(), release(); destroyed
+//   with its owner. An empty table finds nothing: find answers `english`.
+//
+// quorvin::global_object_guard
+//   Designates a table in Quorvin_Global_Object for its scope and puts the
+//   previous value back when the scope ends, also by an exception. As with
+//   the C interface, no format call may run while another thread changes it.
+#ifndef QUORVIN_HPP
+#define QUORVIN_HPP
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cwchar>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "quorvin.h"
+#include "quorvin_grammar.hpp"
+
+namespace quorvin {
+
+class format_error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class table {
+ public:
+  table() noexcept = default;
+  explicit table(TranslationTable *owned) noexcept : table_(owned) {}
+  table(table &&other) noexcept : table_(std::exchange(other.table_, nullptr)) {}
+  table &operator=(table &&other) noexcept {
+    if (this != &other) reset(std::exchange(other.table_, nullptr));
+    return *this;
+  }
+  table(const table &) = delete;
+  table &operator=(const table &) = delete;
+  ~table() { QuorvinDestroy(table_); }
+
+  // QuorvinCreate: null `path` loads "lang.txt".
+  static table load(const char *path) noexcept { return table(QuorvinCreate(path)); }
+  static table load(const std::string &path) noexcept { return load(path.c_str()); }
+
+  // The translation of `english`, or `english` itself.
+  const char *find(const char *english) const noexcept { return QuorvinFind(table_, english); }
+
+  explicit operator bool() const noexcept { return table_ != nullptr; }
+  TranslationTable *get() const noexcept { return table_; }
+  TranslationTable *release() noexcept { return std::exchange(table_, nullptr); }
+  void reset(TranslationTable *owned = nullptr) noexcept {
+    QuorvinDestroy(std::exchange(table_, owned));
+  }
+
+ private:
+  TranslationTable *table_ = nullptr;
+};
+
+class global_object_guard {
+ public:
+  explicit global_object_guard(TranslationTable *designated) noexcept
+      : previous_(std::exchange(Quorvin_Global_Object, designated)) {}
+  explicit global_object_guard(const table &designated) noexcept
+      : global_object_guard(designated.get()) {}
+  explicit global_object_guard(table &&) = delete;  // the table would go before the guard
+  global_object_guard(const global_object_guard &) = delete;
+  global_object_guard &operator=(const global_object_guard &) = delete;
+  ~global_object_guard() { Quorvin_Global_Object = previous_; }
+
+ private:
+  TranslationTable *previous_;
+};
+
+struct runtime_text {
+  const char *text;
+};
+
+inline runtime_text runtime(const char *text) noexcept { return {text}; }
+inline runtime_text runtime(const std::string &text) noexcept { return {text.c_str()}; }
+
+namespace detail {
+
+using grammar::ArgumentKind;
+
+// What the rule needs to know of an argument's type.
+struct ArgumentType {
+  bool integral;  // integral types, unscoped enums
+  bool floating;
+  bool double_at_most;  // float, double
+  bool narrow_string;
+  bool wide_string;
+  bool object_pointer;  // void pointers and nullptr too
+  std::size_t size;
+};
+
+template <class T, class Char>
+inline constexpr bool kIsStringOf =
+    std::is_same_v<T, const Char *> || std::is_same_v<T, Char *> ||
+    (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, Char>) ||
+    std::is_same_v<T, std::basic_string<Char>> || std::is_same_v<T, std::basic_string_view<Char>>;
+
+template <class T>
+constexpr bool IsUnscopedEnum() {
+  if constexpr (std::is_enum_v<T>) {
+    return std::is_convertible_v<T, std::underlying_type_t<T>>;
+  } else {
+    return false;
+  }
+}
+
+template <class Arg>
+constexpr ArgumentType TypeOf() {
+  using T = std::remove_cvref_t<Arg>;
+  return {std::is_integral_v<T> || IsUnscopedEnum<T>(),
+          std::is_floating_point_v<T>,
+          std::is_same_v<T, float> || std::is_same_v<T, double>,
+          kIsStringOf<T, char>,
+          kIsStringOf<T, wchar_t>,
+          std::is_null_pointer_v<T> ||
+              (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>),
+          sizeof(T)};
+}
+
+// The size of what each integral kind reads; a wint_t is read promoted.
+constexpr std::size_t KindSize(ArgumentKind kind) {
+  switch (kind) {
+    case ArgumentKind::kLong: return sizeof(long);
+    case ArgumentKind::kLongLong: return sizeof(long long);
+    case ArgumentKind::kIntmax: return sizeof(std::intmax_t);
+    case ArgumentKind::kSize: return sizeof(std::size_t);
+    case ArgumentKind::kPtrdiff: return sizeof(std::ptrdiff_t);
+    case ArgumentKind::kWint: return sizeof(+std::wint_t{});
+    default: return sizeof(int);
+  }
+}
+
+constexpr bool IsIntegralKind(ArgumentKind kind) {
+  return kind <= ArgumentKind::kWint;
+}
+
+constexpr bool Accepts(ArgumentKind kind, const ArgumentType &type) {
+  if (IsIntegralKind(kind)) return type.integral && type.size <= KindSize(kind);
+  switch (kind) {
+    case ArgumentKind::kNarrowString: return type.narrow_string;
+    case ArgumentKind::kWideString: return type.wide_string;
+    case ArgumentKind::kDouble: return type.double_at_most;
+    case ArgumentKind::kLongDouble: return type.floating;
+    case ArgumentKind::kPointer: return type.object_pointer;
+    default: return false;  // %n: refused before any argument is looked at
+  }
+}
+
+constexpr bool AcceptsStar(const ArgumentType &type) {
+  return type.integral && type.size <= sizeof(int);
+}
+
+// What the text reads from one of the caller's arguments.
+struct ArgumentRead {
+  ArgumentKind kind;
+  bool star;
+};
+
+enum class Problem : std::uint8_t {
+  kNone,
+  kNullText,
+  kMalformed,        // `offset`: the '%' of the first malformed specifier
+  kCountConversion,  // %n at `number` (anywhere in the text, last conversion or not)
+  kArgumentCount,    // the text reads `reads` arguments, the call passes `passed`
+  kWrongType,        // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
+  kWrongStarType,    // a star argument of `number` is no int
+};
+
+struct CheckResult {
+  Problem problem;
+  std::int32_t number;
+  ArgumentKind kind;
+  char character;
+  std::size_t offset;
+  std::size_t reads;
+  std::size_t passed;
+};
+
+// The arguments that `text` reads, in order: for each number it uses, in
+// ascending order, its conversion's stars and then its own argument.
+constexpr std::size_t CountReads(const char *text) {
+  std::size_t reads = 0;
+  for (std::int32_t n = grammar::NextNumber(text, 0); n != 0; n = grammar::NextNumber(text, n)) {
+    reads += 1u + grammar::ReadOfNumber(text, n).stars;
+  }
+  return reads;
+}
+
+// Checks the caller's argument types against `text` and, when they fit,
+// fills `reads` (one per argument) with what each is read as.
+constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types,
+                                     std::size_t passed, ArgumentRead *reads) {
+  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', 0, 0, passed};
+  if (!text) {
+    result.problem = Problem::kNullText;
+    return result;
+  }
+  if (const char *bad = grammar::ForEachSpecifier(text, [](std::int32_t, const grammar::Conversion &) {})) {
+    result.problem = Problem::kMalformed;
+    result.offset = static_cast<std::size_t>(bad - text);
+    return result;
+  }
+  grammar::ForEachSpecifier(text, [&result](std::int32_t n, const grammar::Conversion &c) {
+    if (grammar::IsCount(c.kind) && result.problem == Problem::kNone) {
+      result.problem = Problem::kCountConversion;
+      result.number = n;
+    }
+  });
+  if (result.problem != Problem::kNone) return result;
+  result.reads = CountReads(text);
+  if (result.reads != passed) {
+    result.problem = Problem::kArgumentCount;
+    return result;
+  }
+  std::size_t i = 0;
+  for (std::int32_t n = grammar::NextNumber(text, 0); n != 0; n = grammar::NextNumber(text, n)) {
+    const grammar::NumberRead read = grammar::ReadOfNumber(text, n);
+    result.number = n;
+    result.kind = read.kind;
+    result.character = read.character;
+    for (int s = 0; s < read.stars; ++s, ++i) {
+      if (!AcceptsStar(types[i])) {
+        result.problem = Problem::kWrongStarType;
+        return result;
+      }
+      reads[i] = {ArgumentKind::kInt, true};
+    }
+    if (!Accepts(read.kind, types[i])) {
+      result.problem = Problem::kWrongType;
+      return result;
+    }
+    reads[i++] = {read.kind, false};
+  }
+  result.problem = Problem::kNone;
+  return result;
+}
+
+// Reaching one of these functions while a literal text is checked stops the
+// compilation: they are not constexpr, and their names and template
+// arguments are the message the compiler shows.
+template <std::int32_t ArgumentNumber, grammar::ArgumentKind Expected>
+void argument_type_does_not_fit_the_kind();
+template <std::int32_t ArgumentNumber>
+void argument_type_does_not_fit_the_kind_character_or_int();
+template <std::int32_t ArgumentNumber>
+void star_argument_needs_int();
+template <std::int32_t ArgumentNumber>
+void count_conversion_n_is_refused();
+template <std::int32_t TextReads, std::int32_t CallPasses>
+void argument_count_differs_from_the_text();
+template <std::int32_t AtByte>
+void malformed_specifier_in_the_text();
+
+// Numbers, offsets and counts up to this are shown in the message; a larger
+// one shows as -1.
+inline constexpr std::int32_t kShownUpTo = 99;
+inline constexpr std::size_t kShownCount = kShownUpTo + 2;
+inline constexpr std::size_t kTypedKinds = static_cast<std::size_t>(ArgumentKind::kIntCount);
+
+constexpr std::size_t Shown(std::size_t value) {
+  return value <= static_cast<std::size_t>(kShownUpTo) ? value + 1 : 0;
+}
+
+using Report = void (*)();
+
+// Tables of the reports, by kind and by shown value (-1 first).
+template <class Values>
+struct Reports;
+template <std::int32_t... I>
+struct Reports<std::integer_sequence<std::int32_t, I...>> {
+  template <ArgumentKind Kind>
+  static constexpr Report kWrongTypeOf[kShownCount] = {&argument_type_does_not_fit_the_kind<I - 1, Kind>...};
+  template <std::int32_t Reads>
+  static constexpr Report kCountOf[kShownCount] = {&argument_count_differs_from_the_text<Reads, I - 1>...};
+
+  static constexpr const Report *kCount[kShownCount] = {kCountOf<I - 1>...};
+  static constexpr Report kCharacter[kShownCount] = {&argument_type_does_not_fit_the_kind_character_or_int<I - 1>...};
+  static constexpr Report kStar[kShownCount] = {&star_argument_needs_int<I - 1>...};
+  static constexpr Report kCountConversion[kShownCount] = {&count_conversion_n_is_refused<I - 1>...};
+  static constexpr Report kMalformed[kShownCount] = {&malformed_specifier_in_the_text<I - 1>...};
+};
+
+using ShownReports = Reports<std::make_integer_sequence<std::int32_t, kShownCount>>;
+
+template <class Kinds>
+struct KindReports;
+template <std::uint8_t... K>
+struct KindReports<std::integer_sequence<std::uint8_t, K...>> {
+  static constexpr const Report *kWrongType[kTypedKinds] = {ShownReports::kWrongTypeOf<ArgumentKind{K}>...};
+};
+
+using WrongTypeReports = KindReports<std::make_integer_sequence<std::uint8_t, kTypedKinds>>;
+
+// The compiler shows the line of the report it reaches, with its comment.
+constexpr void RejectAtCompileTime(const CheckResult &r) {
+  const std::size_t n = Shown(static_cast<std::size_t>(r.number));
+  const std::size_t kind = static_cast<std::size_t>(r.kind);
+  switch (r.problem) {
+    case Problem::kNone: return;
+    case Problem::kNullText:
+    case Problem::kMalformed:
+      return ShownReports::kMalformed[Shown(r.offset)]();  // the English text is malformed
+    case Problem::kCountConversion:
+      return ShownReports::kCountConversion[n]();  // %n is refused: it writes through its argument
+    case Problem::kArgumentCount:
+      return ShownReports::kCount[Shown(r.reads)][Shown(r.passed)]();  // count of arguments
+    case Problem::kWrongStarType:
+      return ShownReports::kStar[n]();  // a star reads an int argument before its conversion's
+    case Problem::kWrongType:
+      if (r.kind == ArgumentKind::kInt && r.character == 'c') {
+        return ShownReports::kCharacter[n]();  // this argument's type does not fit its kind
+      }
+      return WrongTypeReports::kWrongType[kind][n]();  // this argument's type does not fit its kind
+  }
+}
+
+inline std::string Describe(const CheckResult &r, const char *text) {
+  const std::string n = std::to_string(r.number);
+  switch (r.problem) {
+    case Problem::kNone: return {};
+    case Problem::kNullText: return "quorvin: null English text";
+    case Problem::kMalformed:
+      return "quorvin: malformed specifier at byte " + std::to_string(r.offset) + " of \"" + text + "\"";
+    case Problem::kCountConversion: return "quorvin: argument " + n + ": %n is refused";
+    case Problem::kArgumentCount:
+      return "quorvin: the text reads " + std::to_string(r.reads) + " arguments, the call passes " +
+             std::to_string(r.passed);
+    case Problem::kWrongStarType: return "quorvin: argument " + n + ": its star needs an int";
+    case Problem::kWrongType: {
+      const std::string kind = r.character == 'c' && r.kind == ArgumentKind::kInt
+                                   ? std::string("character or int")
+                                   : std::string(grammar::KindName(r.kind));
+      return "quorvin: argument " + n + " needs " + kind + ", not the type passed";
+    }
+  }
+  return {};
+}
+
+// The caller's argument types, and what the text reads from each.
+template <class... Args>
+struct Signature {
+  static constexpr std::size_t kCount = sizeof...(Args);
+  static constexpr ArgumentType kTypes[kCount + 1] = {TypeOf<Args>()..., ArgumentType{}};
+  ArgumentRead reads[kCount + 1] = {};
+
+  constexpr CheckResult Check(const char *text) { return CheckArguments(text, kTypes, kCount, reads); }
+};
+
+}  // namespace detail
+
+// The English text of a format call, checked against the argument types.
+template <class... Args>
+class basic_format_text {
+ public:
+  template <class Text>
+    requires std::is_convertible_v<const Text &, const char *>
+  consteval basic_format_text(const Text &text) : text_(text) {
+    const detail::CheckResult checked = signature_.Check(text_);
+    detail::RejectAtCompileTime(checked);
+  }
+  basic_format_text(runtime_text text) : text_(text.text) {
+    const detail::CheckResult r = signature_.Check(text_);
+    if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
+  }
+
+  const char *get() const noexcept { return text_; }
+  const detail::ArgumentRead &read(std::size_t i) const noexcept { return signature_.reads[i]; }
+
+ private:
+  const char *text_;
+  detail::Signature<Args...> signature_;
+};
+
+template <class... Args>
+using format_text = basic_format_text<std::type_identity_t<Args>...>;
+
+// Whether `english` accepts arguments of these types: the rule that a format
+// call checks, as a predicate.
+//   static_assert(quorvin::accepts<const char *, int>("%1:s has %2:d files"));
+template <class... Args>
+constexpr bool accepts(const char *english) {
+  detail::Signature<Args...> signature;
+  return signature.Check(english).problem == detail::Problem::kNone;
+}
+
+namespace detail {
+
+inline int FormatV(char *out, std::size_t size, const char *english, ...) {
+  va_list args;
+  va_start(args, english);
+  const int length = QuorvinFormatV(out, size, english, args);
+  va_end(args);
+  return length;
+}
+
+// The kinds of the text are values here, not types, so each argument goes to
+// the variadic call as one of a few types, chosen at run time: int and long
+// long for the integral kinds (each value converted to its kind's type
+// first, then passed as the type of the same size), double, long double,
+// and pointers. Each such choice doubles the code of one argument-type list.
+using LongestInteger = long long;
+static_assert(sizeof(long) == sizeof(int) || sizeof(long) == sizeof(LongestInteger));
+static_assert(sizeof(std::size_t) == sizeof(int) || sizeof(std::size_t) == sizeof(LongestInteger));
+static_assert(sizeof(std::intmax_t) == sizeof(LongestInteger));
+
+template <class Passed, class T>
+Passed IntegerAs(const T &value, ArgumentKind kind) {
+  switch (kind) {
+    case ArgumentKind::kLong: return static_cast<Passed>(static_cast<long>(value));
+    case ArgumentKind::kLongLong: return static_cast<Passed>(static_cast<long long>(value));
+    case ArgumentKind::kIntmax: return static_cast<Passed>(static_cast<std::intmax_t>(value));
+    case ArgumentKind::kSize: return static_cast<Passed>(static_cast<std::size_t>(value));
+    case ArgumentKind::kPtrdiff: return static_cast<Passed>(static_cast<std::ptrdiff_t>(value));
+    case ArgumentKind::kWint: return static_cast<Passed>(+static_cast<std::wint_t>(value));
+    default: return static_cast<Passed>(static_cast<int>(value));
+  }
+}
+
+inline void *AsVoidPointer(const volatile void *pointer) { return const_cast<void *>(pointer); }
+
+// Calls next(value) with `value` converted to what `read` reads. Only the
+// branches that the rule lets through are compiled for a type.
+template <class Arg, class Next>
+int Pass(const Arg &value, ArgumentRead read, Next &&next) {
+  using T = std::remove_cvref_t<Arg>;
+  constexpr ArgumentType type = TypeOf<Arg>();
+  if constexpr (type.integral) {
+    if constexpr (type.size <= sizeof(int)) {
+      if (read.star) return next(static_cast<int>(value));
+      if (KindSize(read.kind) == sizeof(int)) return next(IntegerAs<int>(value, read.kind));
+    }
+    return next(IntegerAs<LongestInteger>(value, read.kind));
+  } else if constexpr (type.floating) {
+    if constexpr (type.double_at_most) {
+      if (read.kind == ArgumentKind::kDouble) return next(static_cast<double>(value));
+    }
+    return next(static_cast<long double>(value));
+  } else if constexpr (type.narrow_string || type.wide_string) {
+    using Char = std::conditional_t<type.narrow_string, char, wchar_t>;
+    if constexpr (std::is_pointer_v<T>) {
+      if (read.kind == ArgumentKind::kPointer) return next(AsVoidPointer(value));
+      // A null pointer is no text: the C library would read through it.
+      if (!value) throw format_error("quorvin: a null pointer passed as a text");
+      return next(static_cast<const Char *>(value));
+    } else if constexpr (std::is_array_v<T>) {
+      // An array without a NUL is copied, so that its text ends inside it.
+      constexpr std::size_t kSize = std::extent_v<T>;
+      if (std::char_traits<Char>::find(value, kSize, Char{})) return next(static_cast<const Char *>(value));
+      const std::basic_string<Char> terminated(value, kSize);
+      return next(terminated.c_str());
+    } else if constexpr (std::is_same_v<T, std::basic_string<Char>>) {
+      return next(value.c_str());
+    } else {
+      const std::basic_string<Char> terminated(value);
+      return next(terminated.c_str());
+    }
+  } else if constexpr (type.object_pointer) {
+    if constexpr (std::is_null_pointer_v<T>) {
+      return next(static_cast<void *>(nullptr));
+    } else {
+      return next(AsVoidPointer(value));
+    }
+  } else {
+    static_assert(type.object_pointer, "no kind accepts this argument type");
+    return -1;
+  }
+}
+
+template <std::size_t I, class Text, class Args, class Finish, class... Passed>
+int PassFrom(const Text &text, const Args &args, Finish &finish, Passed... passed) {
+  if constexpr (I == std::tuple_size_v<Args>) {
+    return finish(text.get(), passed...);
+  } else {
+    return Pass(std::get<I>(args), text.read(I), [&](auto value) {
+      return PassFrom<I + 1>(text, args, finish, passed..., value);
+    });
+  }
+}
+
+// Measures the message, then formats it into `*message`: one variadic call
+// for both, so that each choice of passed types costs one call site.
+inline int FormatToString(std::string *message, const char *english, ...) {
+  va_list args;
+  va_list again;
+  va_start(args, english);
+  va_copy(again, args);
+  int length = QuorvinFormatV(nullptr, 0, english, args);
+  try {
+    if (length >= 0) {
+      message->resize(static_cast<std::size_t>(length));
+      const int written = QuorvinFormatV(message->data(), message->size() + 1, english, again);
+      if (written >= 0 && written < length) message->resize(static_cast<std::size_t>(written));
+      length = written;
+    }
+  } catch (...) {
+    va_end(again);
+    va_end(args);
+    throw;
+  }
+  va_end(again);
+  va_end(args);
+  return length;
+}
+
+inline std::size_t LengthOrThrow(int length, const char *english) {
+  if (length < 0) throw format_error(std::string("quorvin: cannot format \"") + english + "\"");
+  return static_cast<std::size_t>(length);
+}
+
+}  // namespace detail
+
+template <class... Args>
+std::string format(format_text<Args...> text, const Args &...args) {
+  std::string message;
+  auto finish = [&message](const char *english, auto... passed) {
+    return detail::FormatToString(&message, english, passed...);
+  };
+  detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
+  return message;
+}
+
+template <class... Args>
+std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) {
+  auto finish = [buffer](const char *english, auto... passed) {
+    return detail::FormatV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), english, passed...);
+  };
+  return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish),
+                               text.get());
+}
+
+}  // namespace quorvin
+
+#endif  // QUORVIN_HPP

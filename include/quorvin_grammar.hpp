@@ -1,0 +1,406 @@
+// quorvin_grammar.hpp - the grammar of positional specifiers and the kinds of
+// argument that their conversions read, as one constexpr table. The library,
+// the command-line tool and the C++ interface (quorvin.hpp) share it, so that
+// a text means the same to all of them. Header-only; needs no library.
+//
+// A positional specifier is
+//
+//   %  [whitespace] [sign] digits  [any bytes]  :  conversion
+//
+// where the number is read as scanf's "%d" reads it (but fails above
+// 2147483647 instead of being undefined) and must be at least 1, and the
+// conversion is, in this order and with nothing else between:
+//
+//   flags      any number of "-+ #0"
+//   width      decimal digits (at most 65535) or one '*'
+//   precision  '.' followed by decimal digits (at most 65535), by '*' or by nothing
+//   prefix     a size prefix that, with the conversion character, forms a
+//              row of kConversionRules
+//   character  one of "diouxXeEfgGcCsSnp"
+//
+// A star reads an int argument before the argument of the conversion itself.
+// "%%" is a literal percent sign; every other '%' begins a specifier. When a
+// text gives one number several conversions, the last one reads the argument.
+#ifndef QUORVIN_GRAMMAR_HPP
+#define QUORVIN_GRAMMAR_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
+
+namespace quorvin::grammar {
+
+// What a conversion reads from the caller's arguments. Kinds are compared by
+// name, never by size on the build at hand: int and long differ even where
+// both have 32 bits, so a text is valid on every build or on none.
+enum class ArgumentKind : std::uint8_t {
+  kInt,
+  kLong,
+  kLongLong,
+  kIntmax,
+  kSize,
+  kPtrdiff,
+  kWint,
+  kNarrowString,
+  kWideString,
+  kDouble,
+  kLongDouble,
+  kPointer,
+  kIntCount,  // %n: a pointer to the integer that receives the count
+  kSignedCharCount,
+  kShortCount,
+  kLongCount,
+  kLongLongCount,
+  kIntmaxCount,
+  kSizeCount,
+  kPtrdiffCount,
+};
+
+constexpr bool IsCount(ArgumentKind kind) { return kind >= ArgumentKind::kIntCount; }
+
+// A size prefix with the conversion characters it combines with, what they
+// read, and the prefix that the C library is handed in its place (the
+// Windows spellings I32 and I64 become none and ll on every build).
+struct ConversionRule {
+  std::string_view characters;
+  std::string_view prefix;
+  std::string_view library_prefix;
+  ArgumentKind kind;
+};
+
+inline constexpr std::string_view kConversionCharacters = "diouxXeEfgGcCsSnp";
+inline constexpr std::string_view kFlagCharacters = "-+ #0";
+inline constexpr std::uint32_t kMaxWidthOrPrecision = 65535;
+
+inline constexpr ConversionRule kConversionRules[] = {
+    {"diouxX", "", "", ArgumentKind::kInt},
+    {"diouxX", "hh", "hh", ArgumentKind::kInt},
+    {"diouxX", "h", "h", ArgumentKind::kInt},
+    {"diouxX", "I32", "", ArgumentKind::kInt},
+    {"diouxX", "l", "l", ArgumentKind::kLong},
+    {"diouxX", "ll", "ll", ArgumentKind::kLongLong},
+    {"diouxX", "I64", "ll", ArgumentKind::kLongLong},
+    {"diouxX", "j", "j", ArgumentKind::kIntmax},
+    {"diouxX", "z", "z", ArgumentKind::kSize},
+    {"diouxX", "t", "t", ArgumentKind::kPtrdiff},
+    {"c", "", "", ArgumentKind::kInt},
+    {"c", "l", "l", ArgumentKind::kWint},
+    {"C", "", "", ArgumentKind::kWint},
+    {"s", "", "", ArgumentKind::kNarrowString},
+    {"s", "l", "l", ArgumentKind::kWideString},
+    {"S", "", "", ArgumentKind::kWideString},
+    {"eEfgG", "", "", ArgumentKind::kDouble},
+    {"eEfgG", "l", "l", ArgumentKind::kDouble},
+    {"eEfgG", "L", "L", ArgumentKind::kLongDouble},
+    {"p", "", "", ArgumentKind::kPointer},
+    {"n", "", "", ArgumentKind::kIntCount},
+    {"n", "hh", "hh", ArgumentKind::kSignedCharCount},
+    {"n", "h", "h", ArgumentKind::kShortCount},
+    {"n", "l", "l", ArgumentKind::kLongCount},
+    {"n", "ll", "ll", ArgumentKind::kLongLongCount},
+    {"n", "j", "j", ArgumentKind::kIntmaxCount},
+    {"n", "z", "z", ArgumentKind::kSizeCount},
+    {"n", "t", "t", ArgumentKind::kPtrdiffCount},
+};
+
+// The kind's name as C spells the type it reads ("int", "wide string",
+// "pointer to short", ...).
+constexpr std::string_view KindName(ArgumentKind kind) {
+  switch (kind) {
+    case ArgumentKind::kInt: return "int";
+    case ArgumentKind::kLong: return "long";
+    case ArgumentKind::kLongLong: return "long long";
+    case ArgumentKind::kIntmax: return "intmax_t";
+    case ArgumentKind::kSize: return "size_t";
+    case ArgumentKind::kPtrdiff: return "ptrdiff_t";
+    case ArgumentKind::kWint: return "wint_t";
+    case ArgumentKind::kNarrowString: return "narrow string";
+    case ArgumentKind::kWideString: return "wide string";
+    case ArgumentKind::kDouble: return "double";
+    case ArgumentKind::kLongDouble: return "long double";
+    case ArgumentKind::kPointer: return "pointer";
+    case ArgumentKind::kIntCount: return "pointer to int";
+    case ArgumentKind::kSignedCharCount: return "pointer to signed char";
+    case ArgumentKind::kShortCount: return "pointer to short";
+    case ArgumentKind::kLongCount: return "pointer to long";
+    case ArgumentKind::kLongLongCount: return "pointer to long long";
+    case ArgumentKind::kIntmaxCount: return "pointer to intmax_t";
+    case ArgumentKind::kSizeCount: return "pointer to size_t";
+    case ArgumentKind::kPtrdiffCount: return "pointer to ptrdiff_t";
+  }
+  return "";
+}
+
+// The conversion of one specifier: the bytes after its colon through its
+// conversion character.
+struct Conversion {
+  const char *text;            // the first byte after the colon
+  std::size_t layout_length;   // flags, width and precision: handed on as written
+  std::size_t length;          // through the conversion character
+  const ConversionRule *rule;  // size prefix and conversion character
+  char character;              // the conversion character
+  std::uint8_t stars;          // star widths and precisions: 0, 1 or 2
+  ArgumentKind kind;           // the rule's, kept at hand for comparisons
+};
+
+// Lookups derived from kConversionRules at compile time, so that reading a
+// conversion costs a few table reads: the bytes of a set, the distinct size
+// prefixes, and for each prefix and byte the rule that they form.
+struct ByteSet {
+  bool has[256];
+  constexpr bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
+};
+
+constexpr ByteSet MakeByteSet(std::string_view bytes) {
+  ByteSet set{};
+  for (char c : bytes) set.has[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+inline constexpr std::size_t kMaxPrefixes = 16;
+inline constexpr std::uint8_t kNoRule = 0xFF;
+static_assert(std::size(kConversionRules) < kNoRule);
+
+struct RuleIndex {
+  std::string_view prefixes[kMaxPrefixes];  // the empty prefix first
+  std::size_t prefix_count;
+  std::uint8_t rule[kMaxPrefixes][256];     // kNoRule where the pair is not in the grammar
+};
+
+constexpr std::size_t AddPrefix(RuleIndex &index, std::string_view prefix) {
+  for (std::size_t i = 0; i < index.prefix_count; ++i) {
+    if (index.prefixes[i] == prefix) return i;
+  }
+  index.prefixes[index.prefix_count] = prefix;
+  for (std::uint8_t &r : index.rule[index.prefix_count]) r = kNoRule;
+  return index.prefix_count++;
+}
+
+constexpr RuleIndex MakeRuleIndex() {
+  RuleIndex index{};
+  AddPrefix(index, "");
+  for (std::size_t r = 0; r < std::size(kConversionRules); ++r) {
+    const std::size_t p = AddPrefix(index, kConversionRules[r].prefix);
+    for (char c : kConversionRules[r].characters) {
+      index.rule[p][static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(r);
+    }
+  }
+  return index;
+}
+
+inline constexpr ByteSet kFlags = MakeByteSet(kFlagCharacters);
+inline constexpr RuleIndex kRuleIndex = MakeRuleIndex();
+
+namespace detail {
+
+// The whitespace that scanf skips in the C locale.
+constexpr bool IsScanfSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr bool StartsWith(const char *p, std::string_view prefix) {
+  for (char c : prefix) {
+    if (*p++ != c) return false;  // also stops at the text's NUL
+  }
+  return true;
+}
+
+// Reads decimal digits; false when there are more than the grammar allows.
+// Leading zeros cost nothing.
+constexpr bool ReadBoundedDigits(const char *&p) {
+  std::uint32_t value = 0;
+  for (; IsDigit(*p); ++p) {
+    value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (value > kMaxWidthOrPrecision) return false;
+  }
+  return true;
+}
+
+// Width: digits, one star, or nothing.
+constexpr bool ReadWidth(const char *&p, std::uint8_t &stars) {
+  if (*p == '*') {
+    ++stars;
+    ++p;
+    return true;
+  }
+  return ReadBoundedDigits(p);
+}
+
+// Precision: nothing, or a period followed by digits, one star or nothing.
+constexpr bool ReadPrecision(const char *&p, std::uint8_t &stars) {
+  if (*p != '.') return true;
+  ++p;
+  return ReadWidth(p, stars);
+}
+
+// The index of the rule that the size prefix at `p` and the conversion
+// character after it form, or kNoRule. No prefix followed by a conversion
+// character begins with another prefix followed by one, so at most one
+// prefix matches.
+constexpr std::uint8_t MatchRule(const char *p) {
+  for (std::size_t i = 0; i < kRuleIndex.prefix_count; ++i) {
+    const std::string_view prefix = kRuleIndex.prefixes[i];
+    if (!StartsWith(p, prefix)) continue;
+    const std::uint8_t r = kRuleIndex.rule[i][static_cast<unsigned char>(p[prefix.size()])];
+    if (r != kNoRule) return r;
+  }
+  return kNoRule;
+}
+
+constexpr const char *FindColon(const char *p) {
+  if (!std::is_constant_evaluated()) return std::strchr(p, ':');
+  for (; *p; ++p) {
+    if (*p == ':') return p;
+  }
+  return nullptr;
+}
+
+}  // namespace detail
+
+// Reads the argument number that follows a percent sign, as scanf's "%d"
+// would. False when there is no number, or it is below 1 or above
+// 2147483647; otherwise `*end` is the byte after its digits.
+constexpr bool ReadArgumentNumber(const char *text, std::int32_t &number, const char **end) {
+  const char *p = text;
+  bool negative = false;
+  if (!detail::IsDigit(*p)) {
+    while (detail::IsScanfSpace(*p)) ++p;
+    negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (!detail::IsDigit(*p)) return false;
+  }
+  std::int64_t value = 0;
+  for (; detail::IsDigit(*p); ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > INT32_MAX) return false;  // a negative number fails anyway
+  }
+  if (negative || value < 1) return false;
+  number = static_cast<std::int32_t>(value);
+  *end = p;
+  return true;
+}
+
+// Reads a conversion starting right after a colon. False when the bytes do
+// not follow the grammar.
+constexpr bool ReadConversion(const char *text, Conversion &conversion) {
+  const char *p = text;
+  std::uint8_t stars = 0;
+  // The usual conversion is a conversion character alone: one lookup.
+  std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(*p)];
+  if (r == kNoRule) {
+    while (kFlags(*p)) ++p;
+    if (!detail::ReadWidth(p, stars) || !detail::ReadPrecision(p, stars)) return false;
+    r = detail::MatchRule(p);
+    if (r == kNoRule) return false;
+  }
+  const ConversionRule &rule = kConversionRules[r];
+  conversion.text = text;
+  conversion.layout_length = static_cast<std::size_t>(p - text);
+  conversion.length = conversion.layout_length + rule.prefix.size() + 1;
+  conversion.rule = &rule;
+  conversion.character = p[rule.prefix.size()];
+  conversion.stars = stars;
+  conversion.kind = rule.kind;
+  return true;
+}
+
+// Reads the specifier whose percent sign is at `percent` (which is not the
+// first of a "%%" pair). Returns the byte after its conversion character and
+// sets `*colon` to its colon, where its place in the skeleton ends; null when
+// it is malformed.
+constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number,
+                                           Conversion &conversion, const char **colon) {
+  const char *after_number = nullptr;
+  if (!ReadArgumentNumber(percent + 1, number, &after_number)) return nullptr;
+  const char *found = *after_number == ':' ? after_number : detail::FindColon(after_number);
+  if (!found || !ReadConversion(found + 1, conversion)) return nullptr;
+  *colon = found;
+  return found + 1 + conversion.length;
+}
+
+// ReadSpecifierInFull, or `full` (a callable that reads as it does, called
+// directly rather than through a function pointer), with the usual
+// specifier (a digit from 1 to 9, the colon and a conversion character
+// alone) read first with a few table reads.
+template <class Full>
+constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &number,
+                                        Conversion &conversion, const char **colon, Full full) {
+  const char digit = percent[1];
+  if (digit >= '1' && digit <= '9' && percent[2] == ':') {
+    const std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(percent[3])];
+    if (r != kNoRule) {
+      number = digit - '0';
+      conversion = {percent + 3, 0, 1, &kConversionRules[r], percent[3], 0, kConversionRules[r].kind};
+      *colon = percent + 2;
+      return percent + 4;
+    }
+  }
+  return full(percent, number, conversion, colon);
+}
+
+constexpr const char *ReadSpecifier(const char *percent, std::int32_t &number,
+                                    Conversion &conversion, const char **colon) {
+  return ReadSpecifierWith(percent, number, conversion, colon,
+                           [](const char *p, std::int32_t &n, Conversion &c, const char **at) {
+                             return ReadSpecifierInFull(p, n, c, at);
+                           });
+}
+
+// Calls visit(number, conversion) for each specifier of `text`, in the order
+// of the text. Returns null when the whole text follows the grammar, else
+// the '%' of the first specifier that does not.
+template <class Visit>
+constexpr const char *ForEachSpecifier(const char *text, Visit &&visit) {
+  for (const char *p = text; *p;) {
+    if (*p != '%') {
+      ++p;
+    } else if (p[1] == '%') {
+      p += 2;
+    } else {
+      std::int32_t number = 0;
+      Conversion conversion{};
+      const char *colon = nullptr;
+      const char *after = ReadSpecifier(p, number, conversion, &colon);
+      if (!after) return p;
+      visit(number, conversion);
+      p = after;
+    }
+  }
+  return nullptr;
+}
+
+// What a text reads for one of its numbers: the last conversion given for
+// it. `used` is false when the text does not use the number.
+struct NumberRead {
+  bool used;
+  ArgumentKind kind;
+  char character;
+  std::uint8_t stars;
+};
+
+constexpr NumberRead ReadOfNumber(const char *text, std::int32_t number) {
+  NumberRead read{false, ArgumentKind::kInt, '\0', 0};
+  ForEachSpecifier(text, [&](std::int32_t n, const Conversion &c) {
+    if (n == number) read = {true, c.kind, c.character, c.stars};
+  });
+  return read;
+}
+
+// The smallest number above `after` that `text` uses, or 0 when none is.
+// Numbers in ascending order are the order of the caller's arguments.
+constexpr std::int32_t NextNumber(const char *text, std::int32_t after) {
+  std::int32_t next = 0;
+  ForEachSpecifier(text, [&](std::int32_t n, const Conversion &) {
+    if (n > after && (next == 0 || n < next)) next = n;
+  });
+  return next;
+}
+
+}  // namespace quorvin::grammar
+
+#endif  // QUORVIN_GRAMMAR_HPP
