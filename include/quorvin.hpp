@@ -38,8 +38,9 @@
 //     a star                     an integral type no wider than int
 //
 //   Each argument's value is converted to the type its conversion reads
-//   before the variadic call (passed as the integer type of its size). format measures the message, then formats it into the
-//   string. format_to writes at most buffer.size() bytes including the
+//   before the variadic call (passed as the integer type of its size).
+//   format measures the message, then formats it into the string.
+//   format_to writes at most buffer.size() bytes including the
 //   terminator and returns the message's full length, as snprintf does: a
 //   result >= buffer.size() means the message was cut; an empty buffer only
 //   measures. Where QuorvinFormatV fails (-1: memory short, or an argument
