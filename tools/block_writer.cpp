@@ -1,39 +1,18 @@
 #include "block_writer.h"
 
-#include "table/ascii.h"
+#include "escape.h"
+#include "table/reader.h"
 
 namespace quorvin::tool {
 namespace {
 
 constexpr std::size_t kMaxLine = 254;  // with its newline, one read of the reader
 
+// One byte of a text as the file holds it.
 std::string Encode(unsigned char c) {
-  switch (c) {
-    case '\\': return "\\\\";
-    case '\a': return "\\a";
-    case '\b': return "\\b";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\v': return "\\v";
-    case '\f': return "\\f";
-    case '\r': return "\\r";
-    default: break;
-  }
-  if (c < 0x20 || c == 0x7F) {  // Ctrl-Z among them, which would end the file
-    return {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-            static_cast<char>('0' + (c & 7))};
-  }
-  return std::string(1, static_cast<char>(c));
-}
-
-bool StartsWithHeader(const std::string &line) {
-  for (std::string_view header : {":english:", ":translated:", ":options:"}) {
-    if (line.size() < header.size()) continue;
-    std::size_t i = 0;
-    while (i < header.size() && FoldAsciiUpper(line[i]) == header[i]) ++i;
-    if (i == header.size()) return true;
-  }
-  return false;
+  std::string unit;
+  AppendEscaped(unit, c, false);
+  return unit;
 }
 
 // The line that starts at text[start], as long as it may be, and where the
@@ -59,7 +38,7 @@ std::optional<std::string> NextLine(std::string_view text, std::size_t start, st
     line.resize(length_at_break);
     next = break_at + 1;
   }
-  if (StartsWithHeader(line)) {
+  if (IsHeaderLine(line.data(), line.size())) {
     line.replace(0, 1, "\\072");
     if (line.size() > kMaxLine) return std::nullopt;
   }

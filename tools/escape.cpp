@@ -5,10 +5,10 @@
 namespace quorvin::tool {
 namespace {
 
-const char *NamedEscape(unsigned char c) {
+const char *NamedEscape(unsigned char c, bool for_display) {
   switch (c) {
     case '\\': return "\\\\";
-    case '"': return "\\\"";
+    case '"': return for_display ? "\\\"" : nullptr;
     case '\a': return "\\a";
     case '\b': return "\\b";
     case '\t': return "\\t";
@@ -22,22 +22,23 @@ const char *NamedEscape(unsigned char c) {
 
 }  // namespace
 
+void AppendEscaped(std::string &out, unsigned char c, bool for_display) {
+  if (const char *named = NamedEscape(c, for_display)) {
+    out += named;
+  } else if (c < 0x20 || c == 0x7F || (for_display && c > 0x7F)) {
+    out += '\\';
+    out += static_cast<char>('0' + (c >> 6));
+    out += static_cast<char>('0' + ((c >> 3) & 7));
+    out += static_cast<char>('0' + (c & 7));
+  } else {
+    out += static_cast<char>(c);
+  }
+}
+
 std::string Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    if (const char *named = NamedEscape(c)) {
-      out += named;
-    } else if (c < 0x20 || c >= 0x7F) {
-      out += '\\';
-      out += static_cast<char>('0' + (c >> 6));
-      out += static_cast<char>('0' + ((c >> 3) & 7));
-      out += static_cast<char>('0' + (c & 7));
-    } else {
-      out += byte;
-    }
-  }
+  for (char byte : text) AppendEscaped(out, static_cast<unsigned char>(byte), true);
   return out;
 }
 

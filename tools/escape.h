@@ -9,6 +9,13 @@
 
 namespace quorvin::tool {
 
+// Appends one byte as an escape where it needs one: backslash and the
+// control bytes that have a named escape by name, the other control bytes
+// and 0x7F (Ctrl-Z among them, which would end a file) as three octal
+// digits. `for_display` also escapes the double quote and the bytes above
+// 0x7F, which a translation file holds as they are.
+void AppendEscaped(std::string &out, unsigned char c, bool for_display);
+
 // Backslash, double quote, control bytes and bytes from 0x7F up as escapes.
 std::string Escape(std::string_view text);
 

@@ -133,6 +133,8 @@ bool CopyText(BlockText &to, const BlockText &from) {
 
 }  // namespace
 
+bool IsHeaderLine(const char *line, std::size_t length) { return HeaderOf(line, length) != Header::kNone; }
+
 bool StartLoad(LoadState &state, std::FILE *file) {
   state.lines.file = file;
   state.lines.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));

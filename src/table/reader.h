@@ -64,4 +64,8 @@ bool ReadEntry(LoadState &state, EntryTexts &entry);
 // The line number as the signed 32-bit counter the file format speaks of.
 std::int32_t LineNumber(const LoadState &state);
 
+// Whether a line of `length` bytes opens a block (reads as one of the three
+// headers). Files written for the reader guard their text lines with it.
+bool IsHeaderLine(const char *line, std::size_t length);
+
 }  // namespace quorvin
