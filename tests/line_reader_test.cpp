@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,14 +34,21 @@ std::vector<std::string> ModelPieces(const std::string &raw) {
   return pieces;
 }
 
-std::vector<std::string> ReaderPieces(const std::string &raw) {
+// The reader's pieces of a file holding `raw`; `look` sees the reader after
+// each piece, with the pieces so far.
+std::vector<std::string> ReaderPieces(
+    const std::string &raw,
+    const std::function<void(const LineReader &, const std::vector<std::string> &)> &look = {}) {
   TempFile file(raw);
   std::FILE *f = std::fopen(file.path(), "rb");
   LineReader reader;
   reader.file = f;
   reader.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
   std::vector<std::string> pieces;
-  while (ReadLine(reader)) pieces.emplace_back(reader.piece, reader.length);
+  while (ReadLine(reader)) {
+    pieces.emplace_back(reader.piece, reader.length);
+    if (look) look(reader, pieces);
+  }
   Release(reader.block);
   std::fclose(f);
   return pieces;
@@ -82,18 +90,10 @@ TEST(LineReader, TellsWhichPiecesArePlain) {
       unsigned pick = random() % 200;
       raw += pick < 190 ? 'a' : rare[pick % (round % 2 ? 8 : 7)];
     }
-    TempFile file(raw);
-    std::FILE *f = std::fopen(file.path(), "rb");
-    LineReader reader;
-    reader.file = f;
-    reader.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
-    std::vector<std::string> pieces;
-    while (ReadLine(reader)) {
-      pieces.emplace_back(reader.piece, reader.length);
-      EXPECT_EQ(reader.plain, ModelPlain(pieces.back())) << "round " << round << ", piece " << pieces.size();
-    }
-    Release(reader.block);
-    std::fclose(f);
+    const std::vector<std::string> pieces =
+        ReaderPieces(raw, [round](const LineReader &reader, const std::vector<std::string> &so_far) {
+          EXPECT_EQ(reader.plain, ModelPlain(so_far.back())) << "round " << round << ", piece " << so_far.size();
+        });
     EXPECT_EQ(pieces, ModelPieces(raw)) << "round " << round;
   }
 }
