@@ -34,7 +34,7 @@ std::optional<Read> ReadConversion(const std::string &text) {
   EXPECT_EQ(std::string(c.text + c.length), "tail") << text;
   std::string library(LibraryConversionLength(c), '?');
   EXPECT_EQ(WriteLibraryConversion(c, library.data()), library.data() + library.size());
-  return Read{library, KindOf(c), c.stars};
+  return Read{library, c.kind, c.stars};
 }
 
 struct ConversionCase {

@@ -11,7 +11,7 @@ Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &tr
       return {Mismatch::kNumberNotInEnglish, t.number};
     }
     const Conversion &own = english.conversions[e].conversion;
-    if (KindOf(own) != KindOf(t.conversion)) return {Mismatch::kOtherKind, t.number};
+    if (own.kind != t.conversion.kind) return {Mismatch::kOtherKind, t.number};
     if (own.stars != t.conversion.stars) return {Mismatch::kOtherStars, t.number};
   }
   return {Mismatch::kNone, 0};

@@ -68,13 +68,13 @@ bool AppendConversion(FormatBuffer &format, const Conversion &c) {
 // kind with its own conversion.
 bool AppendHidden(FormatBuffer &format, const Conversion &c) {
   std::string_view value;
-  if (KindOf(c) == ArgumentKind::kWint) {
+  if (c.kind == ArgumentKind::kWint) {
     value = "%u";
   } else if (c.character == 'c') {
     value = "%d";
-  } else if (KindOf(c) == ArgumentKind::kNarrowString) {
+  } else if (c.kind == ArgumentKind::kNarrowString) {
     value = "%.0s";
-  } else if (KindOf(c) == ArgumentKind::kWideString) {
+  } else if (c.kind == ArgumentKind::kWideString) {
     value = "%.0ls";
   } else {
     return AppendConversion(format, c);

@@ -24,8 +24,6 @@ using grammar::kMaxWidthOrPrecision;
 using grammar::kNoRule;
 using grammar::kRuleIndex;
 
-inline ArgumentKind KindOf(const Conversion &c) { return c.kind; }
-
 // The conversion string that the C library is handed: '%', the layout, the
 // library's prefix and the conversion character.
 inline std::size_t LibraryConversionLength(const Conversion &c) {
