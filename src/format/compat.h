@@ -27,10 +27,6 @@ struct Compatibility {
 // ascending order of number.
 Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &translation);
 
-inline bool IsCompatible(const ParsedText &english, const ParsedText &translation) {
-  return CheckCompatibility(english, translation).mismatch == Mismatch::kNone;
-}
-
 // The text that QuorvinFormat formats, and why.
 enum class Formatted {
   kTranslation,

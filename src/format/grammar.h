@@ -12,17 +12,11 @@
 namespace quorvin {
 
 using grammar::ArgumentKind;
-using grammar::ByteSet;
 using grammar::Conversion;
 using grammar::ConversionRule;
 using grammar::KindName;
 using grammar::kConversionCharacters;
 using grammar::kConversionRules;
-using grammar::kFlagCharacters;
-using grammar::kFlags;
-using grammar::kMaxWidthOrPrecision;
-using grammar::kNoRule;
-using grammar::kRuleIndex;
 
 // The conversion string that the C library is handed: '%', the layout, the
 // library's prefix and the conversion character.

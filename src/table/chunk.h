@@ -12,6 +12,11 @@ namespace quorvin {
 
 inline constexpr std::size_t kChunkBytes = 8;
 
+// A table's texts lie in the file's order, so a pass that reads them in
+// sorted order jumps about them: it asks for the text this many entries
+// ahead early, to overlap the waits.
+inline constexpr std::size_t kReadAhead = 16;
+
 // True when the chunk holds the end of its text: the text has no bytes after it.
 constexpr bool ChunkIsLast(std::uint64_t chunk) { return (chunk & 0xFF) == 0; }
 

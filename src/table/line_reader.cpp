@@ -143,7 +143,7 @@ std::size_t CopyPiece(LineReader &r) {
     std::size_t newline_at = NextNewline(r, r.position, r.position + window) - r.position;
     bool newline = newline_at < window;
     std::size_t span_end = r.position + (newline ? newline_at + 1 : window);
-    std::size_t special = Next(r, kRareCr) < Next(r, kRareCtrlZ) ? Next(r, kRareCr) : Next(r, kRareCtrlZ);
+    std::size_t special = std::min(Next(r, kRareCr), Next(r, kRareCtrlZ));
     bool hit = special < span_end;  // a CR or Ctrl-Z comes before the span ends
     std::size_t stop = hit ? special : span_end;
     r.plain = r.plain && PlainUpTo(r, stop);

@@ -87,6 +87,12 @@ void Discard(BlockText &text) {
   text.buffer.Clear();
 }
 
+// Discards the text and gives back its memory too.
+void Free(BlockText &text) {
+  text.present = false;
+  text.buffer.Free();
+}
+
 // Reads the lines of one block into state.block: joined with single spaces,
 // then unescaped. When memory runs short the block has no text, and the
 // lines after the one that could not be stored are left to the header scan.
@@ -114,8 +120,7 @@ void ReadBlock(LoadState &state) {
     bool stored = (!block.present || block.buffer.Append(' ')) &&
                   block.buffer.Append(line, length) && block.buffer.Terminate();
     if (!stored) {
-      block.buffer.Free();
-      block.present = false;
+      Free(block);
       return;
     }
     block.present = true;
@@ -144,10 +149,9 @@ bool StartLoad(LoadState &state, std::FILE *file) {
 void EndLoad(LoadState &state) {
   Release(state.lines.block);
   state.lines.block = nullptr;
-  state.pending_english.buffer.Free();
-  state.block.buffer.Free();
-  state.rewritten.buffer.Free();
-  state.pending_english.present = state.block.present = state.rewritten.present = false;
+  Free(state.pending_english);
+  Free(state.block);
+  Free(state.rewritten);
 }
 
 std::int32_t LineNumber(const LoadState &state) {

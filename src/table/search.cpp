@@ -42,10 +42,6 @@ std::uint64_t PlaceProbes(TranslationEntry *e, std::size_t lo, std::size_t hi, s
   return std::min(below, above);
 }
 
-// Texts lie in the file's order, so reading them in sorted order jumps about
-// the arena: ask for those a few entries ahead early, to overlap the waits.
-constexpr std::size_t kReadAhead = 16;
-
 // Reads each probe's key and tail from its text, where PlaceProbes put it.
 void ReadKeys(TranslationEntry *e, std::size_t count, const char *texts) {
   for (std::size_t i = 0; i < count; ++i) {

@@ -26,10 +26,6 @@ const unsigned char *TextAt(const char *texts, const TranslationEntry &e, std::s
   return reinterpret_cast<const unsigned char *>(texts + e.english + from);
 }
 
-// Texts lie in the file's order, so reading them in sorted order jumps about
-// the arena: ask for those a few entries ahead early, to overlap the waits.
-constexpr std::size_t kReadAhead = 16;
-
 void ReloadKeys(const char *texts, TranslationEntry *a, std::size_t n, std::uint32_t depth) {
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kReadAhead < n) __builtin_prefetch(texts + a[i + kReadAhead].english + depth);
