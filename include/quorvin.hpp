@@ -214,16 +214,6 @@ constexpr bool Accepts(ArgumentKind kind, const ArgumentType &type) {
   }
 }
 
-constexpr bool AcceptsStar(const ArgumentType &type) {
-  return type.integral && type.size <= sizeof(int);
-}
-
-// What the text reads from one of the caller's arguments.
-struct ArgumentRead {
-  ArgumentKind kind;
-  bool star;
-};
-
 enum class Problem : std::uint8_t {
   kNone,
   kNullText,
@@ -248,58 +238,61 @@ struct CheckResult {
 // ascending order, its conversion's stars and then its own argument.
 constexpr std::size_t CountReads(const char *text) {
   std::size_t reads = 0;
-  for (std::int32_t n = grammar::NextNumber(text, 0); n != 0; n = grammar::NextNumber(text, n)) {
-    reads += 1u + grammar::ReadOfNumber(text, n).stars;
-  }
+  grammar::ForEachNumber(text, [&reads](std::int32_t, const grammar::NumberRead &read) {
+    reads += 1u + read.stars;
+    return true;
+  });
   return reads;
 }
 
 // Checks the caller's argument types against `text` and, when they fit,
-// fills `reads` (one per argument) with what each is read as.
+// fills `reads` (one per argument) with the kind each is read as; a star
+// reads an int.
 constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types,
-                                     std::size_t passed, ArgumentRead *reads) {
+                                     std::size_t passed, ArgumentKind *reads) {
   CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', 0, 0, passed};
   if (!text) {
     result.problem = Problem::kNullText;
     return result;
   }
-  if (const char *bad = grammar::ForEachSpecifier(text, [](std::int32_t, const grammar::Conversion &) {})) {
+  std::int32_t first_count = 0;  // the number of the first %n
+  const char *bad = grammar::ForEachSpecifier(text, [&first_count](std::int32_t n, const grammar::Conversion &c) {
+    if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
+  });
+  if (bad) {
     result.problem = Problem::kMalformed;
     result.offset = static_cast<std::size_t>(bad - text);
     return result;
   }
-  grammar::ForEachSpecifier(text, [&result](std::int32_t n, const grammar::Conversion &c) {
-    if (grammar::IsCount(c.kind) && result.problem == Problem::kNone) {
-      result.problem = Problem::kCountConversion;
-      result.number = n;
-    }
-  });
-  if (result.problem != Problem::kNone) return result;
+  if (first_count != 0) {
+    result.problem = Problem::kCountConversion;
+    result.number = first_count;
+    return result;
+  }
   result.reads = CountReads(text);
   if (result.reads != passed) {
     result.problem = Problem::kArgumentCount;
     return result;
   }
   std::size_t i = 0;
-  for (std::int32_t n = grammar::NextNumber(text, 0); n != 0; n = grammar::NextNumber(text, n)) {
-    const grammar::NumberRead read = grammar::ReadOfNumber(text, n);
+  grammar::ForEachNumber(text, [&](std::int32_t n, const grammar::NumberRead &read) {
     result.number = n;
     result.kind = read.kind;
     result.character = read.character;
     for (int s = 0; s < read.stars; ++s, ++i) {
-      if (!AcceptsStar(types[i])) {
+      if (!Accepts(ArgumentKind::kInt, types[i])) {
         result.problem = Problem::kWrongStarType;
-        return result;
+        return false;
       }
-      reads[i] = {ArgumentKind::kInt, true};
+      reads[i] = ArgumentKind::kInt;
     }
     if (!Accepts(read.kind, types[i])) {
       result.problem = Problem::kWrongType;
-      return result;
+      return false;
     }
-    reads[i++] = {read.kind, false};
-  }
-  result.problem = Problem::kNone;
+    reads[i++] = read.kind;
+    return true;
+  });
   return result;
 }
 
@@ -409,7 +402,7 @@ template <class... Args>
 struct Signature {
   static constexpr std::size_t kCount = sizeof...(Args);
   static constexpr ArgumentType kTypes[kCount + 1] = {TypeOf<Args>()..., ArgumentType{}};
-  ArgumentRead reads[kCount + 1] = {};
+  ArgumentKind reads[kCount + 1] = {};
 
   constexpr CheckResult Check(const char *text) { return CheckArguments(text, kTypes, kCount, reads); }
 };
@@ -432,7 +425,7 @@ class basic_format_text {
   }
 
   const char *get() const noexcept { return text_; }
-  const detail::ArgumentRead &read(std::size_t i) const noexcept { return signature_.reads[i]; }
+  detail::ArgumentKind read(std::size_t i) const noexcept { return signature_.reads[i]; }
 
  private:
   const char *text_;
@@ -486,27 +479,26 @@ Passed IntegerAs(const T &value, ArgumentKind kind) {
 
 inline void *AsVoidPointer(const volatile void *pointer) { return const_cast<void *>(pointer); }
 
-// Calls next(value) with `value` converted to what `read` reads. Only the
+// Calls next(value) with `value` converted to what `kind` reads. Only the
 // branches that the rule lets through are compiled for a type.
 template <class Arg, class Next>
-int Pass(const Arg &value, ArgumentRead read, Next &&next) {
+int Pass(const Arg &value, ArgumentKind kind, Next &&next) {
   using T = std::remove_cvref_t<Arg>;
   constexpr ArgumentType type = TypeOf<Arg>();
   if constexpr (type.integral) {
     if constexpr (type.size <= sizeof(int)) {
-      if (read.star) return next(static_cast<int>(value));
-      if (KindSize(read.kind) == sizeof(int)) return next(IntegerAs<int>(value, read.kind));
+      if (KindSize(kind) == sizeof(int)) return next(IntegerAs<int>(value, kind));
     }
-    return next(IntegerAs<LongestInteger>(value, read.kind));
+    return next(IntegerAs<LongestInteger>(value, kind));
   } else if constexpr (type.floating) {
     if constexpr (type.double_at_most) {
-      if (read.kind == ArgumentKind::kDouble) return next(static_cast<double>(value));
+      if (kind == ArgumentKind::kDouble) return next(static_cast<double>(value));
     }
     return next(static_cast<long double>(value));
   } else if constexpr (type.narrow_string || type.wide_string) {
     using Char = std::conditional_t<type.narrow_string, char, wchar_t>;
     if constexpr (std::is_pointer_v<T>) {
-      if (read.kind == ArgumentKind::kPointer) return next(AsVoidPointer(value));
+      if (kind == ArgumentKind::kPointer) return next(AsVoidPointer(value));
       // A null pointer is no text: the C library would read through it.
       if (!value) throw format_error("quorvin: a null pointer passed as a text");
       return next(static_cast<const Char *>(value));

@@ -285,6 +285,15 @@ constexpr bool ReadArgumentNumber(const char *text, std::int32_t &number, const 
   return true;
 }
 
+// The conversion at `text` whose flags, width and precision take
+// `layout_length` bytes and whose prefix and character form rule `r`.
+constexpr Conversion MakeConversion(const char *text, std::size_t layout_length, std::uint8_t r,
+                                    std::uint8_t stars) {
+  const ConversionRule &rule = kConversionRules[r];
+  return {text, layout_length, layout_length + rule.prefix.size() + 1, &rule,
+          text[layout_length + rule.prefix.size()], stars, rule.kind};
+}
+
 // Reads a conversion starting right after a colon. False when the bytes do
 // not follow the grammar.
 constexpr bool ReadConversion(const char *text, Conversion &conversion) {
@@ -298,14 +307,7 @@ constexpr bool ReadConversion(const char *text, Conversion &conversion) {
     r = detail::MatchRule(p);
     if (r == kNoRule) return false;
   }
-  const ConversionRule &rule = kConversionRules[r];
-  conversion.text = text;
-  conversion.layout_length = static_cast<std::size_t>(p - text);
-  conversion.length = conversion.layout_length + rule.prefix.size() + 1;
-  conversion.rule = &rule;
-  conversion.character = p[rule.prefix.size()];
-  conversion.stars = stars;
-  conversion.kind = rule.kind;
+  conversion = MakeConversion(text, static_cast<std::size_t>(p - text), r, stars);
   return true;
 }
 
@@ -335,7 +337,7 @@ constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &numbe
     const std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(percent[3])];
     if (r != kNoRule) {
       number = digit - '0';
-      conversion = {percent + 3, 0, 1, &kConversionRules[r], percent[3], 0, kConversionRules[r].kind};
+      conversion = MakeConversion(percent + 3, 0, r, 0);
       *colon = percent + 2;
       return percent + 4;
     }
@@ -375,18 +377,17 @@ constexpr const char *ForEachSpecifier(const char *text, Visit &&visit) {
 }
 
 // What a text reads for one of its numbers: the last conversion given for
-// it. `used` is false when the text does not use the number.
+// it.
 struct NumberRead {
-  bool used;
   ArgumentKind kind;
   char character;
   std::uint8_t stars;
 };
 
 constexpr NumberRead ReadOfNumber(const char *text, std::int32_t number) {
-  NumberRead read{false, ArgumentKind::kInt, '\0', 0};
+  NumberRead read{ArgumentKind::kInt, '\0', 0};
   ForEachSpecifier(text, [&](std::int32_t n, const Conversion &c) {
-    if (n == number) read = {true, c.kind, c.character, c.stars};
+    if (n == number) read = {c.kind, c.character, c.stars};
   });
   return read;
 }
@@ -399,6 +400,16 @@ constexpr std::int32_t NextNumber(const char *text, std::int32_t after) {
     if (n > after && (next == 0 || n < next)) next = n;
   });
   return next;
+}
+
+// Calls visit(number, read) with what a well-formed `text` reads for each
+// number it uses, in ascending order of number, the order of the caller's
+// arguments, while visit returns true.
+template <class Visit>
+constexpr void ForEachNumber(const char *text, Visit visit) {
+  for (std::int32_t n = NextNumber(text, 0); n != 0; n = NextNumber(text, n)) {
+    if (!visit(n, ReadOfNumber(text, n))) return;
+  }
 }
 
 }  // namespace quorvin::grammar

@@ -39,11 +39,10 @@ constexpr HeaderView ViewOf(const char *text) {
   HeaderView view;
   view.malformed = grammar::ForEachSpecifier(text, [](std::int32_t, const grammar::Conversion &) {}) != nullptr;
   if (view.malformed) return view;
-  for (std::int32_t n = grammar::NextNumber(text, 0); n != 0 && view.count < kMaxReads;
-       n = grammar::NextNumber(text, n)) {
-    const grammar::NumberRead r = grammar::ReadOfNumber(text, n);
+  grammar::ForEachNumber(text, [&view](std::int32_t n, const grammar::NumberRead &r) {
     view.reads[view.count++] = {n, r.kind, r.stars};
-  }
+    return view.count < kMaxReads;
+  });
   return view;
 }
 
@@ -76,15 +75,11 @@ constexpr const char *kTexts[] = {
     "%1:**d",         "%1:.*.*d",          "%1:ls%",          "%%%",               "%1::d",
 };
 
-constexpr HeaderView kViews[] = {
-    ViewOf(kTexts[0]),  ViewOf(kTexts[1]),  ViewOf(kTexts[2]),  ViewOf(kTexts[3]),  ViewOf(kTexts[4]),
-    ViewOf(kTexts[5]),  ViewOf(kTexts[6]),  ViewOf(kTexts[7]),  ViewOf(kTexts[8]),  ViewOf(kTexts[9]),
-    ViewOf(kTexts[10]), ViewOf(kTexts[11]), ViewOf(kTexts[12]), ViewOf(kTexts[13]), ViewOf(kTexts[14]),
-    ViewOf(kTexts[15]), ViewOf(kTexts[16]), ViewOf(kTexts[17]), ViewOf(kTexts[18]), ViewOf(kTexts[19]),
-    ViewOf(kTexts[20]), ViewOf(kTexts[21]), ViewOf(kTexts[22]), ViewOf(kTexts[23]), ViewOf(kTexts[24]),
-    ViewOf(kTexts[25]), ViewOf(kTexts[26]), ViewOf(kTexts[27]), ViewOf(kTexts[28]), ViewOf(kTexts[29]),
-};
-static_assert(std::size(kViews) == std::size(kTexts));
+constexpr auto kViews = [] {
+  std::array<HeaderView, std::size(kTexts)> views{};
+  for (std::size_t i = 0; i < views.size(); ++i) views[i] = ViewOf(kTexts[i]);
+  return views;
+}();
 static_assert(!kViews[3].malformed && kViews[3].count == 2 && kViews[3].reads[1].number == 2);
 
 TEST(GrammarAgreement, CompileTimeViewsMatchTheLibrarysParse) {
