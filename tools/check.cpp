@@ -60,7 +60,7 @@ int CheckFile(const std::string &path, bool stats) {
   if (!scan || !table) return Trouble("check", "cannot read " + path + ": " + error);
 
   Diagnostics findings = scan->diagnostics;
-  const std::vector<std::size_t> winners = WinningPairs(scan->pairs, *table);
+  const Winners winners = WinningPairs(scan->pairs, *table);
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);
   SortByLine(findings);
@@ -69,7 +69,7 @@ int CheckFile(const std::string &path, bool stats) {
   if (stats) {
     std::size_t empty = 0;
     for (const ScannedPair &pair : scan->pairs) empty += pair.empty_block;
-    PrintStats(path, *scan, {scan->pairs.size(), winners.size(), empty});
+    PrintStats(path, *scan, {scan->pairs.size(), winners.pairs.size(), empty});
   }
   return HasErrors(findings) ? kExitFindings : kExitOk;
 }

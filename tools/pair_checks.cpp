@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "escape.h"
 #include "format/compat.h"
@@ -12,21 +13,14 @@
 namespace quorvin::tool {
 namespace {
 
-using PairIndex = std::map<std::string, std::vector<std::size_t>>;
-
-PairIndex IndexByEnglish(const std::vector<ScannedPair> &pairs) {
-  PairIndex index;
-  for (std::size_t i = 0; i < pairs.size(); ++i) index[pairs[i].english].push_back(i);
-  return index;
-}
-
 // The last of `candidates` whose translation is the table's.
 std::size_t Winner(const std::vector<ScannedPair> &pairs, const std::vector<std::size_t> &candidates,
                    const TranslationTable &table) {
   const std::string &english = pairs[candidates.front()].english;
   const char *found = QuorvinFind(&table, english.c_str());
+  if (found == english.c_str()) return candidates.back();
   for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
-    if (found != english.c_str() && pairs[*i].translated == found) return *i;
+    if (pairs[*i].translated == found) return *i;
   }
   return candidates.back();
 }
@@ -64,27 +58,28 @@ void CheckTranslation(const ScannedPair &pair, const TextChoice &choice, const P
 
 }  // namespace
 
-std::vector<std::size_t> WinningPairs(const std::vector<ScannedPair> &pairs,
-                                      const TranslationTable &table) {
-  std::vector<std::size_t> winners;
-  for (const auto &[english, candidates] : IndexByEnglish(pairs)) {
-    winners.push_back(Winner(pairs, candidates, table));
+Winners WinningPairs(const std::vector<ScannedPair> &pairs, const TranslationTable &table) {
+  std::map<std::string_view, std::vector<std::size_t>> by_english;
+  for (std::size_t i = 0; i < pairs.size(); ++i) by_english[pairs[i].english].push_back(i);
+  Winners winners;
+  winners.winner_of.resize(pairs.size());
+  for (const auto &[english, candidates] : by_english) {
+    const std::size_t winner = Winner(pairs, candidates, table);
+    winners.pairs.push_back(winner);
+    for (std::size_t i : candidates) winners.winner_of[i] = winner;
   }
-  std::sort(winners.begin(), winners.end());
+  std::sort(winners.pairs.begin(), winners.pairs.end());
   return winners;
 }
 
-void CheckDuplicates(const std::vector<ScannedPair> &pairs, const std::vector<std::size_t> &winners,
-                     Diagnostics &out) {
-  const PairIndex index = IndexByEnglish(pairs);
-  for (std::size_t w : winners) {
-    for (std::size_t i : index.at(pairs[w].english)) {
-      if (i == w) continue;
-      out.push_back({pairs[i].english_line, Severity::kWarning,
-                     "English text " + Quote(pairs[i].english) + " is given again at line " +
-                         std::to_string(pairs[w].english_line) +
-                         ": lookups return the translation given there, not this one"});
-    }
+void CheckDuplicates(const std::vector<ScannedPair> &pairs, const Winners &winners, Diagnostics &out) {
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::size_t w = winners.winner_of[i];
+    if (w == i) continue;
+    out.push_back({pairs[i].english_line, Severity::kWarning,
+                   "English text " + Quote(pairs[i].english) + " is given again at line " +
+                       std::to_string(pairs[w].english_line) +
+                       ": lookups return the translation given there, not this one"});
   }
 }
 

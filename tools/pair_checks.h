@@ -10,16 +10,18 @@
 
 namespace quorvin::tool {
 
-// For each English text, the index in `pairs` of the pair that lookups in
-// `table` (the same file, loaded by QuorvinCreate) return; one entry per
-// English text, in the order of the file.
-std::vector<std::size_t> WinningPairs(const std::vector<ScannedPair> &pairs,
-                                      const TranslationTable &table);
+// The pairs that lookups in a table of the file return.
+struct Winners {
+  std::vector<std::size_t> pairs;      // one index in the pairs per English text, in file order
+  std::vector<std::size_t> winner_of;  // for each pair, the winner of its English text
+};
+
+// The winners when `table` is the same file loaded by QuorvinCreate.
+Winners WinningPairs(const std::vector<ScannedPair> &pairs, const TranslationTable &table);
 
 // A warning for each pair that a later pair of the same English text
 // overrides, naming the one that wins.
-void CheckDuplicates(const std::vector<ScannedPair> &pairs, const std::vector<std::size_t> &winners,
-                     Diagnostics &out);
+void CheckDuplicates(const std::vector<ScannedPair> &pairs, const Winners &winners, Diagnostics &out);
 
 // The English text and the translation of each pair, as QuorvinFormat sees
 // them.

@@ -118,8 +118,7 @@ int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan
   return left_out;
 }
 
-void ReportLeftOut(const std::string &path, const Scan &scan,
-                   const std::vector<std::size_t> &winners) {
+void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &winners) {
   Diagnostics duplicates;
   CheckDuplicates(scan.pairs, winners, duplicates);
   SortByLine(duplicates);
@@ -149,12 +148,12 @@ int RunExportPo(std::span<char *const> args) {
   Table table = scan ? LoadTable(path) : nullptr;
   if (!scan || !table) return Trouble("export-po", "cannot read " + path + ": " + error);
 
-  const std::vector<std::size_t> winners = WinningPairs(scan->pairs, *table);
+  const Winners winners = WinningPairs(scan->pairs, *table);
   ReportLeftOut(path, *scan, winners);
   po_file_t po = po_file_create();
   po_message_iterator_t at = po_message_iterator(po, nullptr);
   po_message_insert(at, HeaderMessage(line->Value("charset", "CP1252")));
-  const int left_out = AddPairs(at, path, *scan, winners);
+  const int left_out = AddPairs(at, path, *scan, winners.pairs);
   po_message_iterator_free(at);
 
   PoProblems problems;
