@@ -1,12 +1,13 @@
 #include "block_writer.h"
 
 #include "escape.h"
+#include "table/line_reader.h"
 #include "table/reader.h"
 
 namespace quorvin::tool {
 namespace {
 
-constexpr std::size_t kMaxLine = 254;  // with its newline, one read of the reader
+constexpr std::size_t kMaxLine = kMaxPiece - 1;  // with its newline, one read of the reader
 
 // One byte of a text as the file holds it.
 std::string Encode(unsigned char c) {

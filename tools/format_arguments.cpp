@@ -1,7 +1,6 @@
 #include "format_arguments.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <limits>
 #include <type_traits>

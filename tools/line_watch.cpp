@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "table/line_reader.h"
+
 namespace quorvin::tool {
 namespace {
-
-constexpr std::size_t kPieceBytes = 255;  // the most that one read of the reader takes
 
 bool EndsLine(std::string_view piece) { return !piece.empty() && piece.back() == '\n'; }
 
@@ -53,7 +53,7 @@ void OnPiece(LineWatch &w, std::string_view piece, bool in_block, bool ctrl_z, D
   w.ends_in_blank = piece == "\n";
   CheckNul(w, piece, out);
   NoteCtrlZ(w, ctrl_z, w.line);
-  w.continues = piece.size() == kPieceBytes && !EndsLine(piece);
+  w.continues = piece.size() == kMaxPiece && !EndsLine(piece);
   if (EndsLine(piece)) ++w.next_line;
   if (!w.continues) FinishLongLine(w, out);
 }

@@ -2,7 +2,6 @@
 // the library's own choice (format/compat.h), explained.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "format/compat.h"

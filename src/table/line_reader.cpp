@@ -12,7 +12,6 @@
 namespace quorvin {
 namespace {
 
-constexpr std::size_t kMaxPiece = kLineBufferSize - 1;
 constexpr unsigned char kRareValue[kRareKinds] = {'\r', 0x1A, '\0', '\\', '\v', '\f'};
 
 std::size_t Find(const LineReader &r, int kind) {

@@ -23,6 +23,7 @@
 namespace quorvin {
 
 inline constexpr std::size_t kLineBufferSize = 256;  // one read: 255 bytes + NUL
+inline constexpr std::size_t kMaxPiece = kLineBufferSize - 1;  // the most bytes one read takes
 inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 
 // The bytes whose next occurrence the reader tracks.
