@@ -1,5 +1,6 @@
 #include "block_watch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,7 +60,12 @@ void CheckNulEscape(const BlockWatch &w, std::string_view joined, Diagnostics &o
 // Keywords that would match across a joining space that only a cut put there.
 void CheckSplitKeywords(const BlockWatch &w, std::string_view joined, Diagnostics &out) {
   const OptionFlags found = ParseOptionKeywords(joined.data(), joined.size());
-  constexpr std::size_t kReach = 7;  // the longest keyword has 8 letters
+  // Bytes on either side of the space that a split keyword can reach.
+  constexpr std::size_t kReach = [] {
+    std::size_t longest = 0;
+    for (const OptionKeyword &k : kOptionKeywords) longest = std::max(longest, k.word.size());
+    return longest - 1;
+  }();
   for (std::size_t space : w.cuts) {
     if (space >= joined.size()) continue;
     const std::size_t from = space > kReach ? space - kReach : 0;
@@ -71,13 +77,11 @@ void CheckSplitKeywords(const BlockWatch &w, std::string_view joined, Diagnostic
     for (const BlockLine &l : w.lines) {
       if (l.start == space + 1) line = l.line;
     }
+    const OptionKeyword *named = kOptionKeywords;  // the first keyword split
+    while (!(split & named->bit)) ++named;
     out.push_back({line, Severity::kWarning,
-                   "the cut of this long line splits the options keyword " +
-                       std::string(split & OPT_ELBONIAN   ? "\"elbonian\""
-                                   : split & OPT_STARS    ? "\"stars\""
-                                   : split & OPT_LINENUM  ? "\"linenum\""
-                                                          : "\"xtdelbon\"") +
-                       ", which then does not count"});
+                   "the cut of this long line splits the options keyword \"" + std::string(named->word) +
+                       "\", which then does not count"});
   }
 }
 

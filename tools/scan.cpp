@@ -111,13 +111,8 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error) {
 }
 
 std::string OptionWords(OptionFlags options) {
-  static constexpr struct {
-    OptionFlags bit;
-    const char *word;
-  } kWords[] = {{OPT_ELBONIAN, "elbonian"}, {OPT_STARS, "stars"}, {OPT_LINENUM, "linenum"},
-                {OPT_XTDELBON, "xtdelbon"}};
   std::string words;
-  for (const auto &w : kWords) {
+  for (const OptionKeyword &w : kOptionKeywords) {
     if (!(options & w.bit)) continue;
     if (!words.empty()) words += ' ';
     words += w.word;

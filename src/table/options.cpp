@@ -7,20 +7,10 @@
 namespace quorvin {
 
 OptionFlags ParseOptionKeywords(const char *text, std::size_t length) {
-  struct Keyword {
-    std::string_view word;
-    OptionFlags bit;
-  };
-  static constexpr Keyword kKeywords[] = {
-      {"elbonian", OPT_ELBONIAN},
-      {"stars", OPT_STARS},
-      {"linenum", OPT_LINENUM},
-      {"xtdelbon", OPT_XTDELBON},
-  };
   // Keywords are lower case; fold only A to Z of the text while matching.
   std::string_view haystack(text, length);
   OptionFlags flags = 0;
-  for (const Keyword &k : kKeywords) {
+  for (const OptionKeyword &k : kOptionKeywords) {
     for (std::size_t start = 0; start + k.word.size() <= haystack.size(); ++start) {
       std::size_t i = 0;
       while (i < k.word.size() && FoldAsciiUpper(haystack[start + i]) == k.word[i]) ++i;
