@@ -3,13 +3,13 @@
 // messages allocate nothing at all.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 #include <vector>
 
 #include "quorvin.h"
 #include "support/designated_table.h"
 #include "support/fault_alloc.h"
+#include "support/format_bounded.h"
 
 namespace quorvin::testing {
 namespace {
@@ -42,14 +42,8 @@ int FormatLarge(char *out, std::size_t size, const LargeMessage &m) {
     return QuorvinFormat(out, m.english.c_str(), t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9),
                          t(10), t(11), t(12), t(13), t(14), t(15), t(16), t(17), t(18), t(19));
   }
-  return [&](const char *english, ...) {
-    va_list args;
-    va_start(args, english);
-    int result = QuorvinFormatV(out, size, english, args);
-    va_end(args);
-    return result;
-  }(m.english.c_str(), t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9), t(10), t(11), t(12), t(13),
-    t(14), t(15), t(16), t(17), t(18), t(19));
+  return FormatBounded(out, size, m.english.c_str(), t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9),
+                       t(10), t(11), t(12), t(13), t(14), t(15), t(16), t(17), t(18), t(19));
 }
 
 class FormatAllocationFailure : public ::testing::TestWithParam<std::size_t> {};

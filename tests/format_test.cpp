@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -58,9 +57,6 @@ template <class... Args> Formatted Printf(const char *format, Args... args) {
   int result = std::snprintf(out, sizeof out, format, args...);
   return {result, out};
 }
-
-// A host's own variadic function over QuorvinFormatV.
-constexpr auto Bounded = FormatBounded;
 
 struct Case {
   const char *english;
@@ -271,7 +267,7 @@ TEST(Format, BufferOfTheMessageSizeIsEnough) {
     auto out = std::make_unique<char[]>(c.message.size() + 1);
     EXPECT_EQ(QuorvinFormat(out.get(), c.english, c.first.c_str(), c.second.c_str()), Ok(c.message).result);
     EXPECT_EQ(out.get(), c.message);
-    EXPECT_EQ(Bounded(out.get(), c.message.size() + 1, c.english, c.first.c_str(), c.second.c_str()),
+    EXPECT_EQ(FormatBounded(out.get(), c.message.size() + 1, c.english, c.first.c_str(), c.second.c_str()),
               Ok(c.message).result);
     EXPECT_EQ(out.get(), c.message);
   }
@@ -290,9 +286,9 @@ TEST(Format, BufferEndingAtAGuardPage) {
     char *out = guard - (c.message.size() + 1);
     EXPECT_EQ(QuorvinFormat(out, c.english, c.first.c_str(), c.second.c_str()), length);
     EXPECT_EQ(out, c.message);
-    EXPECT_EQ(Bounded(out, c.message.size() + 1, c.english, c.first.c_str(), c.second.c_str()), length);
+    EXPECT_EQ(FormatBounded(out, c.message.size() + 1, c.english, c.first.c_str(), c.second.c_str()), length);
     EXPECT_EQ(out, c.message);
-    EXPECT_EQ(Bounded(guard - 3, 3, c.english, c.first.c_str(), c.second.c_str()), length);
+    EXPECT_EQ(FormatBounded(guard - 3, 3, c.english, c.first.c_str(), c.second.c_str()), length);
     EXPECT_EQ(std::string(guard - 3), c.message.substr(0, 2));
   }
   munmap(mapped, 2 * page);
@@ -303,7 +299,7 @@ TEST(FormatV, WritesAtMostSizeBytesAndReturnsTheFullLength) {
   for (std::size_t size : {0, 1, 2, 4, 5, 6, 64}) {
     char out[80];
     std::memset(out, 'Z', sizeof out);
-    EXPECT_EQ(Bounded(out, size, "%1:s%2:s", "ab", "cd"), 4) << size;
+    EXPECT_EQ(FormatBounded(out, size, "%1:s%2:s", "ab", "cd"), 4) << size;
     if (size > 0) {
       EXPECT_EQ(std::string(out), std::string("abcd").substr(0, size - 1)) << size;
     }
@@ -314,27 +310,27 @@ TEST(FormatV, WritesAtMostSizeBytesAndReturnsTheFullLength) {
 TEST(FormatV, TranslatesAsQuorvinFormatDoes) {
   DesignatedTable table(Pairs{{"%1:s has %2:d", "%2:d pour %1:s"}});
   char out[16];
-  EXPECT_EQ(Bounded(out, sizeof out, "%1:s has %2:d", "Ann", 3), 10);
+  EXPECT_EQ(FormatBounded(out, sizeof out, "%1:s has %2:d", "Ann", 3), 10);
   EXPECT_STREQ(out, "3 pour Ann");
-  EXPECT_EQ(Bounded(out, 4, "%1:s has %2:d", "Ann", 3), 10);
+  EXPECT_EQ(FormatBounded(out, 4, "%1:s has %2:d", "Ann", 3), 10);
   EXPECT_STREQ(out, "3 p");
 }
 
 TEST(FormatV, NullOutWithSizeZeroMeasures) {
   int count = -1;
-  EXPECT_EQ(Bounded(nullptr, 0, "%1:s%2:n", "ab", &count), 2);
+  EXPECT_EQ(FormatBounded(nullptr, 0, "%1:s%2:n", "ab", &count), 2);
   EXPECT_EQ(count, 3);  // %n still stores
 }
 
 TEST(FormatV, FailuresGiveMinusOneAndAnEmptyOut) {
   char out[8] = "abcdefg";
-  EXPECT_EQ(Bounded(nullptr, 1, "text"), -1);
-  EXPECT_EQ(Bounded(out, 0, "%s"), -1);
+  EXPECT_EQ(FormatBounded(nullptr, 1, "text"), -1);
+  EXPECT_EQ(FormatBounded(out, 0, "%s"), -1);
   EXPECT_EQ(out[0], 'a');  // size 0: nothing written
-  EXPECT_EQ(Bounded(out, sizeof out, "%s"), -1);
+  EXPECT_EQ(FormatBounded(out, sizeof out, "%s"), -1);
   EXPECT_EQ(out[0], '\0');
   std::strcpy(out, "abcdefg");
-  EXPECT_EQ(Bounded(out, sizeof out, nullptr), -1);
+  EXPECT_EQ(FormatBounded(out, sizeof out, nullptr), -1);
   EXPECT_EQ(out[0], '\0');
 }
 
@@ -343,9 +339,9 @@ TEST(FormatV, MessageLongerThanIntMaxFails) {
   const std::string piece(65536, 'x');
   std::string english;
   for (int i = 0; i < 32767; ++i) english += "%1:s";
-  EXPECT_EQ(Bounded(nullptr, 0, english.c_str(), piece.c_str()), 32767 * 65536);
+  EXPECT_EQ(FormatBounded(nullptr, 0, english.c_str(), piece.c_str()), 32767 * 65536);
   english += "%1:s";
-  EXPECT_EQ(Bounded(nullptr, 0, english.c_str(), piece.c_str()), -1);
+  EXPECT_EQ(FormatBounded(nullptr, 0, english.c_str(), piece.c_str()), -1);
 }
 
 }  // namespace
