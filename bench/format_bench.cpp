@@ -31,7 +31,9 @@ constexpr char kFolder[] = "Documents";
 }  // namespace
 
 void RegisterFormatting(const LookupSubjects &s) {
-  Quorvin_Global_Object = const_cast<TranslationTable *>(s.table);
+  // Each size's benchmark designates its own table when it runs.
+  TranslationTable *table = const_cast<TranslationTable *>(s.table);
+  Quorvin_Global_Object = table;
   const char *domain = s.catalogue->domain.c_str();
 
   // All three must write the same message.
@@ -44,7 +46,8 @@ void RegisterFormatting(const LookupSubjects &s) {
   if (std::strcmp(got, expected) != 0) Fail("the gettext way", got);
 
   const std::string size = "/" + std::to_string(s.catalogue->size);
-  benchmark::RegisterBenchmark(("format/quorvin" + size).c_str(), [](benchmark::State &state) {
+  benchmark::RegisterBenchmark(("format/quorvin" + size).c_str(), [table](benchmark::State &state) {
+    Quorvin_Global_Object = table;
     char out[256];
     for (auto _ : state) {
       benchmark::DoNotOptimize(QuorvinFormat(out, kEnglish, kCount, kFolder));
