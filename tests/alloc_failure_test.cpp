@@ -98,7 +98,7 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
     std::string english = std::string(random() % 20, 'x');
     for (std::size_t n = 1 + random() % 10; n > 0; --n) english += "ab c"[random() % 4];
     if (english.back() == ' ') english.back() = 'd';
-    file += ":ENGLISH:\n" + english + "\n\n:TRANSLATED:\nt" + std::to_string(i) + "\n\n";
+    file += PairRecord(english, "t" + std::to_string(i));
     given[english].insert("t" + std::to_string(i));
   }
   TempFile fixture(file);

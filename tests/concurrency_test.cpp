@@ -11,6 +11,7 @@
 
 #include "quorvin.h"
 #include "support/format_bounded.h"
+#include "support/table_pairs.h"
 #include "support/temp_file.h"
 
 namespace quorvin::testing {
@@ -29,8 +30,8 @@ std::string TranslatedFormat(int i) { return "Eintrag " + std::to_string(i) + ":
 TEST(Concurrency, ThreadsLookUpAndFormatThroughOneTable) {
   std::string file;
   for (int i = 0; i < kPairs; ++i) {
-    file += ":ENGLISH:\n" + English(i) + "\n\n:TRANSLATED:\n" + Translated(i) + "\n\n";
-    file += ":ENGLISH:\n" + EnglishFormat(i) + "\n\n:TRANSLATED:\n" + TranslatedFormat(i) + "\n\n";
+    file += PairRecord(English(i), Translated(i));
+    file += PairRecord(EnglishFormat(i), TranslatedFormat(i));
   }
   TempFile fixture(file);
   TranslationTable *table = QuorvinCreate(fixture.path());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quorvin.h"
+#include "support/table_pairs.h"
 #include "support/temp_file.h"
 
 namespace quorvin::testing {
@@ -27,7 +28,7 @@ void CheckLookups(const std::vector<std::string> &english, const std::vector<std
   Translations expected;
   for (std::size_t i = 0; i < english.size(); ++i) {
     std::string translated = "t" + std::to_string(i);
-    file += ":ENGLISH:\n" + english[i] + "\n\n:TRANSLATED:\n" + translated + "\n\n";
+    file += PairRecord(english[i], translated);
     expected[english[i]] = translated;
   }
   TempFile fixture(file);

@@ -12,17 +12,13 @@
 namespace quorvin::testing {
 namespace {
 
-std::string Pair(const std::string &english, const std::string &translated) {
-  return ":ENGLISH:\n" + english + "\n\n:TRANSLATED:\n" + translated + "\n\n";
-}
-
 TEST(Create, MissingFileGivesNull) {
   TempFile dir("");
   EXPECT_EQ(QuorvinCreate((dir.directory() / "absent.txt").string().c_str()), nullptr);
 }
 
 TEST(Create, NullNameReadsLangTxtInTheCurrentDirectory) {
-  TempFile file(Pair("Hello", "Bonjour"), "lang.txt");
+  TempFile file(PairRecord("Hello", "Bonjour"), "lang.txt");
   auto previous = std::filesystem::current_path();
   std::filesystem::current_path(file.directory());
   TranslationTable *table = QuorvinCreate(nullptr);
@@ -33,7 +29,7 @@ TEST(Create, NullNameReadsLangTxtInTheCurrentDirectory) {
 }
 
 TEST(Create, FileCanBeRemovedOnceLoaded) {
-  auto file = std::make_unique<TempFile>(Pair("Hello", "Bonjour"));
+  auto file = std::make_unique<TempFile>(PairRecord("Hello", "Bonjour"));
   TranslationTable *table = QuorvinCreate(file->path());
   file.reset();  // fails on platforms that lock open files if it were still open
   EXPECT_STREQ(QuorvinFind(table, "Hello"), "Bonjour");
@@ -43,9 +39,9 @@ TEST(Create, FileCanBeRemovedOnceLoaded) {
 class FindInTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::make_unique<TempFile>(Pair("Open", "Ouvrir") + Pair("Open file", "Ouvrir le fichier") +
-                                       Pair("Save %1:s", "Enregistrer %1:s") + Pair("\xE9t\xE9", "summer") +
-                                       Pair("zebra", "z\xE8" "bre"));
+    file_ = std::make_unique<TempFile>(PairRecord("Open", "Ouvrir") + PairRecord("Open file", "Ouvrir le fichier") +
+                                       PairRecord("Save %1:s", "Enregistrer %1:s") + PairRecord("\xE9t\xE9", "summer") +
+                                       PairRecord("zebra", "z\xE8" "bre"));
     table_ = QuorvinCreate(file_->path());
     ASSERT_NE(table_, nullptr);
   }
@@ -85,7 +81,7 @@ TEST(Find, NullTableAnswersWithTheArgument) {
 }
 
 TEST(Find, NullTextGivesNull) {
-  TempFile file(Pair("Hello", "Bonjour"));
+  TempFile file(PairRecord("Hello", "Bonjour"));
   TranslationTable *table = QuorvinCreate(file.path());
   EXPECT_EQ(QuorvinFind(table, nullptr), nullptr);
   QuorvinDestroy(table);
@@ -105,7 +101,8 @@ TEST(Find, FindsEveryPairOfALargeFile) {
   // that share long prefixes make the search compare beyond eight bytes.
   std::string file;
   for (int i = 0; i < 150; ++i) {
-    file += Pair("Message number " + std::to_string(i * 7919 % 150), "Nachricht " + std::to_string(i * 7919 % 150));
+    const std::string n = std::to_string(i * 7919 % 150);
+    file += PairRecord("Message number " + n, "Nachricht " + n);
   }
   TempFile fixture(file);
   TranslationTable *table = QuorvinCreate(fixture.path());
@@ -118,8 +115,8 @@ TEST(Find, FindsEveryPairOfALargeFile) {
 }
 
 TEST(Find, ShortAndLongTextsWithTheSamePrefix) {
-  TempFile file(Pair("abcdefg", "7") + Pair("abcdefgh", "8") + Pair("abcdefghi", "9") + Pair("abc", "3") +
-                Pair("abcdefgh\x01", "8+1"));
+  TempFile file(PairRecord("abcdefg", "7") + PairRecord("abcdefgh", "8") + PairRecord("abcdefghi", "9") +
+                PairRecord("abc", "3") + PairRecord("abcdefgh\x01", "8+1"));
   TranslationTable *table = QuorvinCreate(file.path());
   EXPECT_STREQ(QuorvinFind(table, "abc"), "3");
   EXPECT_STREQ(QuorvinFind(table, "abcdefg"), "7");
@@ -136,7 +133,7 @@ TEST(Create, TextsLongerThanTheFileStillFit) {
   // blocks (which take their English texts) and line-number prefixes make
   // the texts outgrow it, and the table must grow on from there.
   std::string file = ":OPTIONS:\nlinenum\n\n";
-  for (int i = 0; i < 300; ++i) file += Pair("Entry " + std::to_string(i) + " with some text", "");
+  for (int i = 0; i < 300; ++i) file += PairRecord("Entry " + std::to_string(i) + " with some text", "");
   bool loaded = false;
   const Pairs pairs = LoadPairs(file, &loaded);
   ASSERT_TRUE(loaded);

@@ -13,7 +13,7 @@ namespace quorvin::testing {
 inline std::string TranslationFile(const Pairs &pairs) {
   std::string file;
   for (const auto &[english, translated] : pairs) {
-    file += ":ENGLISH:\n" + english + "\n\n:TRANSLATED:\n" + translated + "\n\n";
+    file += PairRecord(english, translated);
   }
   return file;
 }
