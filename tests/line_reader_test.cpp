@@ -11,28 +11,13 @@
 #include <vector>
 
 #include "module/alloc.h"
+#include "support/reference_reader.h"
 #include "support/temp_file.h"
 #include "table/line_reader.h"
 
 namespace quorvin::testing {
 namespace {
 
-std::vector<std::string> ModelPieces(const std::string &raw) {
-  std::string text;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\x1a') break;
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    text += raw[i];
-  }
-  std::vector<std::string> pieces;
-  std::string piece;
-  for (char c : text) {
-    piece += c;
-    if (c == '\n' || piece.size() == 255) pieces.push_back(std::move(piece)), piece.clear();
-  }
-  if (!piece.empty()) pieces.push_back(piece);
-  return pieces;
-}
 
 // The reader's pieces of a file holding `raw`; `look` sees the reader after
 // each piece, with the pieces so far.
@@ -65,7 +50,7 @@ TEST(LineReader, MatchesTheTextModeModel) {
       // Mostly letters, with long runs so that lines pass 255 bytes.
       raw += pick < 85 ? 'a' : alphabet[pick % (round % 3 == 0 ? 8 : 7)];
     }
-    EXPECT_EQ(ReaderPieces(raw), ModelPieces(raw)) << "round " << round;
+    EXPECT_EQ(ReaderPieces(raw), ReferencePieces(raw)) << "round " << round;
   }
 }
 
@@ -94,7 +79,7 @@ TEST(LineReader, TellsWhichPiecesArePlain) {
         ReaderPieces(raw, [round](const LineReader &reader, const std::vector<std::string> &so_far) {
           EXPECT_EQ(reader.plain, ModelPlain(so_far.back())) << "round " << round << ", piece " << so_far.size();
         });
-    EXPECT_EQ(pieces, ModelPieces(raw)) << "round " << round;
+    EXPECT_EQ(pieces, ReferencePieces(raw)) << "round " << round;
   }
 }
 
@@ -103,7 +88,7 @@ TEST(LineReader, CrLfAcrossTheReadBlockBoundary) {
   while (raw.size() < kReadBlockSize - 1) raw += std::string(99, 'x') + '\n';
   raw.resize(kReadBlockSize - 1);
   raw += "\r\nend\r";
-  EXPECT_EQ(ReaderPieces(raw), ModelPieces(raw));
+  EXPECT_EQ(ReaderPieces(raw), ReferencePieces(raw));
   EXPECT_EQ(ReaderPieces(raw).back(), "end\r");
 }
 

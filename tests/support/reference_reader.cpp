@@ -21,18 +21,9 @@ std::string TextMode(const std::string &raw) {
 }
 
 // Lines as a 256-byte line buffer reads them, each cut at its first NUL.
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::string piece;
-  auto flush = [&] {
-    lines.push_back(piece.substr(0, piece.find('\0')));
-    piece.clear();
-  };
-  for (char c : text) {
-    piece += c;
-    if (c == '\n' || piece.size() == 255) flush();
-  }
-  if (!piece.empty()) flush();
+std::vector<std::string> Lines(const std::string &raw) {
+  std::vector<std::string> lines = ReferencePieces(raw);
+  for (std::string &line : lines) line.resize(std::min(line.size(), line.find('\0')));
   return lines;
 }
 
@@ -79,6 +70,17 @@ struct Reader {
 };
 
 }  // namespace
+
+std::vector<std::string> ReferencePieces(const std::string &raw) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : TextMode(raw)) {
+    piece += c;
+    if (c == '\n' || piece.size() == 255) pieces.push_back(std::move(piece)), piece.clear();
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
 
 std::string ReferenceUnescape(const std::string &in) {
   std::string out;
@@ -140,7 +142,7 @@ std::string ReferenceRewrite(const std::string &text, unsigned flags, int line) 
 }
 
 Pairs ReferenceLoad(const std::string &file) {
-  Reader r{Lines(TextMode(file))};
+  Reader r{Lines(file)};
   Pairs pairs;
   std::optional<std::string> english;
   unsigned flags = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/table_pairs.h"
 
@@ -14,6 +15,11 @@ namespace quorvin::testing {
 // English text, the last pair of the file winning for a repeated text,
 // pseudo-translations applied.
 Pairs ReferenceLoad(const std::string &file);
+
+// The pieces of a file as text mode and a 256-byte line buffer read them:
+// CR LF as LF, Ctrl-Z ending the file, pieces of at most 255 bytes ending at
+// their LF, NULs kept.
+std::vector<std::string> ReferencePieces(const std::string &raw);
 
 // The unescape step and the pseudo-translation rewrites alone.
 std::string ReferenceUnescape(const std::string &text);
