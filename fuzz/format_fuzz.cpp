@@ -11,9 +11,6 @@
 // must give prefixes of the message.
 //
 // Input: one byte choosing the English text, then the translation.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -26,17 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "quorvin.h"
 #include "support/format_bounded.h"
 
 namespace {
 
-void Check(bool ok, const char *what) {
-  if (!ok) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+using quorvin::fuzzing::Check;
 
 // ---- The grammar of specifiers, written out again from the documentation.
 
@@ -318,11 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::optional<std::string> file = FileFor(m.english, translation);
   if (!file) return 0;
 
-  static int fd = memfd_create("lang.txt", 0);
-  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  Check(fd >= 0 && ftruncate(fd, 0) == 0 && pwrite(fd, file->data(), file->size(), 0) == static_cast<ssize_t>(file->size()),
-        "memfd");
-  TranslationTable *table = QuorvinCreate(path.c_str());
+  TranslationTable *table = QuorvinCreate(quorvin::fuzzing::InMemoryFile(file->data(), file->size()));
   Check(table && translation == QuorvinFind(table, m.english), "the file holds the translation");
   Quorvin_Global_Object = table;
 

@@ -1,39 +1,26 @@
 // Arbitrary bytes as a translation file: the table must be the one the
 // reference reading gives, sorted by unsigned bytes with each English text
 // once, and every stored text must be found again.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "fuzz_support.h"
 #include "quorvin.h"
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
 
 namespace {
 
-void Check(bool ok, const char *what) {
-  if (!ok) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+using quorvin::fuzzing::Check;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace quorvin::testing;
-  // The file lives in memory; the library opens it by name like any other.
-  static int fd = memfd_create("lang.txt", 0);
-  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  Check(fd >= 0 && ftruncate(fd, 0) == 0 && pwrite(fd, data, size, 0) == static_cast<ssize_t>(size),
-        "memfd");
-
-  TranslationTable *table = QuorvinCreate(path.c_str());
+  TranslationTable *table = QuorvinCreate(quorvin::fuzzing::InMemoryFile(data, size));
   Check(table != nullptr, "a readable file gives a table");
   const std::string file(reinterpret_cast<const char *>(data), size);
   Pairs pairs = TablePairs(table);
