@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
 
 #include "block_writer.h"
 #include "positional.h"
-#include "support/temp_file.h"
-#include "table/table.h"
+#include "support/table_pairs.h"
 
 namespace quorvin::testing {
 namespace {
@@ -31,15 +29,9 @@ std::optional<std::pair<std::string, std::string>> ReadBack(const std::string &e
     for (const std::string &line : lines) file += line + "\n";
     file += "\n";
   }
-  TempFile temp(file);
-  TranslationTable *table = QuorvinCreate(temp.path());
-  std::optional<std::pair<std::string, std::string>> pair;
-  if (table && table->count == 1) {
-    const char *key = table->texts + table->entries[0].english;
-    pair.emplace(key, key + std::strlen(key) + 1);
-  }
-  QuorvinDestroy(table);
-  return pair;
+  const Pairs pairs = LoadPairs(file);
+  if (pairs.size() != 1) return std::nullopt;
+  return pairs[0];
 }
 
 TEST(BlockLines, HardTextsReadBackExactly) {
