@@ -1,8 +1,10 @@
-# cmake --install: the headers (C, C++ and the shared grammar), the library with its versioned SONAME, a CMake
-# package (find_package(quorvin) gives quorvin::quorvin) and a pkg-config file.
+# cmake --install: the headers (C, C++ and the shared grammar), the library
+# (shared with its versioned SONAME, or static), a CMake package
+# (find_package(quorvin) gives quorvin::quorvin for C hosts and quorvin::cxx,
+# which adds C++20, for hosts of quorvin.hpp) and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS quorvin EXPORT quorvinTargets
+install(TARGETS quorvin quorvin_cxx EXPORT quorvinTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -29,5 +31,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvinConfig.cmake
 # The .pc file finds the prefix from its own place, so that it stays right
 # whatever prefix cmake --install is given.
 file(RELATIVE_PATH QUORVIN_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+# A static library's users compile with QUORVIN_STATIC.
+if(QUORVIN_LIBRARY_TYPE STREQUAL "STATIC")
+  set(QUORVIN_PC_CFLAGS " -DQUORVIN_STATIC")
+else()
+  set(QUORVIN_PC_CFLAGS "")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvin.pc.in ${CMAKE_CURRENT_BINARY_DIR}/quorvin.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -67,6 +67,10 @@
 #ifndef QUORVIN_HPP
 #define QUORVIN_HPP
 
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L
+#error "quorvin.hpp needs C++20 (link quorvin::cxx in CMake, or compile with -std=c++20); the C interface quorvin.h needs no C++ at all"
+#else
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -409,13 +413,27 @@ struct Signature {
 
 }  // namespace detail
 
+namespace detail {
+
+// Reads a format call's text while the compiler checks the call. A text that
+// is not a constant expression (a const char * variable) stops the
+// compilation here, and compilers name this function in their message: such
+// a text is checked when the call runs, by passing quorvin::runtime(text).
+template <class Text>
+constexpr const char *text_is_not_a_constant_pass_quorvin_runtime(const Text &text) {
+  return text;
+}
+
+}  // namespace detail
+
 // The English text of a format call, checked against the argument types.
 template <class... Args>
 class basic_format_text {
  public:
   template <class Text>
     requires std::is_convertible_v<const Text &, const char *>
-  consteval basic_format_text(const Text &text) : text_(text) {
+  consteval basic_format_text(const Text &text)
+      : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
     const detail::CheckResult checked = signature_.Check(text_);
     detail::RejectAtCompileTime(checked);
   }
@@ -590,4 +608,5 @@ std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const A
 
 }  // namespace quorvin
 
+#endif  // C++20
 #endif  // QUORVIN_HPP

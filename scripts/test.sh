@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The whole test suite: the Linux build and its tests, the same tests built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of every
-# fuzz target, and the 32-bit Windows DLL with its tests under Wine.
+# The whole test suite: the Linux build and its tests, the same in a Release
+# build (the build type most users pick), the tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under
+# ThreadSanitizer, a bounded run of every fuzz target, and the 32-bit Windows
+# DLL with its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -16,6 +18,11 @@ stage "Linux"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+stage "Linux, Release (GCC)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
 
 stage "Linux, AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "table/newline_marks.h"
 
 namespace quorvin {
 namespace {
@@ -32,46 +30,6 @@ void RefreshRare(LineReader &r) {
   std::size_t nearest = r.end;
   for (int kind = 0; kind < kRareKinds; ++kind) nearest = std::min(nearest, Next(r, kind));
   r.next_rare = nearest;
-}
-
-// Marks the LFs of the block in reader.newlines, a bit per byte, so that each
-// line's end is found by a look at one word rather than by a scan.
-void MarkNewlines(LineReader &r) {
-  const unsigned char *p = r.block;
-  const std::size_t groups = r.end / 64;
-  for (std::size_t g = 0; g < groups; ++g, p += 64) {
-#if defined(__SSE2__)
-    const __m128i newline = _mm_set1_epi8('\n');
-    std::uint64_t bits = 0;
-    for (int part = 3; part >= 0; --part) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * part));
-      bits = bits << 16 | static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
-    }
-    r.newlines[g] = bits;
-#else
-    std::uint64_t bits = 0;
-    for (int part = 0; part < 8; ++part) {
-      std::uint64_t byte_bits = 0;
-      if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u, kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-        std::uint64_t word;
-        std::memcpy(&word, p + 8 * part, 8);
-        std::uint64_t v = word ^ (kOnes * '\n');
-        std::uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);  // 0x80 in each LF byte, exactly
-        byte_bits = ((zero >> 7) * 0x0102040810204080u) >> 56;   // bit i: byte i
-      } else {
-        for (int i = 0; i < 8; ++i) byte_bits |= std::uint64_t{p[8 * part + i] == '\n'} << i;
-      }
-      bits |= byte_bits << (8 * part);
-    }
-    r.newlines[g] = bits;
-#endif
-  }
-  if (r.end % 64) {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < r.end % 64; ++i) bits |= std::uint64_t{p[i] == '\n'} << i;
-    r.newlines[groups] = bits;
-  }
 }
 
 // The first LF in block[from, limit), or limit.
@@ -108,7 +66,7 @@ bool Fill(LineReader &r) {
   }
   for (int kind = 0; kind < kRareKinds; ++kind) r.next[kind] = Find(r, kind);
   RefreshRare(r);
-  MarkNewlines(r);
+  MarkNewlines(r.block, r.end, r.newlines);
   return true;
 }
 
