@@ -1,5 +1,5 @@
 // The pseudo-translation rewrites on arbitrary texts and option bits,
-// against the reference reading. Input: one byte of flags, four bytes of
+// against the reference reading. Input: one byte of flags, eight bytes of
 // line number, then the text.
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +11,11 @@
 #include "table/pseudo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  if (size < 5) return 0;
+  if (size < 9) return 0;
   quorvin::OptionFlags flags = data[0];
-  std::int32_t line;
+  std::uint64_t line;
   std::memcpy(&line, data + 1, sizeof line);
-  std::string text(reinterpret_cast<const char *>(data) + 5, size - 5);
+  std::string text(reinterpret_cast<const char *>(data) + 9, size - 9);
   text = text.substr(0, text.find('\0'));
 
   quorvin::BlockText block, scratch;

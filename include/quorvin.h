@@ -18,9 +18,14 @@
  * QuorvinCreate(file_name)
  *   Loads the translation file (NULL means "lang.txt", relative names are
  *   resolved against the current directory). Returns a new table, or NULL
- *   when the file cannot be opened or memory for the table runs short. Lines
- *   of the file that fit no rule are skipped silently: a malformed file gives
- *   fewer pairs, never an error.
+ *   when the file cannot be opened, is not a regular file (a directory, a
+ *   FIFO or pipe, a device such as /dev/zero or CON, a socket: refused at
+ *   once, never waited on), or memory for the table runs short. Lines of the
+ *   file that fit no rule are skipped silently: a malformed file gives fewer
+ *   pairs, never an error. When memory runs short for one pair, that pair is
+ *   left out and the load goes on. A table holds at most 4 GiB of text (both
+ *   texts of every pair, with their terminators); pairs past that are left
+ *   out in the same way.
  *
  * QuorvinFind(table, english)
  *   Returns the table's translation of `english`, or `english` itself (the

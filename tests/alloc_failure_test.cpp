@@ -61,26 +61,56 @@ TEST(AllocationFailure, EveryFailureDuringALoadEndsSoundly) {
   EXPECT_TRUE(seen_for_hello.count("Hello World"));
 }
 
-TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockEndsTheLoad) {
+TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockDropsThatPairOnly) {
   // B's English text is longer than any block before it, so copying it for
-  // its empty translated block needs memory of its own. When that fails, the
-  // pairs before it are kept and none after it is read.
+  // its empty translated block needs memory of its own. When that fails, B is
+  // dropped and the pairs before and after it are kept.
   const std::string b(200, 'B');
   TempFile file(":ENGLISH:\nA\n\n:TRANSLATED:\nX\n\n:ENGLISH:\n" + b + "\n" + b + "\n\n:TRANSLATED:\n\n"
                 ":ENGLISH:\nC\n\n:TRANSLATED:\nZ\n\n");
   const std::string b_text = b + " " + b;
-  bool saw_the_cut = false;
+  bool saw_the_drop = false;
   SweepAllocationFailures(
       [&] {
         TranslationTable *table = QuorvinCreate(file.path());
         if (table && std::string(QuorvinFind(table, "A")) == "X" && QuorvinFind(table, b_text.c_str()) == b_text.c_str() &&
-            std::string(QuorvinFind(table, "C")) == "C") {
-          saw_the_cut = true;
+            std::string(QuorvinFind(table, "C")) == "Z") {
+          saw_the_drop = true;
         }
         QuorvinDestroy(table);
       },
       [](long) { EXPECT_EQ(LiveBlocks(), 0u); });
-  EXPECT_TRUE(saw_the_cut);
+  EXPECT_TRUE(saw_the_drop);
+}
+
+TEST(AllocationFailure, ALargePairThatCannotBeStoredCostsNoPairAfterIt) {
+  // Every allocation of the load fails in turn, those that the large pair
+  // needs among them (its blocks, the copy of its English text for its empty
+  // translated block, the arena's growth for its texts). The small pairs
+  // after it need no memory of their own, so each of them is kept whatever
+  // failed, unless the failure was the entry array's first growth, which
+  // ends the load before any pair is stored.
+  std::string large;
+  for (int i = 0; i < 40; ++i) large += std::string(200, static_cast<char>('a' + i % 26)) + "\n";
+  std::string contents = PairRecord("first", "premier") + ":ENGLISH:\n" + large + "\n:TRANSLATED:\n\n";
+  for (int i = 0; i < 20; ++i) contents += PairRecord("small " + std::to_string(i), "petit " + std::to_string(i));
+  TempFile file(contents);
+  std::size_t large_dropped = 0;
+  SweepAllocationFailures(
+      [&] {
+        TranslationTable *table = QuorvinCreate(file.path());
+        const Pairs pairs = TablePairs(table);
+        if (!pairs.empty()) {
+          for (int i = 0; i < 20; ++i) {
+            const std::string english = "small " + std::to_string(i);
+            EXPECT_EQ(QuorvinFind(table, english.c_str()), "petit " + std::to_string(i)) << english;
+          }
+          if (pairs.size() == 21 && std::string(QuorvinFind(table, "first")) == "premier") ++large_dropped;
+        }
+        QuorvinDestroy(table);
+      },
+      [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_GE(large_dropped, 2u) << "no failure reached the large pair";
 }
 
 TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {

@@ -10,7 +10,7 @@
 namespace quorvin::testing {
 namespace {
 
-std::string Rewrite(const std::string &text, OptionFlags flags, std::int32_t line = 1) {
+std::string Rewrite(const std::string &text, OptionFlags flags, std::uint64_t line = 1) {
   BlockText block, scratch;
   block.buffer.Append(text.data(), text.size());
   block.buffer.Terminate();
@@ -23,7 +23,7 @@ std::string Rewrite(const std::string &text, OptionFlags flags, std::int32_t lin
 struct RewriteCase {
   const char *text;
   OptionFlags flags;
-  std::int32_t line;
+  std::uint64_t line;
   const char *expected;
 };
 
@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"", OPT_STARS, 1, ""},
         RewriteCase{"text", OPT_LINENUM, 7, "7: text"},
         RewriteCase{"", OPT_LINENUM, 12, "12: "},
-        RewriteCase{"t", OPT_LINENUM, -2147483647 - 1, "-2147483648: t"},
+        // Past 2^31 lines the count goes on: it never turns negative.
+        RewriteCase{"t", OPT_LINENUM, 2147483648u, "2147483648: t"},
+        RewriteCase{"t", OPT_LINENUM, 4294967296u, "4294967296: t"},
+        RewriteCase{"t", OPT_LINENUM, UINT64_MAX, "18446744073709551615: t"},
         RewriteCase{"Hi!", OPT_ELBONIAN | OPT_STARS | OPT_LINENUM, 12, "12: $****$"},
         RewriteCase{"Hello", OPT_ELBONIAN | OPT_STARS, 1, "$******$"},
         RewriteCase{"Hello", OPT_STARS | OPT_LINENUM, 3, "3: $***$"},

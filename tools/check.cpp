@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "pair_checks.h"
 #include "scan.h"
+#include "size_checks.h"
 #include "table_view.h"
 
 namespace quorvin::tool {
@@ -22,7 +23,8 @@ the library passes over in silence, one finding a line, as compilers do:
 Errors: a header line read as text of the block above it (no blank line
 before it); a translated block with no English text before it; a
 translation that QuorvinFormat cannot use with its English text (malformed,
-or reading other arguments); a NUL byte; a Ctrl-Z before the end of the file.
+or reading other arguments); a NUL byte; a Ctrl-Z before the end of the file;
+pairs past the 4 GiB of text that a table holds, which the load leaves out.
 Warnings: an English text never translated, because another English block
 replaces it or the file ends; an English text given in more than one pair;
 a line longer than 254 bytes, and an options keyword that its cut splits; an
@@ -63,6 +65,7 @@ int CheckFile(const std::string &path, bool stats) {
   const Winners winners = WinningPairs(scan->pairs, *table);
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);
+  CheckTableSize(scan->pairs, findings);
   SortByLine(findings);
   for (const Diagnostic &d : findings) Print(stdout, path, d);
 

@@ -63,23 +63,19 @@ void MaskWithStars(BlockText &text) {
   s[text.length() - 1] = '$';
 }
 
-void PrefixLineNumber(BlockText &text, BlockText &scratch, std::int32_t line) {
-  char digits[16];
+void PrefixLineNumber(BlockText &text, BlockText &scratch, std::uint64_t line) {
+  char digits[20];  // the most that a 64-bit count has
   std::size_t n = 0;
-  // Digits of the magnitude in reverse; unsigned so that INT32_MIN works.
-  std::uint32_t magnitude = line < 0 ? 0u - static_cast<std::uint32_t>(line)
-                                     : static_cast<std::uint32_t>(line);
   do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  std::size_t prefix = n + (line < 0) + 2;  // sign, digits, ": "
+    digits[n++] = static_cast<char>('0' + line % 10);
+    line /= 10;
+  } while (line);
+  std::size_t prefix = n + 2;  // digits, ": "
   scratch.buffer.Clear();
   if (text.length() > static_cast<std::size_t>(-1) - prefix - 1) return;
   if (!scratch.buffer.Reserve(prefix + text.length() + 1)) return;
   char *out = scratch.buffer.data();
   std::size_t k = 0;
-  if (line < 0) out[k++] = '-';
   while (n) out[k++] = digits[--n];
   out[k++] = ':';
   out[k++] = ' ';
@@ -91,7 +87,7 @@ void PrefixLineNumber(BlockText &text, BlockText &scratch, std::int32_t line) {
 
 }  // namespace
 
-void ApplyOptions(BlockText &text, BlockText &scratch, OptionFlags flags, std::int32_t line) {
+void ApplyOptions(BlockText &text, BlockText &scratch, OptionFlags flags, std::uint64_t line) {
   if (flags & (OPT_ELBONIAN | OPT_XTDELBON)) {
     if (!DoubleAccents(text, scratch)) return;
   }

@@ -4,8 +4,8 @@
 //     U a e i o u y its accented or inverted Latin-1 form, and a final '&';
 //   star masking (OPT_STARS): every non-whitespace byte becomes '*', then the
 //     first and the last byte become '$';
-//   line-number prefix (OPT_LINENUM): "%d: %s" with the line that ended the
-//     translated block.
+//   line-number prefix (OPT_LINENUM): the number of the line that ended the
+//     translated block (counted in 64 bits, never negative), ": ", the text.
 // They apply in that order, each to the result of the one before.
 #pragma once
 
@@ -19,6 +19,6 @@ namespace quorvin {
 // Rewrites `text` (present) as `flags` select; `scratch` is working space.
 // When memory runs short, accent doubling leaves the text unchanged and ends
 // the rewriting; the line-number prefix leaves the text as it was.
-void ApplyOptions(BlockText &text, BlockText &scratch, OptionFlags flags, std::int32_t line);
+void ApplyOptions(BlockText &text, BlockText &scratch, OptionFlags flags, std::uint64_t line);
 
 }  // namespace quorvin

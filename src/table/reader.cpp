@@ -154,9 +154,7 @@ void EndLoad(LoadState &state) {
   Free(state.rewritten);
 }
 
-std::int32_t LineNumber(const LoadState &state) {
-  return static_cast<std::int32_t>(state.line_count);
-}
+std::uint64_t LineNumber(const LoadState &state) { return state.line_count; }
 
 bool ReadEntry(LoadState &state, EntryTexts &entry) {
   while (NextLine(state)) {
@@ -182,8 +180,10 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
           break;
         }
         if (!translated.present && !CopyText(translated, state.pending_english)) {
+          // No memory for the copy: this pair is dropped, the load goes on.
+          Free(translated);
           Discard(state.pending_english);
-          return false;
+          break;
         }
         Report(state, ReaderFact::kTranslation, translated);
         if (state.option_flags) {

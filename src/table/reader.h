@@ -38,7 +38,7 @@ struct LoadState {
   BlockText block;             // the block being read
   BlockText rewritten;         // scratch for pseudo-translation
   OptionFlags option_flags = 0;
-  std::uint32_t line_count = 0;  // wraps as a 32-bit counter would
+  std::uint64_t line_count = 0;  // lines read so far; never wraps in practice
   ReaderEvents *events = nullptr;  // an observer of the reader; none in the library
 };
 
@@ -56,13 +56,14 @@ bool StartLoad(LoadState &state, std::FILE *file);
 // Releases what the load state still holds (the file stays open).
 void EndLoad(LoadState &state);
 
-// Reads lines until one pair is complete. False when no further pair will
-// come: the end of the file, or memory short while the English text was
-// being copied for an empty translated block.
+// Reads lines until one pair is complete. False at the end of the file.
+// When memory runs short for a pair (a block that cannot be collected, or
+// the copy of its English text for an empty translated block), that pair is
+// dropped and the reading goes on.
 bool ReadEntry(LoadState &state, EntryTexts &entry);
 
-// The line number as the signed 32-bit counter the file format speaks of.
-std::int32_t LineNumber(const LoadState &state);
+// The number of the line read last; the first line of the file is line 1.
+std::uint64_t LineNumber(const LoadState &state);
 
 // Whether a line of `length` bytes opens a block (reads as one of the three
 // headers). Files written for the reader guard their text lines with it.

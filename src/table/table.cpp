@@ -10,6 +10,7 @@
 #include "table/reader.h"
 #include "table/search.h"
 #include "table/sort.h"
+#include "table/translation_file.h"
 
 namespace quorvin {
 
@@ -22,9 +23,7 @@ namespace {
 
 constexpr std::size_t kFirstCapacity = 100;
 constexpr std::size_t kMaxEntries = INT32_MAX;
-// Entries address texts by 32-bit offsets; the arena, with its padding,
-// stays below 4 GiB. Past that, storing a pair fails like a short heap.
-constexpr std::size_t kMaxArena = UINT32_MAX;
+constexpr std::size_t kMaxArena = kMaxTableTextBytes;
 
 struct TableBuilder {
   TranslationEntry *entries = nullptr;
@@ -46,18 +45,22 @@ bool GrowEntries(TableBuilder &b) {
   return true;
 }
 
-// Copies one pair into the builder; false when memory runs short (the pair
-// is then dropped and the load ends). The arena always keeps room for its
-// final padding.
-bool StorePair(TableBuilder &b, const EntryTexts &pair) {
-  if (b.count == b.capacity && !GrowEntries(b)) return false;
+enum class Stored { kPair, kDropped, kTableFull };
+
+// Copies one pair into the builder. When memory runs short for its texts, or
+// they would take the arena past its 4 GiB, the pair is dropped and the load
+// goes on; only an entry array that cannot grow ends it. The arena always
+// keeps room for its final padding.
+Stored StorePair(TableBuilder &b, const EntryTexts &pair) {
+  if (b.count == b.capacity && !GrowEntries(b)) return Stored::kTableFull;
   std::size_t offset = b.texts.size();
-  std::size_t bytes = pair.english_length + pair.translated_length + 2;
-  if (bytes > kMaxArena - kChunkBytes - offset || !b.texts.Reserve(bytes + kChunkBytes)) return false;
+  std::size_t bytes = PairTextBytes(pair.english_length, pair.translated_length);
+  static_assert(kTableTextPadding == kChunkBytes);
+  if (!FitsTableText(offset, bytes) || !b.texts.Reserve(bytes + kChunkBytes)) return Stored::kDropped;
   b.texts.Append(pair.english, pair.english_length + 1);
   b.texts.Append(pair.translated, pair.translated_length + 1);
   b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset), 0};
-  return true;
+  return Stored::kPair;
 }
 
 // Keeps the last entry of each run of equal English texts; returns the count.
@@ -91,33 +94,21 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   b.entries = nullptr;
 }
 
-// The size of the file in bytes, or 0 when it cannot be told (a pipe, say);
-// the file is back at its start.
-std::size_t FileBytes(std::FILE *file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) {
-    std::clearerr(file);
-    return 0;
-  }
-  const long end = std::ftell(file);
-  if (std::fseek(file, 0, SEEK_SET) != 0) std::rewind(file);
-  return end > 0 ? static_cast<std::size_t>(end) : 0;
-}
-
 // Gives the arena room for the file's texts at once: they are never longer
 // than the file but for pseudo-translation and translations copied from
 // their English texts, and then the arena grows as it fills. One block of
 // the right size from the start spares the copies and page faults of growing
 // it a doubling at a time. When it cannot be had, the arena just grows.
-void ReserveArena(TableBuilder &b, std::size_t file_bytes) {
-  if (file_bytes == 0) return;
-  const std::size_t padded = file_bytes < kMaxArena - 2 * kChunkBytes ? file_bytes + 2 * kChunkBytes : kMaxArena;
+void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
+  if (file_size == 0) return;
+  const std::size_t padded = file_size < kMaxArena - 2 * kChunkBytes ? static_cast<std::size_t>(file_size) + 2 * kChunkBytes : kMaxArena;
   (void)b.texts.Reserve(padded);
 }
 
 void LoadPairs(LoadState &state, TableBuilder &builder) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
-    if (!StorePair(builder, pair)) break;
+    if (StorePair(builder, pair) == Stored::kTableFull) break;
   }
 }
 
@@ -127,7 +118,8 @@ void LoadPairs(LoadState &state, TableBuilder &builder) {
 using namespace quorvin;
 
 extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
-  std::FILE *file = std::fopen(file_name ? file_name : "lang.txt", "rb");
+  std::uint64_t file_size = 0;
+  std::FILE *file = OpenTranslationFile(file_name ? file_name : "lang.txt", &file_size);
   if (!file) return nullptr;
   std::setvbuf(file, nullptr, _IONBF, 0);  // the reader does its own large reads
 
@@ -142,7 +134,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   *table = {0, nullptr, nullptr};
   {
     TableBuilder builder;
-    ReserveArena(builder, FileBytes(file));
+    ReserveArena(builder, file_size);
     LoadPairs(state, builder);
     EndLoad(state);
     std::fclose(file);

@@ -18,6 +18,23 @@
 
 namespace quorvin {
 
+// The most bytes of text a table holds: entries address their texts by 32-bit
+// offsets into one arena, which with its padding stays below 4 GiB. A pair
+// whose texts would take it further is left out, as when memory runs short.
+inline constexpr std::size_t kMaxTableTextBytes = UINT32_MAX;
+// The arena's zero bytes after the last text (chunk.h reads eight at a time).
+inline constexpr std::size_t kTableTextPadding = 8;
+
+// The arena bytes that a pair takes: both texts and their terminators.
+constexpr std::size_t PairTextBytes(std::size_t english_length, std::size_t translated_length) {
+  return english_length + translated_length + 2;
+}
+
+// Whether a pair of `bytes` still fits an arena that holds `used` bytes.
+constexpr bool FitsTableText(std::size_t used, std::size_t bytes) {
+  return bytes <= kMaxTableTextBytes - kTableTextPadding - used;
+}
+
 struct TranslationEntry {
   std::uint64_t key;      // eight bytes of the English text (chunk.h), from where
                           // its probe compares (search.h)

@@ -45,7 +45,7 @@ bool HasHeader(const std::string &line, const std::string &header) {
 struct Reader {
   std::vector<std::string> lines;
   std::size_t next = 0;
-  int line_count = 0;
+  unsigned long long line_count = 0;
 
   std::optional<std::string> Line() {
     if (next == lines.size()) return std::nullopt;
@@ -116,7 +116,7 @@ std::string ReferenceUnescape(const std::string &in) {
   return out.substr(0, out.find('\0'));
 }
 
-std::string ReferenceRewrite(const std::string &text, unsigned flags, int line) {
+std::string ReferenceRewrite(const std::string &text, unsigned flags, unsigned long long line) {
   std::string s = text;
   if (flags & (1 | 8)) {
     const std::string from = "!?AEIOUaeiouy", to = "\xA1\xBF\xC4\xCB\xCF\xD6\xDC\xE4\xEB\xEF\xF6\xFC\xFF";
@@ -134,8 +134,8 @@ std::string ReferenceRewrite(const std::string &text, unsigned flags, int line) 
     s.front() = s.back() = '$';
   }
   if (flags & 4) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%d: ", line);
+    char number[32];
+    std::snprintf(number, sizeof number, "%llu: ", line);
     s = number + s;
   }
   return s;

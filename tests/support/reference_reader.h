@@ -23,6 +23,6 @@ std::vector<std::string> ReferencePieces(const std::string &raw);
 
 // The unescape step and the pseudo-translation rewrites alone.
 std::string ReferenceUnescape(const std::string &text);
-std::string ReferenceRewrite(const std::string &text, unsigned flags, int line);
+std::string ReferenceRewrite(const std::string &text, unsigned flags, unsigned long long line);
 
 }  // namespace quorvin::testing
