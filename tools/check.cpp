@@ -77,19 +77,19 @@ int CheckFile(const std::string &path, bool stats) {
   return HasErrors(findings) ? kExitFindings : kExitOk;
 }
 
-}  // namespace
-
-int RunCheck(std::span<char *const> args) {
-  const auto line = ParseCommandLine("check", args, kOptions);
-  if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(kHelp);
-  if (line->operands.empty()) return UsageError("check", "no translation file given");
+int Run(const CommandLine &line) {
   int status = kExitOk;
-  for (const std::string &path : line->operands) {
-    const int file_status = CheckFile(path, line->Has("stats"));
+  for (const std::string &path : line.operands) {
+    const int file_status = CheckFile(path, line.Has("stats"));
     if (file_status > status) status = file_status;
   }
   return status;
 }
+
+}  // namespace
+
+constinit const Command kCheckCommand = {
+    "check", "FILE...", "report what the library passes over in silence", kHelp, kOptions,
+    1, kAnyCount, "no translation file given", Run};
 
 }  // namespace quorvin::tool

@@ -71,6 +71,17 @@ std::optional<CommandLine> ParseCommandLine(std::string_view command,
   return line;
 }
 
+int RunCommand(const Command &command, std::span<char *const> args) {
+  const auto line = ParseCommandLine(command.name, args, command.options);
+  if (!line) return kExitTrouble;
+  if (line->Has("help")) return PrintHelp(command.help);
+  const std::size_t count = line->operands.size();
+  if (count < command.min_operands || count > command.max_operands) {
+    return UsageError(command.name, std::string(command.count_error));
+  }
+  return command.run(*line);
+}
+
 int UsageError(std::string_view command, const std::string &message) {
   std::fprintf(stderr, "quorvin %.*s: %s\nTry 'quorvin %.*s --help'.\n",
                static_cast<int>(command.size()), command.data(), message.c_str(),

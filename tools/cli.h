@@ -1,7 +1,9 @@
-// The command line of a subcommand: its options and operands, the exit
-// statuses that every subcommand shares, and its error messages.
+// The command line of a subcommand: its options and operands, the record
+// that describes a subcommand, the exit statuses that every subcommand
+// shares, and its error messages.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <span>
@@ -35,6 +37,27 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(std::string_view command,
                                             std::span<char *const> args,
                                             std::span<const OptionSpec> specs);
+
+inline constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
+// One subcommand: a row of the command table (commands.h). Its --help,
+// its line in the main help, and the checks made before `run` all come
+// from here.
+struct Command {
+  std::string_view name;
+  std::string_view operands;  // as the main help shows them: "FILE ENGLISH [ARG...]"
+  std::string_view summary;   // its line in the main help
+  std::string_view help;      // what --help and "quorvin help NAME" print
+  std::span<const OptionSpec> options;
+  std::size_t min_operands, max_operands;  // max kAnyCount for no limit
+  std::string_view count_error;  // the usage error for another number of operands
+  int (*run)(const CommandLine &line);
+};
+
+// Runs `command` on `args` (the words after its name): reads the options,
+// answers --help, checks the number of operands, then calls its `run`.
+// Usage errors are printed and give kExitTrouble.
+int RunCommand(const Command &command, std::span<char *const> args);
 
 // "quorvin COMMAND: message" and a pointer to --help on standard error;
 // returns kExitTrouble.

@@ -1,16 +1,25 @@
-// The subcommands of quorvin: each takes the words after its name and
-// returns the exit status (cli.h).
+// The table of quorvin's subcommands. Each row (cli.h's Command) is defined
+// in its command's own file, beside the help text and options it names.
 #pragma once
 
 #include <span>
+#include <string_view>
+
+#include "cli.h"
 
 namespace quorvin::tool {
 
-int RunCheck(std::span<char *const> args);
-int RunDump(std::span<char *const> args);
-int RunFind(std::span<char *const> args);
-int RunFormat(std::span<char *const> args);
-int RunExportPo(std::span<char *const> args);
-int RunImportPo(std::span<char *const> args);
+extern const Command kCheckCommand;     // check.cpp
+extern const Command kDumpCommand;      // dump.cpp
+extern const Command kFindCommand;      // find.cpp
+extern const Command kFormatCommand;    // format_cmd.cpp
+extern const Command kExportPoCommand;  // po_export.cpp
+extern const Command kImportPoCommand;  // po_import.cpp
+
+// The table, in the order that the main help lists it.
+std::span<const Command *const> Commands();
+
+// The row named `name`, or nullptr.
+const Command *FindCommand(std::string_view name);
 
 }  // namespace quorvin::tool

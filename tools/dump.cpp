@@ -27,14 +27,8 @@ Options:
 Exit status: 0, or 2 when FILE cannot be read or on a usage error.
 )";
 
-}  // namespace
-
-int RunDump(std::span<char *const> args) {
-  const auto line = ParseCommandLine("dump", args, {});
-  if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(kHelp);
-  if (line->operands.size() != 1) return UsageError("dump", "give one translation file");
-  const std::string &path = line->operands[0];
+int Run(const CommandLine &line) {
+  const std::string &path = line.operands[0];
   Table table = LoadTable(path);
   if (!table) return Trouble("dump", "cannot read " + path);
   for (const auto &[english, translated] : Entries(*table)) {
@@ -42,5 +36,11 @@ int RunDump(std::span<char *const> args) {
   }
   return kExitOk;
 }
+
+}  // namespace
+
+constinit const Command kDumpCommand = {
+    "dump", "FILE", "the table as the library loads it", kHelp, {},
+    1, 1, "give one translation file", Run};
 
 }  // namespace quorvin::tool

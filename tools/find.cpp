@@ -26,16 +26,10 @@ FILE cannot be read or on a usage error.
 
 constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}};
 
-}  // namespace
-
-int RunFind(std::span<char *const> args) {
-  const auto line = ParseCommandLine("find", args, kOptions);
-  if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(kHelp);
-  if (line->operands.size() != 2) return UsageError("find", "give a translation file and a text");
-  const bool escaped = line->Has("escaped");
-  const std::string &path = line->operands[0];
-  const std::string english = escaped ? Unescape(line->operands[1]) : line->operands[1];
+int Run(const CommandLine &line) {
+  const bool escaped = line.Has("escaped");
+  const std::string &path = line.operands[0];
+  const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
   Table table = LoadTable(path);
   if (!table) return Trouble("find", "cannot read " + path);
   const char *found = QuorvinFind(table.get(), english.c_str());
@@ -43,5 +37,11 @@ int RunFind(std::span<char *const> args) {
   std::printf("%s\n", shown.c_str());
   return found == english.c_str() ? kExitFindings : kExitOk;
 }
+
+}  // namespace
+
+constinit const Command kFindCommand = {
+    "find", "FILE TEXT", "look one text up", kHelp, kOptions,
+    2, 2, "give a translation file and a text", Run};
 
 }  // namespace quorvin::tool

@@ -106,23 +106,23 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
   return translated ? kExitOk : kExitFindings;
 }
 
-}  // namespace
-
-int RunFormat(std::span<char *const> args) {
-  const auto line = ParseCommandLine("format", args, kOptions);
-  if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(kHelp);
-  if (line->operands.size() < 2) return UsageError("format", "give a translation file and a text");
+int Run(const CommandLine &line) {
   std::setlocale(LC_CTYPE, "");  // wide arguments come in the locale's encoding
-  const bool escaped = line->Has("escaped");
-  const std::string &path = line->operands[0];
-  const std::string english = escaped ? Unescape(line->operands[1]) : line->operands[1];
+  const bool escaped = line.Has("escaped");
+  const std::string &path = line.operands[0];
+  const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
   Table table = LoadTable(path);
   if (!table) return Trouble("format", "cannot read " + path);
   Quorvin_Global_Object = table.get();
-  const int status = Format(english, std::span(line->operands).subspan(2), escaped, table.get());
+  const int status = Format(english, std::span(line.operands).subspan(2), escaped, table.get());
   Quorvin_Global_Object = nullptr;
   return status;
 }
+
+}  // namespace
+
+constinit const Command kFormatCommand = {
+    "format", "FILE ENGLISH [ARG...]", "format one whole message", kHelp, kOptions,
+    2, kAnyCount, "give a translation file and a text", Run};
 
 }  // namespace quorvin::tool

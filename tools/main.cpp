@@ -1,6 +1,7 @@
 // quorvin: the command-line tool for the people who write translation files.
 #include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "cli.h"
@@ -10,37 +11,55 @@ namespace {
 
 using namespace quorvin::tool;
 
-constexpr const char *kHelp = R"(Usage: quorvin COMMAND [OPTION...] [ARG...]
+constexpr const char *kIntroduction = R"(Usage: quorvin COMMAND [OPTION...] [ARG...]
 
 Checks, shows and converts translation files with the library's own reader
 and formatter, so that it sees exactly what a host sees.
 
 Commands:
-  check FILE...                 report what the library passes over in silence
-  dump FILE                     the table as the library loads it
-  find FILE TEXT                look one text up
-  format FILE ENGLISH [ARG...]  format one whole message
-  export-po FILE                write the file's pairs as a PO file
-  import-po FILE.po             write a translation file from a PO or POT file
+)";
 
+constexpr const char *kClosing = R"(
 Options:
-  -h, --help     show this help; "quorvin COMMAND --help" shows a command's
+  -h, --help     show this help
   --version      show the version
+
+"quorvin help COMMAND" and "quorvin COMMAND --help" show a command's help.
 
 Exit status: 0 on success, 1 for findings (errors in a file, a text not
 translated, ...), 2 for usage errors and files that cannot be read or written.
 )";
 
-struct Command {
-  std::string_view name;
-  int (*run)(std::span<char *const>);
-};
+constexpr std::size_t kSummaryColumn = 32;
 
-constexpr Command kCommands[] = {
-    {"check", RunCheck},          {"dump", RunDump},
-    {"find", RunFind},            {"format", RunFormat},
-    {"export-po", RunExportPo},   {"import-po", RunImportPo},
-};
+// The main help: one line for each row of the command table.
+int PrintMainHelp() {
+  std::string help = kIntroduction;
+  for (const Command *command : Commands()) {
+    std::string line = "  " + std::string(command->name) + " " + std::string(command->operands);
+    line += line.size() + 2 <= kSummaryColumn ? std::string(kSummaryColumn - line.size(), ' ')
+                                              : "\n" + std::string(kSummaryColumn, ' ');
+    help += line + std::string(command->summary) + "\n";
+  }
+  return PrintHelp(help + kClosing);
+}
+
+int NoSuchCommand(std::string_view name) {
+  std::fprintf(stderr, "quorvin: unknown command '%.*s'\nTry 'quorvin --help'.\n",
+               static_cast<int>(name.size()), name.data());
+  return kExitTrouble;
+}
+
+// "quorvin help [COMMAND]".
+int Help(std::span<char *const> args) {
+  if (args.empty()) return PrintMainHelp();
+  if (args.size() > 1) {
+    std::fputs("quorvin help: give one command\nTry 'quorvin --help'.\n", stderr);
+    return kExitTrouble;
+  }
+  const Command *command = FindCommand(args[0]);
+  return command ? PrintHelp(command->help) : NoSuchCommand(args[0]);
+}
 
 }  // namespace
 
@@ -50,15 +69,13 @@ int main(int argc, char **argv) {
     return kExitTrouble;
   }
   const std::string_view name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") return PrintHelp(kHelp);
+  const std::span<char *const> args(argv + 2, static_cast<std::size_t>(argc - 2));
+  if (name == "--help" || name == "-h") return PrintMainHelp();
+  if (name == "help") return Help(args);
   if (name == "--version") {
     std::printf("quorvin %s\n", QUORVIN_VERSION);
     return kExitOk;
   }
-  const std::span<char *const> args(argv + 2, static_cast<std::size_t>(argc - 2));
-  for (const Command &command : kCommands) {
-    if (command.name == name) return command.run(args);
-  }
-  std::fprintf(stderr, "quorvin: unknown command '%s'\nTry 'quorvin --help'.\n", argv[1]);
-  return kExitTrouble;
+  const Command *command = FindCommand(name);
+  return command ? RunCommand(*command, args) : NoSuchCommand(name);
 }

@@ -135,14 +135,8 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
   }
 }
 
-}  // namespace
-
-int RunExportPo(std::span<char *const> args) {
-  const auto line = ParseCommandLine("export-po", args, kOptions);
-  if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(kHelp);
-  if (line->operands.size() != 1) return UsageError("export-po", "give one translation file");
-  const std::string &path = line->operands[0];
+int Run(const CommandLine &line) {
+  const std::string &path = line.operands[0];
   std::string error;
   std::optional<Scan> scan = ScanFile(path, error);
   Table table = scan ? LoadTable(path) : nullptr;
@@ -152,17 +146,23 @@ int RunExportPo(std::span<char *const> args) {
   ReportLeftOut(path, *scan, winners);
   po_file_t po = po_file_create();
   po_message_iterator_t at = po_message_iterator(po, nullptr);
-  po_message_insert(at, HeaderMessage(line->Value("charset", "CP1252")));
+  po_message_insert(at, HeaderMessage(line.Value("charset", "CP1252")));
   const int left_out = AddPairs(at, path, *scan, winners.pairs);
   po_message_iterator_free(at);
 
   PoProblems problems;
-  const std::string output = line->Value("output", "-");
+  const std::string output = line.Value("output", "-");
   const bool written = po_file_write(po, output.c_str(), CollectInto(problems)) != nullptr;
   po_file_free(po);
   for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin export-po: %s\n", e.c_str());
   if (!written || !problems.errors.empty()) return Trouble("export-po", "cannot write " + output);
   return left_out ? kExitFindings : kExitOk;
 }
+
+}  // namespace
+
+constinit const Command kExportPoCommand = {
+    "export-po", "FILE", "write the file's pairs as a PO file", kHelp, kOptions,
+    1, 1, "give one translation file", Run};
 
 }  // namespace quorvin::tool

@@ -119,17 +119,11 @@ int WriteTranslationFile(Import &import, po_file_t po, const std::string &option
   return import.left_out ? kExitFindings : kExitOk;
 }
 
-}  // namespace
-
-int RunImportPo(std::span<char *const> args) {
-  const auto line = ParseCommandLine("import-po", args, kOptions);
-  if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(kHelp);
-  if (line->operands.size() != 1) return UsageError("import-po", "give one PO or POT file");
-  const std::string options = line->Value("options", "");
+int Run(const CommandLine &line) {
+  const std::string options = line.Value("options", "");
   if (std::string bad = CheckOptionWords(options); !bad.empty()) return UsageError("import-po", bad);
 
-  const std::string &path = line->operands[0];
+  const std::string &path = line.operands[0];
   PoProblems problems;
   po_file_t po = po_file_read(path.c_str(), CollectInto(problems));
   for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin import-po: %s\n", e.c_str());
@@ -139,14 +133,14 @@ int RunImportPo(std::span<char *const> args) {
   }
   std::string from = HeaderCharset(po);
   if (from.empty() || from == "CHARSET") from = "UTF-8";  // a POT file's placeholder
-  const std::string charset = line->Value("charset", "CP1252");
+  const std::string charset = line.Value("charset", "CP1252");
   const CharsetConversion convert(charset, from);
   if (!convert.ok()) {
     po_file_free(po);
     return UsageError("import-po", "cannot convert from " + from + " to " + charset);
   }
 
-  const std::string output = line->Value("output", "");
+  const std::string output = line.Value("output", "");
   std::FILE *out = output.empty() ? stdout : std::fopen(output.c_str(), "wb");
   if (!out) {
     po_file_free(po);
@@ -160,5 +154,11 @@ int RunImportPo(std::span<char *const> args) {
   }
   return status;
 }
+
+}  // namespace
+
+constinit const Command kImportPoCommand = {
+    "import-po", "FILE.po", "write a translation file from a PO or POT file", kHelp, kOptions,
+    1, 1, "give one PO or POT file", Run};
 
 }  // namespace quorvin::tool

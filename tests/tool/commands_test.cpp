@@ -1,7 +1,11 @@
-// quorvin dump, find and format, the program's help and version, and the
-// exit statuses: 0, 1 for findings, 2 for usage errors.
+// quorvin dump, find and format, the program's help and version, the
+// command table's help and usage errors for every command, and the exit
+// statuses: 0, 1 for findings, 2 for usage errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,19 +122,13 @@ TEST(Program, HelpVersionAndUsageErrors) {
   };
   const Case cases[] = {
       {{"--help"}, 0, "Usage: quorvin COMMAND"},
+      {{"help"}, 0, "Usage: quorvin COMMAND"},
       {{"--version"}, 0, "quorvin 1."},
-      {{"check", "--help"}, 0, "Usage: quorvin check"},
       {{"dump", "-h"}, 0, "Usage: quorvin dump"},
-      {{"find", "--help"}, 0, "Usage: quorvin find"},
-      {{"format", "--help"}, 0, "Usage: quorvin format"},
-      {{"export-po", "--help"}, 0, "Usage: quorvin export-po"},
-      {{"import-po", "--help"}, 0, "Usage: quorvin import-po"},
       {{}, 2, "no command given"},
       {{"lint"}, 2, "unknown command 'lint'"},
-      {{"check"}, 2, "no translation file given"},
-      {{"check", "--color", "x"}, 2, "unknown option --color"},
-      {{"dump", "a", "b"}, 2, "give one translation file"},
-      {{"find", "x"}, 2, "give a translation file and a text"},
+      {{"help", "lint"}, 2, "unknown command 'lint'"},
+      {{"help", "check", "dump"}, 2, "give one command"},
       {{"import-po", "--options", "bogus", "x.po"}, 2, "no options keyword: bogus"},
       {{"export-po", "--charset"}, 2, "needs a value"},
       {{"dump", "/nonexistent/lang.txt"}, 2, "cannot read"},
@@ -142,6 +140,83 @@ TEST(Program, HelpVersionAndUsageErrors) {
         << c.part << "\n" << run.out << run.err;
   }
 }
+
+// Every command of the tool, with operands of a number it refuses and the
+// usage error that they give.
+struct CommandCase {
+  std::string name;
+  std::vector<Args> wrong_counts;
+  std::string count_error;
+
+  friend void PrintTo(const CommandCase &c, std::ostream *out) { *out << c.name; }
+};
+
+const CommandCase kCommands[] = {
+    {"check", {{}}, "no translation file given"},
+    {"dump", {{}, {"a", "b"}}, "give one translation file"},
+    {"find", {{"a"}, {"a", "b", "c"}}, "give a translation file and a text"},
+    {"format", {{"a"}}, "give a translation file and a text"},
+    {"export-po", {{}, {"a", "b"}}, "give one translation file"},
+    {"import-po", {{}, {"a.po", "b.po"}}, "give one PO or POT file"},
+};
+
+std::string FirstLine(const std::string &text) { return text.substr(0, text.find('\n')); }
+
+std::string UsageError(const std::string &command, const std::string &message) {
+  return "quorvin " + command + ": " + message + "\nTry 'quorvin " + command + " --help'.\n";
+}
+
+TEST(Program, MainHelpListsEveryCommand) {
+  const std::string help = RunTool({"--help"}).out;
+  const std::size_t begin = help.find("\nCommands:\n");
+  ASSERT_NE(begin, std::string::npos) << help;
+  const std::size_t end = help.find("\n\n", begin);
+  const std::string list = help.substr(begin, end - begin);
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), std::size(kCommands) + 1) << list;
+}
+
+class EveryCommand : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(EveryCommand, HelpCMDIsItsHelpAndTheMainHelpAgrees) {
+  const std::string &name = GetParam().name;
+  const ToolRun own = RunTool({name, "--help"});
+  const ToolRun asked = RunTool({"help", name});
+  EXPECT_EQ(own.status, 0);
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_EQ(asked.out, own.out);
+  EXPECT_EQ(own.out.rfind("Usage: quorvin " + name + " ", 0), 0u) << own.out;
+
+  // "  NAME OPERANDS   summary": the operands end the command's usage line.
+  const std::string help = RunTool({"--help"}).out;
+  const std::size_t at = help.find("\n  " + name + " ");
+  ASSERT_NE(at, std::string::npos) << help;
+  const std::string entry = FirstLine(help.substr(at + 4 + name.size()));
+  const std::string operands = entry.substr(0, entry.find("  "));
+  EXPECT_TRUE(FirstLine(own.out).ends_with(" " + operands)) << operands << "\n" << own.out;
+}
+
+TEST_P(EveryCommand, RefusesAWrongOperandCountAndAnUnknownOption) {
+  const CommandCase &c = GetParam();
+  for (const Args &operands : c.wrong_counts) {
+    Args args = {c.name};
+    args.insert(args.end(), operands.begin(), operands.end());
+    const ToolRun run = RunTool(args);
+    EXPECT_EQ(run.status, 2) << args.size();
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, UsageError(c.name, c.count_error));
+  }
+  const ToolRun run = RunTool({c.name, "--bogus", "a", "b"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, UsageError(c.name, "unknown option --bogus"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryCommand, ::testing::ValuesIn(kCommands),
+                         [](const ::testing::TestParamInfo<CommandCase> &param) {
+                           std::string name = param.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace quorvin::testing
