@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/reference_reader.h"
-#include "table/pseudo.h"
+#include "table/read/pseudo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 9) return 0;

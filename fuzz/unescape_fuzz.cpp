@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/reference_reader.h"
-#include "table/unescape.h"
+#include "table/read/unescape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   // Block texts never hold a NUL: the reader cuts lines there.

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "module/alloc.h"
+#include "base/alloc.h"
 #include "support/reference_reader.h"
 #include "support/temp_file.h"
-#include "table/line_reader.h"
+#include "table/read/line_reader.h"
 
 namespace quorvin::testing {
 namespace {

@@ -2,7 +2,7 @@
 // shapes that the reader meets: CR LF runs, pieces of 254 to 256 bytes, NUL
 // and Ctrl-Z bytes, bytes one bit away from LF, and LFs at the edges of the
 // 8-byte words and 64-byte groups.
-#include "table/newline_marks.h"
+#include "table/read/newline_marks.h"
 
 #include <gtest/gtest.h>
 

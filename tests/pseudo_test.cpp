@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/table_pairs.h"
-#include "table/pseudo.h"
+#include "table/read/pseudo.h"
 
 namespace quorvin::testing {
 namespace {

@@ -80,10 +80,12 @@ TEST(Find, NullTableAnswersWithTheArgument) {
   EXPECT_EQ(QuorvinFind(nullptr, nullptr), nullptr);
 }
 
-TEST(Find, NullTextGivesNull) {
+TEST(Find, NullTextGivesNullAndDestroyingNullLeavesTablesAlone) {
   TempFile file(PairRecord("Hello", "Bonjour"));
   TranslationTable *table = QuorvinCreate(file.path());
   EXPECT_EQ(QuorvinFind(table, nullptr), nullptr);
+  QuorvinDestroy(nullptr);  // does nothing: the live table still answers
+  EXPECT_STREQ(QuorvinFind(table, "Hello"), "Bonjour");
   QuorvinDestroy(table);
 }
 
@@ -142,8 +144,6 @@ TEST(Create, TextsLongerThanTheFileStillFit) {
   ASSERT_GT(text_bytes, file.size());
   EXPECT_EQ(pairs, ReferenceLoad(file));
 }
-
-TEST(Destroy, NullDoesNothing) { QuorvinDestroy(nullptr); }
 
 }  // namespace
 }  // namespace quorvin::testing

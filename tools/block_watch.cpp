@@ -5,8 +5,8 @@
 #include <string>
 
 #include "escape.h"
-#include "table/options.h"
-#include "table/unescape.h"
+#include "table/read/options.h"
+#include "table/read/unescape.h"
 
 namespace quorvin::tool {
 namespace {

@@ -1,8 +1,8 @@
 #include "block_writer.h"
 
 #include "escape.h"
-#include "table/line_reader.h"
-#include "table/reader.h"
+#include "table/read/line_reader.h"
+#include "table/read/reader.h"
 
 namespace quorvin::tool {
 namespace {

@@ -1,6 +1,6 @@
 #include "escape.h"
 
-#include "table/unescape.h"
+#include "table/read/unescape.h"
 
 namespace quorvin::tool {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "table/line_reader.h"
+#include "table/read/line_reader.h"
 
 namespace quorvin::tool {
 namespace {

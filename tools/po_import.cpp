@@ -13,7 +13,7 @@
 #include "format/parse.h"
 #include "po_support.h"
 #include "positional.h"
-#include "table/options.h"
+#include "table/read/options.h"
 
 namespace quorvin::tool {
 namespace {

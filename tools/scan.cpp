@@ -10,7 +10,7 @@
 
 #include "block_watch.h"
 #include "line_watch.h"
-#include "table/reader.h"
+#include "table/read/reader.h"
 
 namespace quorvin::tool {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "diagnostic.h"
-#include "table/options.h"
+#include "table/read/options.h"
 
 namespace quorvin::tool {
 

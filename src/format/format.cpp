@@ -11,7 +11,7 @@
 
 #include "format/compat.h"
 #include "format/parse.h"
-#include "module/alloc.h"
+#include "base/alloc.h"
 #include "quorvin.h"
 
 namespace quorvin {

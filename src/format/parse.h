@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "format/grammar.h"
-#include "format/small_array.h"
+#include "base/small_array.h"
 
 namespace quorvin {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "module/alloc.h"
+#include "base/alloc.h"
 #include "table/chunk.h"
 
 namespace quorvin {

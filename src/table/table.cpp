@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "module/alloc.h"
-#include "module/byte_buffer.h"
+#include "base/alloc.h"
+#include "base/byte_buffer.h"
+#include "base/growth.h"
 #include "table/chunk.h"
-#include "table/reader.h"
+#include "table/read/reader.h"
 #include "table/search.h"
 #include "table/sort.h"
-#include "table/translation_file.h"
+#include "table/read/translation_file.h"
 
 namespace quorvin {
 
@@ -34,9 +35,10 @@ struct TableBuilder {
   ~TableBuilder() { Release(entries); }
 };
 
+// 100 entries, then 200, 400, ...
 bool GrowEntries(TableBuilder &b) {
   if (b.count == kMaxEntries) return false;
-  std::size_t capacity = b.capacity ? b.capacity * 2 : kFirstCapacity;
+  std::size_t capacity = GrownCapacity(b.capacity, b.count + 1, kFirstCapacity);
   if (capacity > kMaxEntries) capacity = kMaxEntries;
   auto *grown = ReallocateArray(b.entries, capacity);
   if (!grown) return false;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "module/alloc.h"
+#include "base/alloc.h"
 
 namespace quorvin {
 namespace {

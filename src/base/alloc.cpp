@@ -1,6 +1,6 @@
 // The allocation seam of the shipped library: the C heap, and for large
 // blocks a hint to the kernel.
-#include "module/alloc.h"
+#include "base/alloc.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "table/unescape.h"
+#include "table/read/unescape.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 namespace quorvin {
 
 // A to Z become a to z; every other byte stays.
-constexpr char FoldAsciiUpper(char c) {
+constexpr char LowerAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 

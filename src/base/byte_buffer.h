@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "module/alloc.h"
+#include "base/alloc.h"
+#include "base/growth.h"
 
 namespace quorvin {
 
@@ -26,11 +27,8 @@ class ByteBuffer {
   bool Reserve(std::size_t extra) {
     if (extra <= capacity_ - size_) return true;
     if (extra > static_cast<std::size_t>(-1) - size_) return false;
-    // Doubling, or exactly what is wanted when that is more: one large
-    // reservation is not rounded up.
-    const std::size_t wanted = size_ + extra;
-    std::size_t capacity = capacity_ == 0 ? 256 : capacity_ > static_cast<std::size_t>(-1) / 2 ? wanted : capacity_ * 2;
-    if (capacity < wanted) capacity = wanted;
+    // One large reservation is not rounded up (growth.h).
+    const std::size_t capacity = GrownCapacity(capacity_, size_ + extra, kFirstCapacity);
     char *grown = static_cast<char *>(Reallocate(data_, capacity));
     if (!grown) return false;
     data_ = grown;
@@ -90,6 +88,8 @@ class ByteBuffer {
   }
 
  private:
+  static constexpr std::size_t kFirstCapacity = 256;
+
   char *data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

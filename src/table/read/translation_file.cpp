@@ -1,4 +1,4 @@
-#include "table/translation_file.h"
+#include "table/read/translation_file.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN

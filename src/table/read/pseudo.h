@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "table/options.h"
-#include "table/reader.h"
+#include "table/read/block_text.h"
+#include "table/read/options.h"
 
 namespace quorvin {
 

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "module/alloc.h"
+#include "base/alloc.h"
+#include "base/growth.h"
 
 namespace quorvin {
 
@@ -63,13 +64,10 @@ template <class T, std::size_t N> class SmallArray {
 
   void Truncate(std::size_t count) { size_ = count; }
 
-  // Room for `count` items in all, growing by doubling.
+  // Room for `count` items in all, growing by doubling (growth.h).
   bool Reserve(std::size_t count) {
     if (count <= capacity_) return true;
-    std::size_t capacity = capacity_;
-    while (capacity < count) {
-      capacity = capacity > static_cast<std::size_t>(-1) / 2 ? count : capacity * 2;
-    }
+    const std::size_t capacity = GrownCapacity(capacity_, count, N);
     T *grown;
     if (data_ == local_) {
       grown = AllocateArray<T>(capacity);

@@ -1,8 +1,8 @@
-#include "table/pseudo.h"
+#include "table/read/pseudo.h"
 
 #include <cstring>
 
-#include "table/ascii.h"
+#include "table/read/byte_classes.h"
 
 namespace quorvin {
 namespace {

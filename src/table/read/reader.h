@@ -15,22 +15,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "module/byte_buffer.h"
-#include "table/line_reader.h"
-#include "table/options.h"
-#include "table/reader_events.h"
+#include "table/read/block_text.h"
+#include "table/read/line_reader.h"
+#include "table/read/options.h"
+#include "table/read/reader_events.h"
 
 namespace quorvin {
-
-// A text collected by the reader: either none (`present` false) or the
-// buffer's bytes, which a NUL follows. "None" and "empty" are distinct.
-struct BlockText {
-  ByteBuffer buffer;
-  bool present = false;
-
-  const char *text() const { return buffer.data(); }
-  std::size_t length() const { return buffer.size(); }
-};
 
 struct LoadState {
   LineReader lines;

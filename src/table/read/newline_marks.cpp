@@ -1,4 +1,4 @@
-#include "table/newline_marks.h"
+#include "table/read/newline_marks.h"
 
 #include <cstring>
 

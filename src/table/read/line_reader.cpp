@@ -1,11 +1,11 @@
-#include "table/line_reader.h"
+#include "table/read/line_reader.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "table/newline_marks.h"
+#include "table/read/newline_marks.h"
 
 namespace quorvin {
 namespace {

@@ -1,8 +1,8 @@
-#include "table/options.h"
+#include "table/read/options.h"
 
 #include <string_view>
 
-#include "table/ascii.h"
+#include "table/read/byte_classes.h"
 
 namespace quorvin {
 
@@ -13,7 +13,7 @@ OptionFlags ParseOptionKeywords(const char *text, std::size_t length) {
   for (const OptionKeyword &k : kOptionKeywords) {
     for (std::size_t start = 0; start + k.word.size() <= haystack.size(); ++start) {
       std::size_t i = 0;
-      while (i < k.word.size() && FoldAsciiUpper(haystack[start + i]) == k.word[i]) ++i;
+      while (i < k.word.size() && LowerAsciiLetter(haystack[start + i]) == k.word[i]) ++i;
       if (i == k.word.size()) {
         flags |= k.bit;
         break;

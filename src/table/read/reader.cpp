@@ -1,11 +1,11 @@
-#include "table/reader.h"
+#include "table/read/reader.h"
 
 #include <cstring>
 
-#include "module/alloc.h"
-#include "table/ascii.h"
-#include "table/pseudo.h"
-#include "table/unescape.h"
+#include "base/alloc.h"
+#include "table/read/byte_classes.h"
+#include "table/read/pseudo.h"
+#include "table/read/unescape.h"
 
 namespace quorvin {
 namespace {
@@ -24,7 +24,7 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
   std::size_t n = std::strlen(prefix);
   if (length < n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (FoldAsciiUpper(line[i]) != prefix[i]) return false;
+    if (LowerAsciiLetter(line[i]) != prefix[i]) return false;
   }
   return true;
 }
@@ -32,7 +32,7 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
 // The headers differ in their second byte, which picks the one to compare.
 Header HeaderOf(const char *line, std::size_t length) {
   if (length < 2 || line[0] != ':') return Header::kNone;
-  switch (FoldAsciiUpper(line[1])) {
+  switch (LowerAsciiLetter(line[1])) {
     case 'e':
       return StartsWithFolded(line, length, ":english:") ? Header::kEnglish : Header::kNone;
     case 't':
