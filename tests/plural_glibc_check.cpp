@@ -1,0 +1,296 @@
+// The plural rule against the C library's own: for every distinct
+// Plural-Forms value of the catalogues installed on this system, and for the
+// grammar's corner cases, builds a catalogue with msgfmt whose one plural
+// message has the form index k as its form k, and requires dngettext to pick
+// exactly the form that SelectPluralForm selects, for a fixed set of
+// numbers. A second message with only two forms pins the choice of form 0
+// for an index beyond a message's last form.
+//
+//   quorvin_plural_glibc_check WORK_DIR [LOCALE_ROOT]
+//
+// LOCALE_ROOT (default /usr/share/locale) holds the installed catalogues as
+// LANG/LC_MESSAGES/DOMAIN.mo. Exits 77 (skipped) when msgfmt or a UTF-8 C
+// locale is missing, 1 on any difference.
+#include <libintl.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <strings.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/plural_cases.h"
+#include "table/plural_rule.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+using quorvin::PluralRule;
+using quorvin::PluralRuleStatus;
+
+namespace {
+
+constexpr int kSkipped = 77;
+
+std::optional<std::string> ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The header entry (the translation of the empty msgid) of a .mo file.
+std::optional<std::string> MoHeader(const std::string &mo) {
+  auto word = [&](std::size_t at, bool swap) -> std::optional<std::uint32_t> {
+    if (at + 4 > mo.size()) return std::nullopt;
+    std::uint32_t w;
+    std::memcpy(&w, mo.data() + at, 4);
+    return swap ? __builtin_bswap32(w) : w;
+  };
+  auto magic = word(0, false);
+  if (!magic) return std::nullopt;
+  bool swap = *magic == 0xde120495u;
+  if (!swap && *magic != 0x950412deu) return std::nullopt;
+  auto count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
+  if (!count || !originals || !translations) return std::nullopt;
+  for (std::uint32_t i = 0; i < *count && i < 1000000; ++i) {
+    auto length = word(*originals + 8ull * i, swap);
+    if (!length) return std::nullopt;
+    if (*length != 0) continue;
+    auto header_length = word(*translations + 8ull * i, swap), offset = word(*translations + 8ull * i + 4, swap);
+    if (!header_length || !offset || std::uint64_t(*offset) + *header_length > mo.size()) return std::nullopt;
+    return mo.substr(*offset, *header_length);
+  }
+  return std::nullopt;
+}
+
+// The value of the header's Plural-Forms line, without the spaces before it.
+std::optional<std::string> PluralFormsValue(const std::string &header) {
+  std::istringstream lines(header);
+  for (std::string line; std::getline(lines, line);) {
+    static const char kName[] = "plural-forms:";
+    if (line.size() < sizeof kName - 1 || strncasecmp(line.c_str(), kName, sizeof kName - 1) != 0) continue;
+    std::size_t start = line.find_first_not_of(" \t", sizeof kName - 1);
+    return start == std::string::npos ? std::string() : line.substr(start);
+  }
+  return std::nullopt;
+}
+
+std::string PoString(const std::string &text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\v': out += "\\v"; break;
+      case '\f': out += "\\f"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string FindInPath(const char *program) {
+  const char *path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+bool Run(const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A value that the C library reads otherwise than quorvin by design: a
+// number of forms outside 1 to 16, or a rule beyond quorvin's limits.
+bool OutsideTheLimits(const std::string &value, PluralRuleStatus status) {
+  if (status == PluralRuleStatus::kTooDeep || status == PluralRuleStatus::kTooLong) return true;
+  if (status != PluralRuleStatus::kBadNplurals) return false;
+  std::size_t at = value.find("nplurals=") + 9;
+  while (at < value.size() && std::isspace(static_cast<unsigned char>(value[at]))) ++at;
+  return at < value.size() && value[at] >= '0' && value[at] <= '9';
+}
+
+std::string Repeat(const std::string &piece, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::cerr << "usage: " << argv[0] << " WORK_DIR [LOCALE_ROOT]\n";
+    return 2;
+  }
+  const fs::path work = fs::absolute(argv[1]);
+  const fs::path locale_root = argc > 2 ? argv[2] : "/usr/share/locale";
+  const std::string msgfmt = FindInPath("msgfmt");
+  if (msgfmt.empty()) {
+    std::cout << "skipped: msgfmt is not installed\n";
+    return kSkipped;
+  }
+  if (!setlocale(LC_ALL, "C.UTF-8") && !setlocale(LC_ALL, "C.utf8")) {
+    std::cout << "skipped: no C.UTF-8 locale\n";
+    return kSkipped;
+  }
+  // LANGUAGE chooses the catalogue: the C library honours it in any locale
+  // but "C" itself.
+  setenv("LANGUAGE", "xx", 1);
+
+  // The rules: every distinct Plural-Forms value installed, with the
+  // languages that use it, then the corner cases.
+  std::map<std::string, std::set<std::string>> installed;
+  std::size_t catalogues = 0;
+  std::error_code error;
+  for (const fs::directory_entry &language : fs::directory_iterator(locale_root, error)) {
+    fs::path messages = language.path() / "LC_MESSAGES";
+    if (!fs::is_directory(messages, error)) continue;
+    for (const fs::directory_entry &file : fs::directory_iterator(messages, error)) {
+      if (file.path().extension() != ".mo") continue;
+      auto mo = ReadFile(file.path());
+      auto header = mo ? MoHeader(*mo) : std::nullopt;
+      auto value = header ? PluralFormsValue(*header) : std::nullopt;
+      if (!value) continue;
+      ++catalogues;
+      installed[*value].insert(language.path().filename().string());
+    }
+  }
+  std::vector<std::string> rules;
+  for (const auto &[value, languages] : installed) rules.push_back(value);
+  const std::size_t installed_rules = rules.size();
+  for (const quorvin::testing::PluralCase &c : quorvin::testing::kPluralCases) {
+    rules.push_back(std::string("nplurals=16; plural=") + c.expression + ";");
+  }
+  for (const char *value : {
+           "nplurals=16; plural=n;",
+           "nplurals=3; plural=n%3; plural=0;",
+           "plural=n%3; nplurals=3;",
+           "nplurals=\t\n\v\f\r 3; plural=n%3;",
+           "nplurals=3x; plural=n%3",
+           "nplurals=3plural=n%3",
+           "nplurals=3; plural=n%3\n+ 1;",
+           "nplurals=3; plural=n%3\r",
+           "nplurals=3; plural=n%3\v",
+           "nplurals=3; plural = n%3",
+           "nplurals = 3; plural=n%3",
+           "nplurals=3; plural=(n%3",
+           "nplurals=3; plural=n%3 %",
+           "nplurals=3; plural=n ! = 1",
+       }) {
+    rules.push_back(value);
+  }
+  rules.push_back("nplurals=16; plural=" + Repeat("(0+", 64) + "n" + Repeat(")", 64) + ";");
+  rules.push_back("nplurals=16; plural=" + Repeat("!", 63) + "n;");
+  rules.push_back("nplurals=16; plural=" + Repeat("n==n<n+n*(", 64) + "n==n<n+n*n" + Repeat(")", 64) + ";");
+
+  // One catalogue per rule, domain r<i>, in WORK_DIR/xx/LC_MESSAGES.
+  fs::path po_dir = work / "po", mo_dir = work / "xx" / "LC_MESSAGES";
+  fs::create_directories(po_dir);
+  fs::create_directories(mo_dir);
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    std::string domain = "r" + std::to_string(i);
+    std::ofstream po(po_dir / (domain + ".po"), std::ios::binary | std::ios::trunc);
+    po << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+       << PoString("Plural-Forms: " + rules[i] + "\n") << "\n\nmsgid \"one\"\nmsgid_plural \"other\"\n";
+    for (std::uint32_t k = 0; k < quorvin::kPluralMaxForms; ++k) po << "msgstr[" << k << "] \"" << k << "\"\n";
+    po << "\nmsgid \"one2\"\nmsgid_plural \"other2\"\nmsgstr[0] \"0\"\nmsgstr[1] \"1\"\n";
+    po.close();
+    if (!Run({msgfmt, "-o", (mo_dir / (domain + ".mo")).string(), (po_dir / (domain + ".po")).string()})) {
+      std::cerr << "msgfmt failed on " << (po_dir / (domain + ".po")) << "\n";
+      return 1;
+    }
+  }
+
+  std::vector<unsigned long> numbers;
+  for (unsigned long n = 0; n <= 200; ++n) numbers.push_back(n);
+  for (unsigned long n = 1000; n <= 1010; ++n) numbers.push_back(n);
+  for (std::uint64_t n : {1000001ull, 2147483647ull, 4294967295ull, 4294967296ull, 18446744073709551615ull}) {
+    if (n <= ULONG_MAX) numbers.push_back(static_cast<unsigned long>(n));
+  }
+
+  std::size_t compared = 0, skipped_division = 0, differences = 0;
+  std::set<std::uint32_t> nplurals_values;
+  std::vector<std::string> excluded;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const std::string &value = rules[i];
+    PluralRule rule;
+    PluralRuleStatus status = quorvin::ParsePluralForms(value.data(), value.size(), rule);
+    if (OutsideTheLimits(value, status)) {
+      excluded.push_back(value);
+      quorvin::ReleasePluralRule(rule);
+      continue;
+    }
+    if (i < installed_rules && status == PluralRuleStatus::kParsed) nplurals_values.insert(rule.nplurals);
+    std::string domain = "r" + std::to_string(i);
+    bindtextdomain(domain.c_str(), work.c_str());
+    for (unsigned long n : numbers) {
+      bool divided_by_zero = false;
+      quorvin::EvaluatePluralRule(rule, n, &divided_by_zero);
+      if (divided_by_zero) {  // the C library raises SIGFPE
+        ++skipped_division;
+        continue;
+      }
+      for (std::uint32_t forms : {quorvin::kPluralMaxForms, 2u}) {
+        const char *got = forms == 2 ? dngettext(domain.c_str(), "one2", "other2", n)
+                                     : dngettext(domain.c_str(), "one", "other", n);
+        std::string expected = std::to_string(quorvin::SelectPluralForm(rule, n, forms));
+        ++compared;
+        if (got != expected) {
+          if (++differences <= 20) {
+            std::cerr << "DIFFERENT: " << PoString(value) << " n=" << n << " forms=" << forms << ": dngettext \""
+                      << got << "\", quorvin \"" << expected << "\"\n";
+          }
+        }
+      }
+    }
+    quorvin::ReleasePluralRule(rule);
+  }
+
+  std::set<std::string> languages;
+  for (const auto &[value, langs] : installed) languages.insert(langs.begin(), langs.end());
+  std::cout << installed_rules << " distinct Plural-Forms values from " << catalogues << " catalogues in "
+            << languages.size() << " languages (nplurals:";
+  for (std::uint32_t v : nplurals_values) std::cout << ' ' << v;
+  std::cout << "), " << rules.size() - installed_rules << " corner cases, " << numbers.size() << " numbers: "
+            << compared << " forms compared, " << skipped_division << " (rule, n) skipped for division by zero, "
+            << excluded.size() << " rules outside quorvin's limits left out, " << differences << " different\n";
+  for (const std::string &value : excluded) std::cout << "  left out: " << PoString(value) << "\n";
+  if (differences != 0) return 1;
+  if (compared == 0) {
+    std::cerr << "nothing compared\n";
+    return 1;
+  }
+  return 0;
+}
