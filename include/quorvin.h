@@ -34,6 +34,14 @@
  *   When the file gives one English text several translations, the last one
  *   in the file wins.
  *
+ * QuorvinFindPlural(table, english, english_plural, n)
+ *   The form of the translation of `english` (the key, as for QuorvinFind)
+ *   that the file's plural rule selects for the number `n`. With no table,
+ *   no translation, or a null `english` or `english_plural`, it returns
+ *   `n == 1 ? english : english_plural`, as for a message the file does not
+ *   translate (so does a message whose every translated and plural block the
+ *   file leaves empty). Returned forms belong to the table.
+ *
  * QuorvinFormat(out, english, ...)
  *   Translates `english` through the table that Quorvin_Global_Object
  *   designates (NULL: no translation) and formats the arguments, which the
@@ -49,6 +57,18 @@
  *   The same message, written like vsnprintf: at most `size` bytes including
  *   the terminator; returns the full length (a result >= size means the
  *   message was cut) or -1. `size` 0 with `out` NULL only measures.
+ *
+ * QuorvinFormatPlural(out, size, english, english_plural, n, ...)
+ * QuorvinFormatPluralV(out, size, english, english_plural, n, args)
+ *   The form of the message that n selects (QuorvinFindPlural through
+ *   Quorvin_Global_Object), formatted as QuorvinFormatV formats: at most
+ *   `size` bytes, the full length returned, -1 on failure. `english_plural`
+ *   decides the arguments that the caller passes (as `english` does for
+ *   QuorvinFormatV); `english` must be compatible with it. The count is not
+ *   an argument of its own: pass it again if the message shows it, as the
+ *   type its conversion reads (`%1:lu` for n itself, or (int)n for %1:d).
+ *   A selected form that does not fit `english_plural` formats the English
+ *   text for n instead (`english` when n is 1).
  *
  * QuorvinDestroy(table)
  *   Releases the table and every text it handed out. NULL does nothing.
@@ -98,9 +118,19 @@ QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name);
 QUORVIN_API void QUORVIN_CALL QuorvinDestroy(TranslationTable *table);
 QUORVIN_API const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table,
                                                  const char *english);
+QUORVIN_API const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table,
+                                                       const char *english,
+                                                       const char *english_plural,
+                                                       unsigned long n);
 QUORVIN_API int QUORVIN_CALL QuorvinFormat(char *out, const char *english, ...);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatV(char *out, size_t size,
                                             const char *english, va_list args);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const char *english,
+                                                 const char *english_plural, unsigned long n,
+                                                 ...);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralV(char *out, size_t size, const char *english,
+                                                  const char *english_plural, unsigned long n,
+                                                  va_list args);
 
 /* The table that QuorvinFormat translates through; NULL formats English. */
 QUORVIN_API extern TranslationTable *Quorvin_Global_Object;

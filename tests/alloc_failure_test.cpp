@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "quorvin.h"
 #include "support/fault_alloc.h"
@@ -154,6 +155,36 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
       },
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
   EXPECT_GE(whole_despite_a_failure, 1u) << "no failure reached the sort";
+}
+
+TEST(AllocationFailure, PluralLoadsEndSoundly) {
+  // The rule's code, the English plural, and forms long enough to need
+  // memory of their own (the empty plural blocks copy the English plural):
+  // every failure leaves a table whose every answer is one of the pair's
+  // forms or the caller's own texts, and nothing leaked.
+  const std::string p(150, 'p'), f(150, 'f');  // two lines each, joined by a space
+  const std::string plural = p + " " + p, form = f + " " + f;
+  TempFile file(":PLURAL-FORMS:\nnplurals=3; plural=n%3;\n\n:ENGLISH:\none\n\n:PLURAL:\n" + p + "\n" + p +
+                "\n\n:TRANSLATED:\nun\n\n:PLURAL:\n" + f + "\n" + f + "\n\n:PLURAL:\n\n" +
+                PairRecord("after", "apres"));
+  const std::set<std::string> allowed = {"un", form, plural, "one", "caller's"};
+  std::size_t whole = 0;
+  SweepAllocationFailures(
+      [&] {
+        TranslationTable *table = QuorvinCreate(file.path());
+        std::vector<std::string> got;
+        for (unsigned long n : {0ul, 1ul, 2ul}) {
+          got.emplace_back(QuorvinFindPlural(table, "one", "caller's", n));
+          EXPECT_TRUE(allowed.count(got.back())) << "n = " << n << " gave " << got.back();
+        }
+        if (got == std::vector<std::string>{"un", form, plural} &&
+            std::string(QuorvinFind(table, "after")) == "apres") {
+          ++whole;
+        }
+        QuorvinDestroy(table);
+      },
+      [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_GE(whole, 1u);
 }
 
 }  // namespace

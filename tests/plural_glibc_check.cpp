@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "support/plural_cases.h"
-#include "table/plural_rule.h"
+#include "table/read/plural_rule.h"
 
 extern char **environ;
 

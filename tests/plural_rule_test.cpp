@@ -9,7 +9,7 @@
 
 #include "support/fault_alloc.h"
 #include "support/plural_cases.h"
-#include "table/plural_rule.h"
+#include "table/read/plural_rule.h"
 
 namespace quorvin::testing {
 namespace {

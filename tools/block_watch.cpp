@@ -16,6 +16,8 @@ const char *KindName(BlockKind kind) {
     case BlockKind::kEnglish: return "English";
     case BlockKind::kTranslated: return "translated";
     case BlockKind::kOptions: return "options";
+    case BlockKind::kPlural: return "plural";
+    case BlockKind::kPluralRule: return "plural rule";
     case BlockKind::kNone: break;
   }
   return "";
@@ -25,6 +27,8 @@ const char *TextName(BlockKind kind) {
   switch (kind) {
     case BlockKind::kEnglish: return "English text";
     case BlockKind::kTranslated: return "translation";
+    case BlockKind::kPlural: return "plural text";
+    case BlockKind::kPluralRule: return "plural rule";
     default: return "options text";
   }
 }

@@ -13,7 +13,7 @@
 
 namespace quorvin::tool {
 
-enum class BlockKind { kNone, kEnglish, kTranslated, kOptions };
+enum class BlockKind { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralRule };
 
 struct BlockLine {
   std::size_t start;  // where the line's bytes start in the joined text

@@ -21,6 +21,10 @@ struct Watch {
   BlockWatch blocks;
   Scan scan;
   bool at_end = false;
+  std::string english_plural;  // the pending English text's plural
+  int english_plural_line = 0;
+  int plural_line = 0;         // the header of the plural block being read
+  int rule_line = 0;           // the header of the rule block being read
 };
 
 void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
@@ -31,8 +35,14 @@ void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
 }
 
 void OnTranslation(Watch &w, std::string_view raw) {
-  w.scan.pairs.push_back({"", "", std::string(raw), w.blocks.translated_empty,
-                          w.blocks.english_line, w.blocks.translated_line});
+  ScannedPair &pair = w.scan.pairs.emplace_back();
+  pair.raw = raw;
+  pair.empty_block = w.blocks.translated_empty;
+  pair.english_line = w.blocks.english_line;
+  pair.translated_line = w.blocks.translated_line;
+  pair.english_plural_line = w.english_plural_line;
+  if (w.english_plural_line) pair.english_plural = w.english_plural;
+  w.english_plural_line = 0;
   OnPair(w.blocks);
 }
 
@@ -46,7 +56,10 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.at_end = true;
       OnEnd(w.lines, state.lines.ctrl_z, out);
       break;
-    case ReaderFact::kEnglishHeader: OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line); break;
+    case ReaderFact::kEnglishHeader:
+      w.english_plural_line = 0;
+      OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line);
+      break;
     case ReaderFact::kTranslatedHeader:
       OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line);
       break;
@@ -56,6 +69,37 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
     case ReaderFact::kEnglishDropped: OnEnglishDropped(w.blocks, text, w.at_end, out); break;
     case ReaderFact::kTranslationSkipped: OnTranslationSkipped(w.blocks, out); break;
     case ReaderFact::kTranslation: OnTranslation(w, text); break;
+    case ReaderFact::kPluralHeader:
+      w.plural_line = w.lines.line;
+      OnHeader(w.blocks, BlockKind::kPlural, w.lines.line);
+      break;
+    case ReaderFact::kPluralFormsHeader:
+      w.rule_line = w.lines.line;
+      OnHeader(w.blocks, BlockKind::kPluralRule, w.lines.line);
+      break;
+    case ReaderFact::kEnglishPlural:
+      w.english_plural.assign(text);
+      w.english_plural_line = event.text ? w.plural_line : 0;
+      break;
+    case ReaderFact::kPluralForm:
+      w.scan.pairs.back().raw_plural_forms.emplace_back(text);
+      w.scan.pairs.back().plural_lines.push_back(w.plural_line);
+      break;
+    case ReaderFact::kPluralFormDropped:
+      out.push_back({w.plural_line, Severity::kWarning,
+                     "plural block is left out: its pair already has " + std::to_string(kMaxPluralForms) +
+                         " forms, the most that a rule selects"});
+      break;
+    case ReaderFact::kPluralSkipped:
+      out.push_back({w.plural_line, Severity::kError,
+                     "plural block attaches to nothing: it follows neither an English block with text "
+                     "nor the translated or plural blocks of a pair"});
+      break;
+    case ReaderFact::kPluralRule:
+      w.scan.has_rule = true;
+      w.scan.rule.assign(text);
+      w.scan.rule_line = w.rule_line;
+      break;
   }
 }
 
@@ -80,6 +124,10 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
     ScannedPair &pair = watch.scan.pairs.back();
     pair.english.assign(entry.english, entry.english_length);
     pair.translated.assign(entry.translated, entry.translated_length);
+    for (std::size_t i = 1; i < entry.form_count; ++i) {
+      pair.plural_forms.emplace_back(entry.forms[i].text(), entry.forms[i].length());
+    }
+    pair.untranslated = entry.untranslated;
   }
   watch.scan.options = state.option_flags;
   EndLoad(state);

@@ -20,12 +20,24 @@ struct ScannedPair {
   bool empty_block;        // the translated block had no text: raw is the English text
   int english_line;        // the lines of the two headers
   int translated_line;
+  // Plural forms: the English plural that the file gives (with its header's
+  // line, 0 for none), and forms 1, 2, ... as the table holds them, before
+  // pseudo-translation, and the lines of their headers.
+  std::string english_plural;
+  int english_plural_line = 0;
+  std::vector<std::string> plural_forms;
+  std::vector<std::string> raw_plural_forms;
+  std::vector<int> plural_lines;
+  bool untranslated = false;  // every block of the pair was empty
 };
 
 struct Scan {
   std::vector<ScannedPair> pairs;  // in the order of the file
   Diagnostics diagnostics;         // the reader's findings, in the order of the lines
   OptionFlags options = 0;         // the options in force at the end of the file
+  bool has_rule = false;           // the file has a rule block; the last one is
+  std::string rule;                // its text (empty for a block without text)
+  int rule_line = 0;               // and the line of its header
 };
 
 // Reads the file with the library's reader; nullopt, with `error` set, when

@@ -11,7 +11,9 @@ void CheckTableSize(const std::vector<ScannedPair> &pairs, Diagnostics &out, std
   std::size_t used = 0, left_out = 0;
   const ScannedPair *first = nullptr;
   for (const ScannedPair &pair : pairs) {
-    const std::size_t bytes = PairTextBytes(pair.english.size(), pair.translated.size());
+    std::size_t forms_bytes = pair.translated.size() + 1;
+    for (const std::string &form : pair.plural_forms) forms_bytes += form.size() + 1;
+    const std::size_t bytes = PairTextBytes(pair.english.size(), forms_bytes);
     if (bytes <= room - used) {
       used += bytes;
     } else if (left_out++ == 0) {

@@ -35,11 +35,6 @@ struct FormattedArguments {
   std::size_t length;
 };
 
-int Fail(char *out, std::size_t size) {
-  if (size > 0) out[0] = '\0';
-  return -1;
-}
-
 // The text that the call formats (compat.h); null when the call fails.
 const ParsedText *ChooseShownText(const char *english, const char *found, ParsedText &own,
                                   ParsedText &translation) {
@@ -151,7 +146,7 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
   std::size_t length = 0;
   for (const Segment &segment : shown.segments) {
     const Piece piece = segment.slot < 0 ? Piece{segment.bytes, segment.length} : pieces[segment.slot];
-    if (piece.length > static_cast<std::size_t>(INT_MAX) - length) return Fail(out, size);
+    if (piece.length > static_cast<std::size_t>(INT_MAX) - length) return FailFormat(out, size);
     if (length < room) {
       std::memcpy(out + length, piece.bytes, piece.length < room - length ? piece.length : room - length);
     }
@@ -162,26 +157,35 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
 }
 
 int FormatPositional(char *out, std::size_t size, const char *english, va_list args) {
-  if (!english) return Fail(out, size);
+  if (!english) return FailFormat(out, size);
   ParsedText own, translation;
   const char *found = QuorvinFind(Quorvin_Global_Object, english);
   const ParsedText *shown = ChooseShownText(english, found, own, translation);
-  if (!shown) return Fail(out, size);
-  if (shown->conversions.empty()) return WriteMessage(*shown, nullptr, out, size);
+  if (!shown) return FailFormat(out, size);
+  return FormatParsed(out, size, own, *shown, args);
+}
 
+}  // namespace
+
+int FormatParsed(char *out, std::size_t size, const ParsedText &own, const ParsedText &shown, va_list args) {
+  if (shown.conversions.empty()) return WriteMessage(shown, nullptr, out, size);
   FormatBuffer format;
   SlotList shown_slot;
   FormattedArguments formatted;
   SmallArray<Piece, 12> pieces;
-  if (!BuildCombinedFormat(own, *shown, format, shown_slot) ||
-      !FormatArguments(format.data(), args, formatted) || !pieces.Resize(shown->conversions.size()) ||
+  if (!BuildCombinedFormat(own, shown, format, shown_slot) ||
+      !FormatArguments(format.data(), args, formatted) || !pieces.Resize(shown.conversions.size()) ||
       !CutArguments(formatted, shown_slot, pieces.data())) {
-    return Fail(out, size);
+    return FailFormat(out, size);
   }
-  return WriteMessage(*shown, pieces.data(), out, size);
+  return WriteMessage(shown, pieces.data(), out, size);
 }
 
-}  // namespace
+int FailFormat(char *out, std::size_t size) {
+  if (size > 0) out[0] = '\0';
+  return -1;
+}
+
 }  // namespace quorvin
 
 extern "C" int QUORVIN_CALL QuorvinFormatV(char *out, size_t size, const char *english, va_list args) {

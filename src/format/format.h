@@ -10,10 +10,23 @@
 // separators, and the message is built from the formatted text's skeleton.
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
+
+#include "format/parse.h"
+
 namespace quorvin {
 
 // Written after each conversion of the combined format; the formatted output
 // is cut back into argument texts at this byte.
 inline constexpr char ArgumentSeparator = '\x7F';
+
+// Formats `shown` into out[0, size) with the caller's arguments, which `own`
+// (the caller's English text, parsed) describes: the message's full length,
+// or -1 (and `out` emptied when size > 0). `shown` must fit `own` (compat.h).
+int FormatParsed(char *out, std::size_t size, const ParsedText &own, const ParsedText &shown, va_list args);
+
+// Fails a format call: `out` emptied when size > 0; returns -1.
+int FailFormat(char *out, std::size_t size);
 
 }  // namespace quorvin

@@ -1,4 +1,4 @@
-// QuorvinCreate, QuorvinFind and QuorvinDestroy.
+// QuorvinCreate, QuorvinFind, QuorvinFindPlural and QuorvinDestroy.
 #include "table/table.h"
 
 #include <cstdio>
@@ -55,13 +55,17 @@ enum class Stored { kPair, kDropped, kTableFull };
 // keeps room for its final padding.
 Stored StorePair(TableBuilder &b, const EntryTexts &pair) {
   if (b.count == b.capacity && !GrowEntries(b)) return Stored::kTableFull;
-  std::size_t offset = b.texts.size();
-  std::size_t bytes = PairTextBytes(pair.english_length, pair.translated_length);
-  static_assert(kTableTextPadding == kChunkBytes);
+  std::size_t forms_bytes = 0;
+  for (std::size_t i = 0; i < pair.form_count; ++i) forms_bytes += pair.forms[i].length() + 1;
+  const std::size_t offset = b.texts.size();
+  const std::size_t bytes = PairTextBytes(pair.english_length, forms_bytes);
   if (!FitsTableText(offset, bytes) || !b.texts.Reserve(bytes + kChunkBytes)) return Stored::kDropped;
+  const auto form_byte = static_cast<char>((pair.form_count - 1) | (pair.untranslated ? kFormsUntranslated : 0) |
+                                           (pair.english_plural ? kFormsHaveEnglishPlural : 0));
+  b.texts.Append(form_byte);
   b.texts.Append(pair.english, pair.english_length + 1);
-  b.texts.Append(pair.translated, pair.translated_length + 1);
-  b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset), 0};
+  for (std::size_t i = 0; i < pair.form_count; ++i) b.texts.Append(pair.forms[i].text(), pair.forms[i].length() + 1);
+  b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset + 1), 0};
   return Stored::kPair;
 }
 
@@ -107,6 +111,14 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
   (void)b.texts.Reserve(padded);
 }
 
+// The rule of the file's last rule block; the default rule without one, or
+// when it is malformed (or memory for its code runs short).
+void ReadRule(const LoadState &state, PluralRule &rule) {
+  if (state.plural_rule_read && state.plural_rule.present) {
+    (void)ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule);
+  }
+}
+
 void LoadPairs(LoadState &state, TableBuilder &builder) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
@@ -133,11 +145,12 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     std::fclose(file);
     return nullptr;
   }
-  *table = {0, nullptr, nullptr};
+  *table = {0, nullptr, nullptr, DefaultPluralRule()};
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);
     LoadPairs(state, builder);
+    ReadRule(state, table->plural_rule);
     EndLoad(state);
     std::fclose(file);
     FinishTable(builder, *table);
@@ -154,9 +167,34 @@ extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, c
   return found ? table->texts + found->english + length + 1 : english;
 }
 
+extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
+                                                     const char *english_plural, unsigned long n) {
+  const char *untranslated = n == 1 ? english : english_plural;
+  if (!table || !english || !english_plural) return untranslated;
+  const std::size_t length = std::strlen(english);
+  const TranslationEntry *found = FindEntry(*table, english, length);
+  if (!found) return untranslated;
+  const unsigned char form_byte = static_cast<unsigned char>(table->texts[found->english - 1]);
+  const std::uint32_t forms = (form_byte & kFormCountMask) + 1u;
+  const char *form = table->texts + found->english + length + 1;  // form 0
+  std::uint32_t index;
+  if (form_byte & kFormsUntranslated) {
+    // Chosen as for a message the file lacks, by n == 1, not by the rule:
+    // form 0 is a copy of the English text, form 1 of the English plural.
+    if (n == 1) return form;
+    if (!(form_byte & kFormsHaveEnglishPlural) || forms < 2) return english_plural;
+    index = 1;
+  } else {
+    index = SelectPluralForm(table->plural_rule, n, forms);
+  }
+  for (; index > 0; --index) form += std::strlen(form) + 1;
+  return form;
+}
+
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {
   if (!table) return;
   Release(table->entries);
   Release(table->texts);
+  ReleasePluralRule(table->plural_rule);
   Release(table);
 }

@@ -1,8 +1,9 @@
 // The translation table: the pairs of one file, sorted by English text.
 //
-// Layout. Every text lives in one block of memory, `texts`, as the English
-// text, its NUL, the translated text and its NUL, pair after pair, with eight
-// zero bytes at the end. The entries are sorted by the unsigned bytes of their
+// Layout. Every text lives in one block of memory, `texts`, pair after pair,
+// with eight zero bytes at the end. A pair is its form byte (below), its
+// English text and its NUL, then its forms, each with its NUL: the
+// translation, then its plural forms, if it has any. The entries are sorted by the unsigned bytes of their
 // English texts, and each English text occurs once (the last pair of the file
 // that gives it wins). Each entry is 16 bytes: the offset of its English
 // text, the eleven bytes of that text that its probe in the binary search
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 #include "quorvin.h"
+#include "table/read/plural_rule.h"
 
 namespace quorvin {
 
@@ -25,9 +27,17 @@ inline constexpr std::size_t kMaxTableTextBytes = UINT32_MAX;
 // The arena's zero bytes after the last text (chunk.h reads eight at a time).
 inline constexpr std::size_t kTableTextPadding = 8;
 
-// The arena bytes that a pair takes: both texts and their terminators.
-constexpr std::size_t PairTextBytes(std::size_t english_length, std::size_t translated_length) {
-  return english_length + translated_length + 2;
+// The byte before each English text: how many forms the pair has, and
+// whether they are all copies of the English texts (an untranslated plural
+// message) and the file gives the pair an English plural.
+inline constexpr unsigned char kFormCountMask = 0x0F;  // the forms less one
+inline constexpr unsigned char kFormsUntranslated = 0x10;
+inline constexpr unsigned char kFormsHaveEnglishPlural = 0x20;
+
+// The arena bytes that a pair takes: its form byte, its English text and
+// its forms (`forms_bytes`: their lengths and terminators together).
+constexpr std::size_t PairTextBytes(std::size_t english_length, std::size_t forms_bytes) {
+  return 1 + english_length + 1 + forms_bytes;
 }
 
 // Whether a pair of `bytes` still fits an arena that holds `used` bytes.
@@ -52,4 +62,5 @@ struct TranslationTable {
   std::int32_t count;                  // number of entries
   quorvin::TranslationEntry *entries;  // sorted; null when there are none
   char *texts;                         // every text of the table
+  quorvin::PluralRule plural_rule;     // which form a number selects
 };

@@ -15,8 +15,9 @@
 
 namespace {
 
-const std::set<std::string> kExports = {"QuorvinCreate", "QuorvinDestroy", "QuorvinFind",
-                                        "QuorvinFormat", "QuorvinFormatV", "Quorvin_Global_Object"};
+const std::set<std::string> kExports = {"QuorvinCreate",       "QuorvinDestroy",      "QuorvinFind",
+                                        "QuorvinFindPlural",   "QuorvinFormat",       "QuorvinFormatV",
+                                        "QuorvinFormatPlural", "QuorvinFormatPluralV", "Quorvin_Global_Object"};
 
 std::string Output(const std::string &command) {
   std::string output;

@@ -22,10 +22,10 @@ class DesignatedTable {
  public:
   explicit DesignatedTable(const Pairs &pairs) {
     if (pairs.empty()) return;
-    TempFile file(TranslationFile(pairs));
-    table_ = QuorvinCreate(file.path());
-    Quorvin_Global_Object = table_;
+    Designate(TranslationFile(pairs));
   }
+  // A table loaded from the bytes of a whole translation file.
+  explicit DesignatedTable(const std::string &file) { Designate(file); }
   ~DesignatedTable() {
     Quorvin_Global_Object = nullptr;
     QuorvinDestroy(table_);
@@ -36,6 +36,12 @@ class DesignatedTable {
   TranslationTable *table() const { return table_; }
 
  private:
+  void Designate(const std::string &bytes) {
+    TempFile file(bytes);
+    table_ = QuorvinCreate(file.path());
+    Quorvin_Global_Object = table_;
+  }
+
   TranslationTable *table_ = nullptr;
 };
 

@@ -141,7 +141,88 @@ std::string ReferenceRewrite(const std::string &text, unsigned flags, unsigned l
   return s;
 }
 
+namespace {
+
+unsigned OptionBits(const std::optional<std::string> &options) {
+  unsigned flags = 0;
+  if (!options) return flags;
+  const std::string folded = Lower(*options);
+  const char *words[] = {"elbonian", "stars", "linenum", "xtdelbon"};
+  for (unsigned bit = 0; bit < 4; ++bit) {
+    if (folded.find(words[bit]) != std::string::npos) flags |= 1u << bit;
+  }
+  return flags;
+}
+
+template <class Pair, class Key>
+std::vector<Pair> LastOfEachSorted(std::vector<Pair> pairs, Key key) {
+  std::stable_sort(pairs.begin(), pairs.end(), [&](const Pair &a, const Pair &b) { return key(a) < key(b); });
+  std::vector<Pair> unique;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i + 1 < pairs.size() && key(pairs[i + 1]) == key(pairs[i])) continue;
+    unique.push_back(pairs[i]);
+  }
+  return unique;
+}
+
+}  // namespace
+
+ReferenceTable ReferencePluralLoad(const std::string &file) {
+  Reader r{Lines(file)};
+  ReferenceTable table;
+  std::optional<std::string> english, english_plural;
+  unsigned flags = 0;
+  auto rewrite = [&](const std::string &t) { return flags ? ReferenceRewrite(t, flags, r.line_count) : t; };
+  std::optional<std::string> held;  // a header line that ended a pair's forms
+  for (;;) {
+    std::optional<std::string> line = held ? held : r.Line();
+    held.reset();
+    if (!line) break;
+    if (HasHeader(*line, ":english:")) {
+      english = r.Block();
+      english_plural.reset();
+    } else if (HasHeader(*line, ":translated:")) {
+      std::optional<std::string> translated = r.Block();
+      if (!english) continue;
+      ReferencePair pair{*english, {rewrite(translated ? *translated : *english)}, english_plural, !translated};
+      // Plural blocks after it, with only comment lines between.
+      while (auto next = r.Line()) {
+        const bool header = HasHeader(*next, ":english:") || HasHeader(*next, ":translated:") ||
+                            HasHeader(*next, ":options:") || HasHeader(*next, ":plural-forms:");
+        if (header) {
+          held = next;
+          break;
+        }
+        if (!HasHeader(*next, ":plural:")) continue;
+        std::optional<std::string> form = r.Block();
+        if (form) pair.untranslated = false;
+        const std::string text = form ? *form : english_plural ? *english_plural : *english;
+        if (pair.forms.size() < 16) pair.forms.push_back(rewrite(text));
+      }
+      table.pairs.push_back(pair);
+      english.reset();
+      english_plural.reset();
+    } else if (HasHeader(*line, ":options:")) {
+      flags |= OptionBits(r.Block());
+    } else if (HasHeader(*line, ":plural:")) {
+      std::optional<std::string> plural = r.Block();
+      if (english) english_plural = plural;
+    } else if (HasHeader(*line, ":plural-forms:")) {
+      table.rule = r.Block();
+      table.rule_read = true;
+    }
+  }
+  table.pairs = LastOfEachSorted(table.pairs, [](const ReferencePair &p) { return p.english; });
+  return table;
+}
+
 Pairs ReferenceLoad(const std::string &file) {
+  Pairs pairs;
+  for (const ReferencePair &pair : ReferencePluralLoad(file).pairs) pairs.emplace_back(pair.english, pair.forms[0]);
+  return pairs;
+}
+
+Pairs ReferenceLoadWithoutPlurals(const std::string &file) {
   Reader r{Lines(file)};
   Pairs pairs;
   std::optional<std::string> english;
@@ -157,22 +238,10 @@ Pairs ReferenceLoad(const std::string &file) {
       pairs.emplace_back(*english, t);
       english.reset();
     } else if (HasHeader(*line, ":options:")) {
-      if (auto options = r.Block()) {
-        std::string folded = Lower(*options);
-        const char *words[] = {"elbonian", "stars", "linenum", "xtdelbon"};
-        for (unsigned bit = 0; bit < 4; ++bit) {
-          if (folded.find(words[bit]) != std::string::npos) flags |= 1u << bit;
-        }
-      }
+      flags |= OptionBits(r.Block());
     }
   }
-  std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-  Pairs unique;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (i + 1 < pairs.size() && pairs[i + 1].first == pairs[i].first) continue;
-    unique.push_back(pairs[i]);
-  }
-  return unique;
+  return LastOfEachSorted(pairs, [](const auto &p) { return p.first; });
 }
 
 }  // namespace quorvin::testing

@@ -4,6 +4,7 @@
 // bytes with both and compare the tables.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,31 @@
 
 namespace quorvin::testing {
 
+// A pair with its plural forms.
+struct ReferencePair {
+  std::string english;
+  std::vector<std::string> forms;  // the translation, then the plural forms
+  std::optional<std::string> english_plural;
+  bool untranslated;  // its translated and plural blocks were all empty
+};
+
+struct ReferenceTable {
+  std::vector<ReferencePair> pairs;  // sorted, each English text once
+  std::optional<std::string> rule;   // the last rule block's text, if it had one
+  bool rule_read = false;
+};
+
 // The table that loading `file` gives: pairs sorted by unsigned bytes of the
 // English text, the last pair of the file winning for a repeated text,
 // pseudo-translations applied.
+ReferenceTable ReferencePluralLoad(const std::string &file);
+
+// The same as (English text, translation) pairs: form 0 of each.
 Pairs ReferenceLoad(const std::string &file);
+
+// What a reader that knows only the English, translated and options headers
+// gives: plural blocks are lines outside any block to it.
+Pairs ReferenceLoadWithoutPlurals(const std::string &file);
 
 // The pieces of a file as text mode and a 256-byte line buffer read them:
 // CR LF as LF, Ctrl-Z ending the file, pieces of at most 255 bytes ending at

@@ -12,14 +12,20 @@ using tool::Diagnostics;
 using tool::ScannedPair;
 
 ScannedPair Pair(std::size_t english, std::size_t translated, int line) {
-  return {std::string(english, 'e'), std::string(translated, 't'), "", false, line - 3, line};
+  ScannedPair pair;
+  pair.english.assign(english, 'e');
+  pair.translated.assign(translated, 't');
+  pair.english_line = line - 3;
+  pair.translated_line = line;
+  return pair;
 }
 
 TEST(TableSize, NamesTheFirstPairLeftOutAndCountsTheRest) {
-  // Limit 48: 40 bytes of room after the padding. Pairs take 12, 22, 12, 4.
+  // Limit 50: 42 bytes of room after the padding. Pairs take 13, 23, 13, 5
+  // (a form byte, the texts and their terminators).
   const std::vector<ScannedPair> pairs = {Pair(5, 5, 10), Pair(10, 10, 20), Pair(5, 5, 30), Pair(1, 1, 40)};
   Diagnostics findings;
-  tool::CheckTableSize(pairs, findings, 48);
+  tool::CheckTableSize(pairs, findings, 50);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 30);
   EXPECT_EQ(findings[0].severity, tool::Severity::kError);
@@ -27,7 +33,7 @@ TEST(TableSize, NamesTheFirstPairLeftOutAndCountsTheRest) {
   EXPECT_EQ(findings[0].text.find(" more"), std::string::npos) << findings[0].text;  // the pair at 40 fits
 
   findings.clear();
-  tool::CheckTableSize(pairs, findings, 20);  // 12 bytes of room: only the first pair fits
+  tool::CheckTableSize(pairs, findings, 21);  // 13 bytes of room: only the first pair fits
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].line, 20);
   EXPECT_NE(findings[0].text.find("and 2 more after it"), std::string::npos) << findings[0].text;

@@ -3,7 +3,8 @@
 #   cmake -DOBJDUMP=<objdump> -DDLL=<quorvin.dll> -P dll_tables.cmake
 cmake_minimum_required(VERSION 3.25)
 set(expected_exports
-  QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFormat QuorvinFormatV Quorvin_Global_Object)
+  QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFindPlural QuorvinFormat QuorvinFormatPlural
+  QuorvinFormatPluralV QuorvinFormatV Quorvin_Global_Object)
 set(allowed_imports KERNEL32.dll msvcrt.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)

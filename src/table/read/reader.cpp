@@ -10,8 +10,6 @@
 namespace quorvin {
 namespace {
 
-enum class Header { kNone, kEnglish, kTranslated, kOptions };
-
 // The part of the current piece that counts: up to its first NUL.
 std::size_t LineLength(const LineReader &lines) {
   if (lines.plain) return lines.length;
@@ -29,7 +27,8 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
   return true;
 }
 
-// The headers differ in their second byte, which picks the one to compare.
+// The headers differ in their second byte, which picks the one to compare;
+// the plural headers, which share theirs, are tested after the others.
 Header HeaderOf(const char *line, std::size_t length) {
   if (length < 2 || line[0] != ':') return Header::kNone;
   switch (LowerAsciiLetter(line[1])) {
@@ -39,6 +38,9 @@ Header HeaderOf(const char *line, std::size_t length) {
       return StartsWithFolded(line, length, ":translated:") ? Header::kTranslated : Header::kNone;
     case 'o':
       return StartsWithFolded(line, length, ":options:") ? Header::kOptions : Header::kNone;
+    case 'p':
+      if (StartsWithFolded(line, length, ":plural:")) return Header::kPlural;
+      return StartsWithFolded(line, length, ":plural-forms:") ? Header::kPluralForms : Header::kNone;
     default:
       return Header::kNone;
   }
@@ -136,6 +138,81 @@ bool CopyText(BlockText &to, const BlockText &from) {
   return true;
 }
 
+// Moves the text of `from` into `to`, keeping both buffers for reuse.
+void MoveText(BlockText &to, BlockText &from) {
+  to.buffer.Swap(from.buffer);
+  to.present = from.present;
+  Discard(from);
+}
+
+void ApplyOptionsInForce(LoadState &state, BlockText &text) {
+  if (state.option_flags) ApplyOptions(text, state.rewritten, state.option_flags, LineNumber(state));
+}
+
+// The header of the next line, or of the header line that the last pair's
+// forms ended at; false at the end of the file.
+bool NextHeader(LoadState &state, Header &header) {
+  if (state.pending_header != Header::kNone) {
+    header = state.pending_header;
+    state.pending_header = Header::kNone;
+    return true;
+  }
+  if (!NextLine(state)) return false;
+  header = HeaderOf(state.lines.piece, LineLength(state.lines));
+  return true;
+}
+
+void ReportHeader(const LoadState &state, Header header) {
+  switch (header) {
+    case Header::kEnglish: return Report(state, ReaderFact::kEnglishHeader);
+    case Header::kTranslated: return Report(state, ReaderFact::kTranslatedHeader);
+    case Header::kOptions: return Report(state, ReaderFact::kOptionsHeader);
+    case Header::kPlural: return Report(state, ReaderFact::kPluralHeader);
+    case Header::kPluralForms: return Report(state, ReaderFact::kPluralFormsHeader);
+    case Header::kNone: return;
+  }
+}
+
+// A plural block after the pair's translated block: the pair's next form.
+// An empty one is a copy of the English plural, or of the English text when
+// the file gives none. When the pair has its most forms, or memory runs
+// short, the block is left out (and so are the pair's later ones, which
+// then cannot keep their places).
+void ReadPluralForm(LoadState &state, std::size_t &count, bool &closed, bool &untranslated) {
+  ReadBlock(state);
+  BlockText &form = state.block;
+  if (form.present) untranslated = false;
+  const BlockText &fallback = state.english_plural.present ? state.english_plural : state.pending_english;
+  if (closed || count == kMaxPluralForms || (!form.present && !CopyText(form, fallback))) {
+    closed = true;
+    Report(state, ReaderFact::kPluralFormDropped);
+    Discard(form);
+    return;
+  }
+  Report(state, ReaderFact::kPluralForm, form);
+  ApplyOptionsInForce(state, form);
+  MoveText(state.forms[count++], form);
+}
+
+// Reads the plural blocks that follow a pair's translated block, with only
+// comment lines between; the first other header ends them and is left for
+// the next ReadEntry call. Returns the pair's form count.
+std::size_t ReadPluralForms(LoadState &state, bool &untranslated) {
+  std::size_t count = 1;
+  bool closed = false;
+  while (NextLine(state)) {
+    const Header header = HeaderOf(state.lines.piece, LineLength(state.lines));
+    if (header == Header::kNone) continue;  // a comment line
+    if (header != Header::kPlural) {
+      state.pending_header = header;
+      break;
+    }
+    Report(state, ReaderFact::kPluralHeader);
+    ReadPluralForm(state, count, closed, untranslated);
+  }
+  return count;
+}
+
 }  // namespace
 
 bool IsHeaderLine(const char *line, std::size_t length) { return HeaderOf(line, length) != Header::kNone; }
@@ -150,28 +227,41 @@ void EndLoad(LoadState &state) {
   Release(state.lines.block);
   state.lines.block = nullptr;
   Free(state.pending_english);
+  Free(state.english_plural);
   Free(state.block);
   Free(state.rewritten);
+  for (BlockText &form : state.forms) Free(form);
+  Free(state.plural_rule);
 }
 
 std::uint64_t LineNumber(const LoadState &state) { return state.line_count; }
 
 bool ReadEntry(LoadState &state, EntryTexts &entry) {
-  while (NextLine(state)) {
-    switch (HeaderOf(state.lines.piece, LineLength(state.lines))) {
+  Header header;
+  while (NextHeader(state, header)) {
+    ReportHeader(state, header);
+    switch (header) {
       case Header::kEnglish:
-        Report(state, ReaderFact::kEnglishHeader);
         ReadBlock(state);
         if (state.pending_english.present) {
           Report(state, ReaderFact::kEnglishDropped, state.pending_english);
         }
-        state.pending_english.buffer.Swap(state.block.buffer);
-        state.pending_english.present = state.block.present;
-        Discard(state.block);
+        MoveText(state.pending_english, state.block);
+        Discard(state.english_plural);
+        break;
+
+      case Header::kPlural:
+        ReadBlock(state);
+        if (!state.pending_english.present) {
+          Report(state, ReaderFact::kPluralSkipped);
+          Discard(state.block);
+          break;
+        }
+        Report(state, ReaderFact::kEnglishPlural, state.block);
+        MoveText(state.english_plural, state.block);
         break;
 
       case Header::kTranslated: {
-        Report(state, ReaderFact::kTranslatedHeader);
         ReadBlock(state);
         BlockText &translated = state.block;
         if (!state.pending_english.present) {
@@ -179,31 +269,44 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
           Discard(translated);
           break;
         }
+        bool untranslated = !translated.present;
         if (!translated.present && !CopyText(translated, state.pending_english)) {
           // No memory for the copy: this pair is dropped, the load goes on.
           Free(translated);
           Discard(state.pending_english);
+          Discard(state.english_plural);
           break;
         }
         Report(state, ReaderFact::kTranslation, translated);
-        if (state.option_flags) {
-          ApplyOptions(translated, state.rewritten, state.option_flags, LineNumber(state));
-        }
+        ApplyOptionsInForce(state, translated);
+        MoveText(state.forms[0], translated);
+        const std::size_t form_count = ReadPluralForms(state, untranslated);
         // The pair leaves the load state: the caller copies it before the
-        // next call, which starts by discarding both texts.
+        // next call, which starts by discarding its texts.
         state.pending_english.present = false;
+        const BlockText &plural = state.english_plural;
         entry = {state.pending_english.text(), state.pending_english.length(),
-                 translated.text(), translated.length()};
+                 state.forms[0].text(), state.forms[0].length(),
+                 state.forms, form_count,
+                 plural.present ? plural.text() : nullptr, plural.present ? plural.length() : 0,
+                 untranslated};
+        state.english_plural.present = false;
         return true;
       }
 
       case Header::kOptions:
-        Report(state, ReaderFact::kOptionsHeader);
         ReadBlock(state);
         if (state.block.present) {
           state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
         }
         Discard(state.block);
+        break;
+
+      case Header::kPluralForms:
+        ReadBlock(state);
+        Report(state, ReaderFact::kPluralRule, state.block);
+        MoveText(state.plural_rule, state.block);
+        state.plural_rule_read = true;
         break;
 
       case Header::kNone:
@@ -214,6 +317,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
     Report(state, ReaderFact::kEnglishDropped, state.pending_english);
   }
   Discard(state.pending_english);
+  Discard(state.english_plural);
   return false;
 }
 

@@ -1,9 +1,13 @@
-// The translation file reader: turns the file's blocks into (English,
-// translated) pairs, one pair per ReadEntry call.
+// The translation file reader: turns the file's blocks into pairs of an
+// English text and its translation, with their plural forms, one pair per
+// ReadEntry call.
 //
-//   :ENGLISH:      opens an English block
-//   :TRANSLATED:   opens the translated block of the last English one
-//   :OPTIONS:      opens a block of pseudo-translation keywords
+//   :ENGLISH:        opens an English block
+//   :PLURAL:         after an English block: its English plural; after the
+//                    translated block of a pair: the pair's next form
+//   :TRANSLATED:     opens the translated block of the last English one
+//   :OPTIONS:        opens a block of pseudo-translation keywords
+//   :PLURAL-FORMS:   opens the plural rule (nplurals=N; plural=EXPRESSION;)
 //
 // Headers are recognised by their first bytes, letters A to Z in any case;
 // a block runs to its first blank line or the end of the file, and its lines
@@ -22,11 +26,23 @@
 
 namespace quorvin {
 
+// The most forms a pair keeps: the translation and 15 plural forms. No rule
+// selects more (nplurals is at most 16); later plural blocks are read and
+// left out.
+inline constexpr std::size_t kMaxPluralForms = 16;
+
+enum class Header : std::uint8_t { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralForms };
+
 struct LoadState {
   LineReader lines;
   BlockText pending_english;   // the last English block not yet paired
+  BlockText english_plural;    // its English plural, when a plural block gave one
   BlockText block;             // the block being read
   BlockText rewritten;         // scratch for pseudo-translation
+  BlockText forms[kMaxPluralForms];  // the pair being completed: its translation, then its plural forms
+  BlockText plural_rule;       // the text of the last rule block, when it had one
+  bool plural_rule_read = false;   // a rule block has been read
+  Header pending_header = Header::kNone;  // a header line read but not yet acted on
   OptionFlags option_flags = 0;
   std::uint64_t line_count = 0;  // lines read so far; never wraps in practice
   ReaderEvents *events = nullptr;  // an observer of the reader; none in the library
@@ -37,8 +53,13 @@ struct LoadState {
 struct EntryTexts {
   const char *english;
   std::size_t english_length;
-  const char *translated;
+  const char *translated;  // form 0
   std::size_t translated_length;
+  const BlockText *forms;  // forms[0, form_count): the translation, then the plural forms
+  std::size_t form_count;
+  const char *english_plural;  // the English plural that the file gives, or null
+  std::size_t english_plural_length;
+  bool untranslated;  // the translated block and every plural block were empty
 };
 
 // Prepares a load of `file`; false when the read buffer cannot be allocated.
@@ -46,7 +67,9 @@ bool StartLoad(LoadState &state, std::FILE *file);
 // Releases what the load state still holds (the file stays open).
 void EndLoad(LoadState &state);
 
-// Reads lines until one pair is complete. False at the end of the file.
+// Reads lines until one pair is complete: its translated block, and the
+// plural blocks that follow it with only comment lines between. False at the
+// end of the file.
 // When memory runs short for a pair (a block that cannot be collected, or
 // the copy of its English text for an empty translated block), that pair is
 // dropped and the reading goes on.
@@ -55,7 +78,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry);
 // The number of the line read last; the first line of the file is line 1.
 std::uint64_t LineNumber(const LoadState &state);
 
-// Whether a line of `length` bytes opens a block (reads as one of the three
+// Whether a line of `length` bytes opens a block (reads as one of the
 // headers). Files written for the reader guard their text lines with it.
 bool IsHeaderLine(const char *line, std::size_t length);
 

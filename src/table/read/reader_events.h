@@ -33,6 +33,16 @@ enum class ReaderFact : std::uint8_t {
                         // English text
   kTranslation,       // the translation of the pair being completed, before
                       // any pseudo-translation: `text`
+  kPluralHeader,      // the line just read opens a plural block
+  kPluralFormsHeader,  // ... a rule block
+  kEnglishPlural,     // the plural block just read gives the pending English
+                      // text its English plural `text` (null: it has none now)
+  kPluralForm,        // the next form of the pair being completed, before any
+                      // pseudo-translation: `text`
+  kPluralFormDropped,  // the plural block just read is left out of its pair:
+                       // the pair has kMaxPluralForms, or memory ran short
+  kPluralSkipped,     // the plural block just read attaches to nothing
+  kPluralRule,        // the rule block just read: `text`, or null when it has none
 };
 
 struct ReaderEvent {

@@ -1,8 +1,8 @@
-#include "table/plural_rule.h"
+#include "table/read/plural_rule.h"
 
 #include <string_view>
 
-#include "module/alloc.h"
+#include "base/alloc.h"
 
 namespace quorvin {
 namespace {
@@ -336,6 +336,15 @@ struct Compiler {
   }
 };
 
+// text[0, n) and text[at, end): string_view's substr would throw, and the
+// library carries no C++ runtime.
+std::string_view Before(std::string_view text, std::size_t n) {
+  return std::string_view(text.data(), n < text.size() ? n : text.size());
+}
+std::string_view From(std::string_view text, std::size_t at) {
+  return at < text.size() ? std::string_view(text.data() + at, text.size() - at) : std::string_view();
+}
+
 PluralRuleStatus ReadNplurals(std::string_view text, std::uint32_t &nplurals) {
   std::size_t at = text.find("nplurals=");
   if (at == std::string_view::npos) return PluralRuleStatus::kNoNplurals;
@@ -361,7 +370,7 @@ PluralRule DefaultPluralRule() {
 PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRule &rule) {
   rule = DefaultPluralRule();
   std::string_view all(text, length);
-  all = all.substr(0, all.find('\0'));
+  all = Before(all, all.find('\0'));
 
   std::uint32_t nplurals = 0;
   PluralRuleStatus status = ReadNplurals(all, nplurals);
@@ -369,8 +378,8 @@ PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRu
 
   std::size_t at = all.find("plural=");
   if (at == std::string_view::npos) return PluralRuleStatus::kNoPlural;
-  std::string_view expression = all.substr(at + 7);
-  expression = expression.substr(0, expression.find_first_of(";\n"));
+  std::string_view expression = From(all, at + 7);
+  expression = Before(expression, expression.find_first_of(";\n"));
   if (expression.size() > kPluralMaxExpressionBytes) return PluralRuleStatus::kTooLong;
   const char *begin = expression.data();
   const char *end = begin + expression.size();
