@@ -5,6 +5,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "pair_checks.h"
+#include "plural_checks.h"
 #include "scan.h"
 #include "size_checks.h"
 #include "table_view.h"
@@ -24,16 +25,22 @@ Errors: a header line read as text of the block above it (no blank line
 before it); a translated block with no English text before it; a
 translation that QuorvinFormat cannot use with its English text (malformed,
 or reading other arguments); a NUL byte; a Ctrl-Z before the end of the file;
-pairs past the 4 GiB of text that a table holds, which the load leaves out.
+pairs past the 4 GiB of text that a table holds, which the load leaves out; a
+plural block that attaches to nothing; a malformed plural rule, or one that
+selects a form at or above nplurals or divides by zero for some n from 0 to
+1,000,000; a plural form that is malformed or does not fit its English
+plural.
 Warnings: an English text never translated, because another English block
 replaces it or the file ends; an English text given in more than one pair;
 a line longer than 254 bytes, and an options keyword that its cut splits; an
 escape that writes a NUL byte and so ends the text; an English text that is
-not a valid message for QuorvinFormat.
+not a valid message for QuorvinFormat; a plural pair whose count of forms is
+not the rule's nplurals; an English text that does not fit its English
+plural.
 
 Options:
   --stats     also print, for each file, its pairs, empty translated blocks,
-              duplicates and the options in force
+              duplicates, the options in force, its plural pairs and rule
   -h, --help  show this help
 
 Findings go to standard output. Exit status: 0 without errors, 1 when a
@@ -43,15 +50,16 @@ file has errors, 2 when a file cannot be read or on a usage error.
 constexpr OptionSpec kOptions[] = {{"stats", 0, false}};
 
 struct Counts {
-  std::size_t pairs, english_texts, empty_blocks;
+  std::size_t pairs, english_texts, empty_blocks, plural_pairs;
 };
 
-void PrintStats(const std::string &path, const Scan &scan, const Counts &counts) {
+void PrintStats(const std::string &path, const Scan &scan, const Counts &counts, const std::string &rule) {
   const std::string options = OptionWords(scan.options);
   std::printf("%s: pairs %zu, English texts %zu, empty translated blocks %zu, duplicates %zu, "
-              "options %s\n",
+              "options %s, plural pairs %zu, plural rule %s\n",
               path.c_str(), counts.pairs, counts.english_texts, counts.empty_blocks,
-              counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str());
+              counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str(),
+              counts.plural_pairs, rule.c_str());
 }
 
 // Checks one file; kExitOk, kExitFindings or kExitTrouble.
@@ -66,13 +74,20 @@ int CheckFile(const std::string &path, bool stats) {
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);
   CheckTableSize(scan->pairs, findings);
+  PluralRule rule;
+  const bool files_rule = CheckPluralRule(*scan, rule, findings);
+  CheckPluralForms(scan->pairs, rule, findings);
+  ReleasePluralRule(rule);
   SortByLine(findings);
   for (const Diagnostic &d : findings) Print(stdout, path, d);
 
   if (stats) {
-    std::size_t empty = 0;
-    for (const ScannedPair &pair : scan->pairs) empty += pair.empty_block;
-    PrintStats(path, *scan, {scan->pairs.size(), winners.pairs.size(), empty});
+    std::size_t empty = 0, plural = 0;
+    for (const ScannedPair &pair : scan->pairs) {
+      empty += pair.empty_block;
+      plural += IsPluralPair(pair);
+    }
+    PrintStats(path, *scan, {scan->pairs.size(), winners.pairs.size(), empty, plural}, RuleText(*scan, files_rule));
   }
   return HasErrors(findings) ? kExitFindings : kExitOk;
 }

@@ -76,6 +76,25 @@ const CheckCase kCases[] = {
      {{"1: warning: English text \"100%\" is not a message QuorvinFormat can use", "lone '%'"}}},
     {"PseudoTranslationMalformed", ":OPTIONS:\nelbonian\n\n:ENGLISH:\n%1:I64d\n\n:TRANSLATED:\n%1:I64d\n\n",
      {{"7: error: pseudo-translation \"%1:I\\31764d&\" of \"%1:I64d\" is malformed", "conversion"}}},
+    {"PluralRuleMalformed", ":PLURAL-FORMS:\nnplurals=2; plural=n +;\n\n",
+     {{"1: error: plural rule \"nplurals=2; plural=n +;\" is malformed", "uses nplurals=2; plural=(n != 1); instead"}}},
+    {"PluralRuleSelectsPastNplurals", ":PLURAL-FORMS:\nnplurals=2; plural=n;\n\n",
+     {{"1: error: plural rule selects form 2 for n = 2, at or above nplurals=2", "form 0 is shown"}}},
+    {"PluralRuleDividesByZero", ":PLURAL-FORMS:\nnplurals=2; plural=n/(n-3) > 0;\n\n",
+     {{"1: error: plural rule divides by zero for n = 3", "gives 0"}}},
+    {"PluralBlockAttachesToNothing", ":PLURAL:\nstray\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:OPTIONS:\n\n:PLURAL:\nlate\n\n",
+     {{"1: error: plural block attaches to nothing", "neither"}, {"12: error: plural block attaches to nothing", "neither"}}},
+    {"PluralFormsFewerThanTheRule",
+     ":PLURAL-FORMS:\nnplurals=3; plural=n%3;\n\n:ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:TRANSLATED:\nfichier\n\n"
+     ":PLURAL:\nfichiers\n\n",
+     {{"10: warning: translation of \"file\" has 2 forms, the plural rule 3", "show form 0"}}},
+    {"PluralFormDoesNotFit",
+     ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n%1:s fichiers\n\n",
+     {{"10: error: form 1 \"%1:s fichiers\" of \"%1:d file\" does not fit its English plural", "shows the English text"}}},
+    {"SingularDoesNotFitItsPlural",
+     ":ENGLISH:\n%1:s file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n%1:d fichiers\n\n",
+     {{"1: warning: English text \"%1:s file\" does not fit its English plural \"%1:d files\"", "fails (-1)"},
+      {"7: error: translation \"%1:d fichier\" does not fit its English text", "narrow string"}}},
 };
 
 class Check : public ::testing::TestWithParam<CheckCase> {};
@@ -109,7 +128,7 @@ TEST(CheckStats, CountsPairsEmptyBlocksDuplicatesAndOptions) {
             "4: warning: English text \"A\" is given again at line 9: lookups return the "
             "translation given there, not this one\n"
             " pairs 3, English texts 2, empty translated blocks 1, duplicates 1, options stars "
-            "linenum\n");
+            "linenum, plural pairs 0, plural rule nplurals=2; plural=(n != 1);\n");
   EXPECT_EQ(run.status, 0);
 }
 
