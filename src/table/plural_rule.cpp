@@ -381,8 +381,10 @@ PluralRule DefaultPluralRule() {
 
 PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRule &rule) {
   rule = DefaultPluralRule();
+  // (No substr: it may throw, and the library has no exceptions.)
   std::string_view all(text, length);
-  all = all.substr(0, all.find('\0'));
+  std::size_t nul = all.find('\0');
+  if (nul != std::string_view::npos) all.remove_suffix(all.size() - nul);
 
   std::uint32_t nplurals = 0;
   PluralRuleStatus status = ReadNplurals(all, nplurals);
@@ -390,8 +392,9 @@ PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRu
 
   std::size_t at = all.find("plural=");
   if (at == std::string_view::npos) return PluralRuleStatus::kNoPlural;
-  std::string_view expression = all.substr(at + 7);
-  expression = expression.substr(0, expression.find_first_of(";\n"));
+  std::string_view expression(all.data() + at + 7, all.size() - at - 7);
+  std::size_t stop = expression.find_first_of(";\n");
+  if (stop != std::string_view::npos) expression.remove_suffix(expression.size() - stop);
   if (expression.size() > kPluralMaxExpressionBytes) return PluralRuleStatus::kTooLong;
   const char *begin = expression.data();
   const char *end = begin + expression.size();
