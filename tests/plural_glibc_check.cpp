@@ -40,6 +40,10 @@
 
 extern char **environ;
 
+// The C library's plural parser drops what it has built when a rule is
+// malformed; the leak checker of the sanitized build is not to report that.
+extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:__gettextparse\n"; }
+
 namespace fs = std::filesystem;
 using quorvin::PluralRule;
 using quorvin::PluralRuleStatus;
@@ -234,7 +238,7 @@ int main(int argc, char **argv) {
   }
 
   std::vector<unsigned long> numbers;
-  for (unsigned long n = 0; n <= 200; ++n) numbers.push_back(n);
+  for (unsigned long n = 0; n <= 300; ++n) numbers.push_back(n);
   for (unsigned long n = 1000; n <= 1010; ++n) numbers.push_back(n);
   for (std::uint64_t n : {1000001ull, 2147483647ull, 4294967295ull, 4294967296ull, 18446744073709551615ull}) {
     if (n <= ULONG_MAX) numbers.push_back(static_cast<unsigned long>(n));

@@ -231,6 +231,23 @@ TEST(PluralForms, AnIndexBeyondTheFormsSelectsFormZero) {
   EXPECT_EQ(SelectPluralForm(rule.rule, kMaxN, 3), 0u);
 }
 
+TEST(PluralForms, SmallNumbersSelectAsTheExpressionDoes) {
+  // Forms below kPluralCachedNumbers are looked up, the others evaluated.
+  for (const char *text : {"nplurals=16; plural=n%16;", "nplurals=3; plural=n;", "nplurals=5; plural=(n - 254) % 7;",
+                           "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+                           "(n%100<10 || n%100>=20) ? 1 : 2);"}) {
+    Rule rule(text);
+    ASSERT_EQ(rule.status, PluralRuleStatus::kParsed) << text;
+    for (std::uint64_t n = 0; n < 2 * kPluralCachedNumbers; ++n) {
+      std::uint64_t value = rule(n);
+      for (std::uint32_t forms : {kPluralMaxForms, 3u, 1u}) {
+        std::uint32_t expected = value < rule.rule.nplurals && value < forms ? static_cast<std::uint32_t>(value) : 0;
+        EXPECT_EQ(SelectPluralForm(rule.rule, n, forms), expected) << text << " n=" << n << " forms=" << forms;
+      }
+    }
+  }
+}
+
 // --- Limits --------------------------------------------------------------------------
 
 TEST(PluralLimits, NestingIsBoundedAt64) {

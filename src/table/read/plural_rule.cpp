@@ -1,5 +1,6 @@
 #include "table/read/plural_rule.h"
 
+#include <array>
 #include <string_view>
 
 #include "base/alloc.h"
@@ -50,6 +51,26 @@ constexpr PluralOp kDefaultCode[] = {
     {0, kPushN, 0},
     {1, kNotEqual | kImmediate, 0},
 };
+constexpr std::array<std::uint8_t, kPluralCachedNumbers> kDefaultForms = [] {
+  std::array<std::uint8_t, kPluralCachedNumbers> forms{};
+  for (std::uint32_t n = 0; n < kPluralCachedNumbers; ++n) forms[n] = n != 1;
+  return forms;
+}();
+
+std::uint32_t FormOf(std::uint64_t value, std::uint32_t nplurals) {
+  return value < nplurals ? static_cast<std::uint32_t>(value) : 0;
+}
+
+// Division of 64-bit values, by 32-bit instructions when both fit: much
+// faster on 32-bit builds, and on many 64-bit machines.
+std::uint64_t Quotient(std::uint64_t a, std::uint64_t b) {
+  if (((a | b) >> 32) == 0) return static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(b);
+  return a / b;
+}
+std::uint64_t Remainder(std::uint64_t a, std::uint64_t b) {
+  if (((a | b) >> 32) == 0) return static_cast<std::uint32_t>(a) % static_cast<std::uint32_t>(b);
+  return a % b;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -336,15 +357,6 @@ struct Compiler {
   }
 };
 
-// text[0, n) and text[at, end): string_view's substr would throw, and the
-// library carries no C++ runtime.
-std::string_view Before(std::string_view text, std::size_t n) {
-  return std::string_view(text.data(), n < text.size() ? n : text.size());
-}
-std::string_view From(std::string_view text, std::size_t at) {
-  return at < text.size() ? std::string_view(text.data() + at, text.size() - at) : std::string_view();
-}
-
 PluralRuleStatus ReadNplurals(std::string_view text, std::uint32_t &nplurals) {
   std::size_t at = text.find("nplurals=");
   if (at == std::string_view::npos) return PluralRuleStatus::kNoNplurals;
@@ -364,13 +376,15 @@ PluralRuleStatus ReadNplurals(std::string_view text, std::uint32_t &nplurals) {
 }  // namespace
 
 PluralRule DefaultPluralRule() {
-  return PluralRule{kDefaultCode, nullptr, sizeof kDefaultCode / sizeof kDefaultCode[0], 2};
+  return PluralRule{kDefaultCode, kDefaultForms.data(), nullptr, sizeof kDefaultCode / sizeof kDefaultCode[0], 2};
 }
 
 PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRule &rule) {
   rule = DefaultPluralRule();
+  // (No substr: it may throw, and the library has no exceptions.)
   std::string_view all(text, length);
-  all = Before(all, all.find('\0'));
+  std::size_t nul = all.find('\0');
+  if (nul != std::string_view::npos) all.remove_suffix(all.size() - nul);
 
   std::uint32_t nplurals = 0;
   PluralRuleStatus status = ReadNplurals(all, nplurals);
@@ -378,8 +392,9 @@ PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRu
 
   std::size_t at = all.find("plural=");
   if (at == std::string_view::npos) return PluralRuleStatus::kNoPlural;
-  std::string_view expression = From(all, at + 7);
-  expression = Before(expression, expression.find_first_of(";\n"));
+  std::string_view expression(all.data() + at + 7, all.size() - at - 7);
+  std::size_t stop = expression.find_first_of(";\n");
+  if (stop != std::string_view::npos) expression.remove_suffix(expression.size() - stop);
   if (expression.size() > kPluralMaxExpressionBytes) return PluralRuleStatus::kTooLong;
   const char *begin = expression.data();
   const char *end = begin + expression.size();
@@ -391,11 +406,19 @@ PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRu
     if (status != PluralRuleStatus::kParsed) return status;
     count = counting.pc;
   }
-  PluralOp *code = AllocateArray<PluralOp>(count);
-  if (!code) return PluralRuleStatus::kOutOfMemory;
+  // The code, then the forms of the small numbers.
+  void *block = Allocate(count * sizeof(PluralOp) + kPluralCachedNumbers);
+  if (!block) return PluralRuleStatus::kOutOfMemory;
+  PluralOp *code = static_cast<PluralOp *>(block);
+  std::uint8_t *forms = reinterpret_cast<std::uint8_t *>(code + count);
   Compiler compiler(code);
   compiler.Run(begin, end);
-  rule = PluralRule{code, code, count, nplurals};
+  PluralRule parsed{code, nullptr, block, count, nplurals};
+  for (std::uint32_t n = 0; n < kPluralCachedNumbers; ++n) {
+    forms[n] = static_cast<std::uint8_t>(FormOf(EvaluatePluralRule(parsed, n), nplurals));
+  }
+  parsed.forms = forms;
+  rule = parsed;
   return PluralRuleStatus::kParsed;
 }
 
@@ -454,11 +477,11 @@ std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n, bool *
       case kMul: a *= b; break;
       case kDiv:
         if (b == 0) by_zero = true;
-        a = b == 0 ? 0 : a / b;
+        a = b == 0 ? 0 : Quotient(a, b);
         break;
       case kMod:
         if (b == 0) by_zero = true;
-        a = b == 0 ? 0 : a % b;
+        a = b == 0 ? 0 : Remainder(a, b);
         break;
       case kAdd: a += b; break;
       case kSub: a -= b; break;
@@ -476,8 +499,9 @@ std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n, bool *
 }
 
 std::uint32_t SelectPluralForm(const PluralRule &rule, std::uint64_t n, std::uint32_t forms) {
-  std::uint64_t index = EvaluatePluralRule(rule, n);
-  return index < rule.nplurals && index < forms ? static_cast<std::uint32_t>(index) : 0;
+  std::uint32_t form = n < kPluralCachedNumbers && rule.forms ? rule.forms[n]
+                                                               : FormOf(EvaluatePluralRule(rule, n), rule.nplurals);
+  return form < forms ? form : 0;
 }
 
 }  // namespace quorvin

@@ -3,7 +3,9 @@
 //
 //   nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);
 //
-// read once into postfix code that SelectPluralForm runs for each lookup.
+// read once into postfix code that SelectPluralForm runs for each lookup,
+// along with the forms of the numbers below kPluralCachedNumbers, which it
+// only looks up.
 //
 // Reading. The first "nplurals=" of the text (written so: lower case, no
 // space before '=') is followed by optional white space (space, \t, \n, \v,
@@ -29,8 +31,9 @@
 // its length); chains of `||`, `&&` and `? :` in their else part, however
 // long, add no depth. An expression longer than kPluralMaxExpressionBytes
 // bytes is malformed. Its code takes at most one instruction per byte of the
-// expression, in one block of seam memory; evaluating it allocates nothing
-// and runs each instruction at most once (every jump goes forward).
+// expression, in one block of seam memory with the forms of the small
+// numbers; evaluating it allocates nothing and runs each instruction at most
+// once (every jump goes forward).
 #pragma once
 
 #include <cstddef>
@@ -41,6 +44,7 @@ namespace quorvin {
 inline constexpr std::uint32_t kPluralMaxForms = 16;
 inline constexpr std::size_t kPluralMaxDepth = 64;
 inline constexpr std::size_t kPluralMaxExpressionBytes = 65536;
+inline constexpr std::uint32_t kPluralCachedNumbers = 256;
 
 // One instruction of a rule's code (plural_rule.cpp lists them).
 struct PluralOp {
@@ -50,8 +54,10 @@ struct PluralOp {
 };
 
 struct PluralRule {
-  const PluralOp *code;  // `length` instructions
-  void *block;           // the seam memory holding `code`; null when the code is static
+  const PluralOp *code;        // `length` instructions
+  const std::uint8_t *forms;   // the form of each n below kPluralCachedNumbers
+                               // (0 where the value is at or above nplurals)
+  void *block;                 // the seam memory holding both; null when they are static
   std::uint32_t length;
   std::uint32_t nplurals;  // 1 to kPluralMaxForms
 };
@@ -67,7 +73,7 @@ enum class PluralRuleStatus {
   kOutOfMemory,
 };
 
-// `nplurals=2; plural=(n != 1);`, with static code: it holds no memory.
+// `nplurals=2; plural=(n != 1);`, static: it holds no memory.
 PluralRule DefaultPluralRule();
 
 // Reads text[0, length) as above into `rule`, which is overwritten (not
