@@ -69,13 +69,13 @@ const CheckCase kCases[] = {
     {"TranslationWithOtherStars", ":ENGLISH:\n%1:*d\n\n:TRANSLATED:\n%1:d\n\n",
      {{"4: error: translation \"%1:d\" does not fit", "0 star arguments"}}},
     {"TranslationMalformed", ":ENGLISH:\n%1:s\n\n:TRANSLATED:\n%1:lq\n\n",
-     {{"4: error: translation \"%1:lq\" of \"%1:s\" is malformed", "the conversion \"lq\" of %1 at byte 1"}}},
+     {{"4: error: translation \"%1:lq\" of \"%1:s\" is malformed", "is malformed: in the specifier at byte 1, the conversion does not end in one of diouxXeEfgGcCsSnp"}}},
     {"TranslationMalformedForALookedUpText", ":ENGLISH:\nDone\n\n:TRANSLATED:\n50% fait\n\n",
-     {{"4: warning: translation \"50% fait\" of \"Done\" is malformed", "'%' at byte 3"}}},
+     {{"4: warning: translation \"50% fait\" of \"Done\" is malformed", "is malformed: in the specifier at byte 3, '%' is followed by neither '%' nor an argument number (write %% for a percent sign)"}}},
     {"EnglishMalformed", ":ENGLISH:\n100%\n\n:TRANSLATED:\n100 %%\n\n",
-     {{"1: warning: English text \"100%\" is not a message QuorvinFormat can use", "lone '%'"}}},
+     {{"1: warning: English text \"100%\" is not a message QuorvinFormat can use", "use: in the specifier at byte 4, '%' ends the text (write %% for a percent sign)"}}},
     {"PseudoTranslationMalformed", ":OPTIONS:\nelbonian\n\n:ENGLISH:\n%1:I64d\n\n:TRANSLATED:\n%1:I64d\n\n",
-     {{"7: error: pseudo-translation \"%1:I\\31764d&\" of \"%1:I64d\" is malformed", "conversion"}}},
+     {{"7: error: pseudo-translation \"%1:I\\31764d&\" of \"%1:I64d\" is malformed", "in the specifier at byte 1, the conversion does not end"}}},
 };
 
 class Check : public ::testing::TestWithParam<CheckCase> {};
