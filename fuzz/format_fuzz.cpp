@@ -5,7 +5,9 @@
 //   - a malformed translation: -1;
 //   - a translation that fits the English text: each number it shows holds
 //     what snprintf makes of its conversion and argument alone;
-//   - any other translation: the English message, formatted the same way.
+//   - any other translation: the English message, formatted the same way;
+// and the grammar's diagnosis (quorvin_grammar.hpp) names a reason exactly
+// for the malformed translations.
 // QuorvinFormatV measures, then QuorvinFormat writes into a buffer of exactly
 // the message's size (AddressSanitizer guards its end), then bounded calls
 // must give prefixes of the message.
@@ -25,6 +27,7 @@
 
 #include "fuzz_support.h"
 #include "quorvin.h"
+#include "quorvin_grammar.hpp"
 #include "support/format_bounded.h"
 
 namespace {
@@ -318,6 +321,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::optional<Parsed> english = ParseText(m.english);
   std::optional<Parsed> parsed = ParseText(translation);
   Check(english.has_value(), "the English texts are well formed");
+  const quorvin::grammar::Diagnosis diagnosis = quorvin::grammar::DiagnoseText(translation.c_str());
+  Check((diagnosis.reason == quorvin::grammar::Malformed::kNone) == parsed.has_value(),
+        "the diagnosis names a reason exactly for a malformed translation");
   std::optional<std::string> expected;
   if (parsed) expected = Render(Fits(*english, *parsed) ? *parsed : *english, m);
 

@@ -221,7 +221,7 @@ constexpr bool Accepts(ArgumentKind kind, const ArgumentType &type) {
 enum class Problem : std::uint8_t {
   kNone,
   kNullText,
-  kMalformed,        // `offset`: the '%' of the first malformed specifier
+  kMalformed,        // `malformed` says why, `column` where: the '%' of the first malformed specifier
   kCountConversion,  // %n at `number` (anywhere in the text, last conversion or not)
   kArgumentCount,    // the text reads `reads` arguments, the call passes `passed`
   kWrongType,        // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
@@ -233,7 +233,8 @@ struct CheckResult {
   std::int32_t number;
   ArgumentKind kind;
   char character;
-  std::size_t offset;
+  grammar::Malformed malformed;
+  std::size_t column;  // counted from 1
   std::size_t reads;
   std::size_t passed;
 };
@@ -254,7 +255,7 @@ constexpr std::size_t CountReads(const char *text) {
 // reads an int.
 constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types,
                                      std::size_t passed, ArgumentKind *reads) {
-  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', 0, 0, passed};
+  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', grammar::Malformed::kNone, 0, 0, passed};
   if (!text) {
     result.problem = Problem::kNullText;
     return result;
@@ -264,8 +265,10 @@ constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types
     if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
   });
   if (bad) {
+    const grammar::Diagnosis diagnosis = grammar::DiagnoseSpecifier(text, bad);
     result.problem = Problem::kMalformed;
-    result.offset = static_cast<std::size_t>(bad - text);
+    result.malformed = diagnosis.reason;
+    result.column = diagnosis.column;
     return result;
   }
   if (first_count != 0) {
@@ -313,10 +316,11 @@ template <std::int32_t ArgumentNumber>
 void count_conversion_n_is_refused();
 template <std::int32_t TextReads, std::int32_t CallPasses>
 void argument_count_differs_from_the_text();
-template <std::int32_t AtByte>
+template <std::int32_t AtByte, grammar::Malformed Reason>
 void malformed_specifier_in_the_text();
+void english_text_is_null();
 
-// Numbers, offsets and counts up to this are shown in the message; a larger
+// Numbers, columns and counts up to this are shown in the message; a larger
 // one shows as -1.
 inline constexpr std::int32_t kShownUpTo = 99;
 inline constexpr std::size_t kShownCount = kShownUpTo + 2;
@@ -342,7 +346,8 @@ struct Reports<std::integer_sequence<std::int32_t, I...>> {
   static constexpr Report kCharacter[kShownCount] = {&argument_type_does_not_fit_the_kind_character_or_int<I - 1>...};
   static constexpr Report kStar[kShownCount] = {&star_argument_needs_int<I - 1>...};
   static constexpr Report kCountConversion[kShownCount] = {&count_conversion_n_is_refused<I - 1>...};
-  static constexpr Report kMalformed[kShownCount] = {&malformed_specifier_in_the_text<I - 1>...};
+  template <grammar::Malformed Reason>
+  static constexpr Report kMalformedOf[kShownCount] = {&malformed_specifier_in_the_text<I - 1, Reason>...};
 };
 
 using ShownReports = Reports<std::make_integer_sequence<std::int32_t, kShownCount>>;
@@ -356,15 +361,27 @@ struct KindReports<std::integer_sequence<std::uint8_t, K...>> {
 
 using WrongTypeReports = KindReports<std::make_integer_sequence<std::uint8_t, kTypedKinds>>;
 
+template <class Reasons>
+struct MalformedReports;
+template <std::uint8_t... R>
+struct MalformedReports<std::integer_sequence<std::uint8_t, R...>> {
+  static constexpr const Report *kMalformed[grammar::kMalformedReasons] = {
+      ShownReports::kMalformedOf<grammar::Malformed{R}>...};
+};
+
+using ReasonReports = MalformedReports<std::make_integer_sequence<std::uint8_t, grammar::kMalformedReasons>>;
+
 // The compiler shows the line of the report it reaches, with its comment.
 constexpr void RejectAtCompileTime(const CheckResult &r) {
   const std::size_t n = Shown(static_cast<std::size_t>(r.number));
   const std::size_t kind = static_cast<std::size_t>(r.kind);
+  const std::size_t why = static_cast<std::size_t>(r.malformed);
   switch (r.problem) {
     case Problem::kNone: return;
     case Problem::kNullText:
+      return english_text_is_null();  // the English text is a null pointer
     case Problem::kMalformed:
-      return ShownReports::kMalformed[Shown(r.offset)]();  // the English text is malformed
+      return ReasonReports::kMalformed[why][Shown(r.column)]();  // the English text is malformed
     case Problem::kCountConversion:
       return ShownReports::kCountConversion[n]();  // %n is refused: it writes through its argument
     case Problem::kArgumentCount:
@@ -385,7 +402,8 @@ inline std::string Describe(const CheckResult &r, const char *text) {
     case Problem::kNone: return {};
     case Problem::kNullText: return "quorvin: null English text";
     case Problem::kMalformed:
-      return "quorvin: malformed specifier at byte " + std::to_string(r.offset) + " of \"" + text + "\"";
+      return "quorvin: malformed specifier at byte " + std::to_string(r.column) + " of \"" + text +
+             "\": " + std::string(grammar::MalformedDescription(r.malformed));
     case Problem::kCountConversion: return "quorvin: argument " + n + ": %n is refused";
     case Problem::kArgumentCount:
       return "quorvin: the text reads " + std::to_string(r.reads) + " arguments, the call passes " +

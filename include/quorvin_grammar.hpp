@@ -21,6 +21,12 @@
 // A star reads an int argument before the argument of the conversion itself.
 // "%%" is a literal percent sign; every other '%' begins a specifier. When a
 // text gives one number several conversions, the last one reads the argument.
+//
+// A specifier that breaks the grammar is malformed, for one reason of
+// Malformed: the reading stops at the first rule broken. Its place is given
+// as the column of its '%', counting the bytes of the text from 1 (the '%' of
+// "50% done" is at byte 3); every report of a malformed text, by the tool or
+// by the C++ interface, gives that column.
 #ifndef QUORVIN_GRAMMAR_HPP
 #define QUORVIN_GRAMMAR_HPP
 
@@ -30,6 +36,12 @@
 #include <iterator>
 #include <string_view>
 #include <type_traits>
+
+#if defined(__GNUC__)
+#define QUORVIN_GRAMMAR_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define QUORVIN_GRAMMAR_OUT_OF_LINE
+#endif
 
 namespace quorvin::grammar {
 
@@ -60,6 +72,63 @@ enum class ArgumentKind : std::uint8_t {
 };
 
 constexpr bool IsCount(ArgumentKind kind) { return kind >= ArgumentKind::kIntCount; }
+
+// Why a specifier is malformed: the first rule of the grammar it breaks, in
+// the order of reading.
+enum class Malformed : std::uint8_t {
+  kNone,               // it follows the grammar
+  kPercentAtEnd,       // "50%": the '%' is the text's last byte
+  kNoNumber,           // "%s", "% x": no digits after the '%' (and any whitespace and sign)
+  kNumberBelowOne,     // "%0:d", "%-1:d"
+  kNumberTooLarge,     // "%2147483648:d"
+  kNoColon,            // "%1d"
+  kFlagOutOfPlace,     // "%1:5-d": a flag after the width or precision
+  kWidthTooLarge,      // "%1:70000d"
+  kPrecisionTooLarge,  // "%1:.70000f"
+  kPrefixDoesNotFit,   // "%1:hs", "%1:Ld": a size prefix that the conversion character does not take
+  kUnknownConversion,  // "%1:%d", "%1:ms", "%1:" : no conversion character where one is due
+};
+
+inline constexpr std::size_t kMalformedReasons = static_cast<std::size_t>(Malformed::kUnknownConversion) + 1;
+
+// A short name of the reason, as a test or a listing shows it.
+constexpr std::string_view MalformedName(Malformed reason) {
+  switch (reason) {
+    case Malformed::kNone: return "none";
+    case Malformed::kPercentAtEnd: return "percent at end";
+    case Malformed::kNoNumber: return "no number";
+    case Malformed::kNumberBelowOne: return "number below 1";
+    case Malformed::kNumberTooLarge: return "number too large";
+    case Malformed::kNoColon: return "no colon";
+    case Malformed::kFlagOutOfPlace: return "flag out of place";
+    case Malformed::kWidthTooLarge: return "width too large";
+    case Malformed::kPrecisionTooLarge: return "precision too large";
+    case Malformed::kPrefixDoesNotFit: return "prefix does not fit";
+    case Malformed::kUnknownConversion: return "unknown conversion";
+  }
+  return "";
+}
+
+// The reason as a clause of a message: "no colon follows the argument
+// number".
+constexpr std::string_view MalformedDescription(Malformed reason) {
+  switch (reason) {
+    case Malformed::kNone: return "the specifier follows the grammar";
+    case Malformed::kPercentAtEnd: return "'%' ends the text";
+    case Malformed::kNoNumber: return "'%' is followed by neither '%' nor an argument number";
+    case Malformed::kNumberBelowOne: return "the argument number is below 1";
+    case Malformed::kNumberTooLarge: return "the argument number is above 2147483647";
+    case Malformed::kNoColon: return "no colon follows the argument number";
+    case Malformed::kFlagOutOfPlace: return "a flag (-+ #0) follows the width or precision";
+    case Malformed::kWidthTooLarge: return "the width is above 65535";
+    case Malformed::kPrecisionTooLarge: return "the precision is above 65535";
+    case Malformed::kPrefixDoesNotFit: return "the size prefix does not fit the conversion character";
+    case Malformed::kUnknownConversion:
+      return "the conversion does not end in one of diouxXeEfgGcCsSnp after its flags, width, "
+             "precision and size prefix";
+  }
+  return "";
+}
 
 // A size prefix with the conversion characters it combines with, what they
 // read, and the prefix that the C library is handed in its place (the
@@ -192,6 +261,9 @@ constexpr RuleIndex MakeRuleIndex() {
 }
 
 inline constexpr ByteSet kFlags = MakeByteSet(kFlagCharacters);
+inline constexpr ByteSet kConversionCharacterSet = MakeByteSet(kConversionCharacters);
+static_assert(MalformedDescription(Malformed::kUnknownConversion).find(kConversionCharacters) !=
+              std::string_view::npos);
 inline constexpr RuleIndex kRuleIndex = MakeRuleIndex();
 
 namespace detail {
@@ -252,6 +324,22 @@ constexpr std::uint8_t MatchRule(const char *p) {
   return kNoRule;
 }
 
+// Why the bytes at `p`, where MatchRule finds no rule after the flags, width
+// and precision, are no size prefix and conversion character. Out of line,
+// so that it does not take registers from the reading of a well-formed
+// conversion, which never comes here.
+QUORVIN_GRAMMAR_OUT_OF_LINE constexpr Malformed WhyNoRule(const char *p) {
+  for (std::size_t i = 1; i < kRuleIndex.prefix_count; ++i) {
+    const std::string_view prefix = kRuleIndex.prefixes[i];
+    if (StartsWith(p, prefix) && kConversionCharacterSet(p[prefix.size()])) {
+      return Malformed::kPrefixDoesNotFit;
+    }
+  }
+  // The flags were all read before the width, so a flag here comes after it
+  // or after the precision.
+  return kFlags(*p) ? Malformed::kFlagOutOfPlace : Malformed::kUnknownConversion;
+}
+
 constexpr const char *FindColon(const char *p) {
   if (!std::is_constant_evaluated()) return std::strchr(p, ':');
   for (; *p; ++p) {
@@ -262,27 +350,27 @@ constexpr const char *FindColon(const char *p) {
 
 }  // namespace detail
 
-// Reads the argument number that follows a percent sign, as scanf's "%d"
-// would. False when there is no number, or it is below 1 or above
-// 2147483647; otherwise `*end` is the byte after its digits.
-constexpr bool ReadArgumentNumber(const char *text, std::int32_t &number, const char **end) {
+// Reads the argument number that follows a percent sign (`text` is the byte
+// after it), as scanf's "%d" would. kNone, with `*end` the byte after its
+// digits, or why there is no number from 1 to 2147483647.
+constexpr Malformed ReadArgumentNumber(const char *text, std::int32_t &number, const char **end) {
   const char *p = text;
   bool negative = false;
   if (!detail::IsDigit(*p)) {
     while (detail::IsScanfSpace(*p)) ++p;
     negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    if (!detail::IsDigit(*p)) return false;
+    if (!detail::IsDigit(*p)) return *text == '\0' ? Malformed::kPercentAtEnd : Malformed::kNoNumber;
   }
   std::int64_t value = 0;
   for (; detail::IsDigit(*p); ++p) {
     value = value * 10 + (*p - '0');
-    if (value > INT32_MAX) return false;  // a negative number fails anyway
+    if (value > INT32_MAX) return negative ? Malformed::kNumberBelowOne : Malformed::kNumberTooLarge;
   }
-  if (negative || value < 1) return false;
+  if (negative || value < 1) return Malformed::kNumberBelowOne;
   number = static_cast<std::int32_t>(value);
   *end = p;
-  return true;
+  return Malformed::kNone;
 }
 
 // The conversion at `text` whose flags, width and precision take
@@ -294,35 +382,50 @@ constexpr Conversion MakeConversion(const char *text, std::size_t layout_length,
           text[layout_length + rule.prefix.size()], stars, rule.kind};
 }
 
-// Reads a conversion starting right after a colon. False when the bytes do
-// not follow the grammar.
-constexpr bool ReadConversion(const char *text, Conversion &conversion) {
+// Reads a conversion starting right after a colon: kNone, or why the bytes
+// do not follow the grammar.
+constexpr Malformed ReadConversion(const char *text, Conversion &conversion) {
   const char *p = text;
   std::uint8_t stars = 0;
   // The usual conversion is a conversion character alone: one lookup.
   std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(*p)];
   if (r == kNoRule) {
     while (kFlags(*p)) ++p;
-    if (!detail::ReadWidth(p, stars) || !detail::ReadPrecision(p, stars)) return false;
+    if (!detail::ReadWidth(p, stars)) return Malformed::kWidthTooLarge;
+    if (!detail::ReadPrecision(p, stars)) return Malformed::kPrecisionTooLarge;
     r = detail::MatchRule(p);
-    if (r == kNoRule) return false;
+    if (r == kNoRule) return detail::WhyNoRule(p);
   }
   conversion = MakeConversion(text, static_cast<std::size_t>(p - text), r, stars);
-  return true;
+  return Malformed::kNone;
 }
 
 // Reads the specifier whose percent sign is at `percent` (which is not the
 // first of a "%%" pair). Returns the byte after its conversion character and
 // sets `*colon` to its colon, where its place in the skeleton ends; null when
-// it is malformed.
+// it is malformed, with `why` saying why (kNone otherwise).
 constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number,
-                                           Conversion &conversion, const char **colon) {
+                                           Conversion &conversion, const char **colon,
+                                           Malformed &why) {
   const char *after_number = nullptr;
-  if (!ReadArgumentNumber(percent + 1, number, &after_number)) return nullptr;
+  why = ReadArgumentNumber(percent + 1, number, &after_number);
+  if (why != Malformed::kNone) return nullptr;
   const char *found = *after_number == ':' ? after_number : detail::FindColon(after_number);
-  if (!found || !ReadConversion(found + 1, conversion)) return nullptr;
+  if (!found) {
+    why = Malformed::kNoColon;
+    return nullptr;
+  }
+  why = ReadConversion(found + 1, conversion);
+  if (why != Malformed::kNone) return nullptr;
   *colon = found;
   return found + 1 + conversion.length;
+}
+
+// The same, for a caller that needs only whether the specifier is malformed.
+constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number,
+                                           Conversion &conversion, const char **colon) {
+  Malformed why = Malformed::kNone;
+  return ReadSpecifierInFull(percent, number, conversion, colon, why);
 }
 
 // ReadSpecifierInFull, or `full` (a callable that reads as it does, called
@@ -376,6 +479,31 @@ constexpr const char *ForEachSpecifier(const char *text, Visit &&visit) {
   return nullptr;
 }
 
+// A specifier as the grammar judges it: why it is malformed (kNone when it is
+// not) and the column of its '%' in its text, counted from 1.
+struct Diagnosis {
+  Malformed reason;
+  std::size_t column;
+};
+
+// Reads the specifier of `text` whose '%' is at `percent`, as ForEachSpecifier
+// and the library read it, and says why it is malformed.
+constexpr Diagnosis DiagnoseSpecifier(const char *text, const char *percent) {
+  std::int32_t number = 0;
+  Conversion conversion{};
+  const char *colon = nullptr;
+  Malformed why = Malformed::kNone;
+  ReadSpecifierInFull(percent, number, conversion, &colon, why);
+  return {why, static_cast<std::size_t>(percent - text) + 1};
+}
+
+// The first malformed specifier of `text`, or {kNone, 0} when the whole text
+// follows the grammar.
+constexpr Diagnosis DiagnoseText(const char *text) {
+  const char *bad = ForEachSpecifier(text, [](std::int32_t, const Conversion &) {});
+  return bad ? DiagnoseSpecifier(text, bad) : Diagnosis{Malformed::kNone, 0};
+}
+
 // What a text reads for one of its numbers: the last conversion given for
 // it.
 struct NumberRead {
@@ -413,5 +541,7 @@ constexpr void ForEachNumber(const char *text, Visit visit) {
 }
 
 }  // namespace quorvin::grammar
+
+#undef QUORVIN_GRAMMAR_OUT_OF_LINE
 
 #endif  // QUORVIN_GRAMMAR_HPP

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "format/compat.h"
 #include "format/grammar.h"
@@ -26,11 +28,13 @@ std::ostream &operator<<(std::ostream &os, const Read &r) {
 }
 
 // Parses `text` as the bytes after a colon; the conversion must end at its
-// conversion character, so bytes after it are left alone.
-std::optional<Read> ReadConversion(const std::string &text) {
+// conversion character, so bytes after it are left alone. The reason when
+// it is malformed.
+std::variant<Read, std::string_view> ReadConversion(const std::string &text) {
   const std::string followed = text + "tail";
   Conversion c;
-  if (!ParseConversion(followed.c_str(), c)) return std::nullopt;
+  const Malformed why = ParseConversion(followed.c_str(), c);
+  if (why != Malformed::kNone) return grammar::MalformedName(why);
   EXPECT_EQ(std::string(c.text + c.length), "tail") << text;
   std::string library(LibraryConversionLength(c), '?');
   EXPECT_EQ(WriteLibraryConversion(c, library.data()), library.data() + library.size());
@@ -39,7 +43,7 @@ std::optional<Read> ReadConversion(const std::string &text) {
 
 struct ConversionCase {
   const char *text;
-  std::optional<Read> expected;
+  std::variant<Read, std::string_view> expected;  // what it reads, or the name of the reason
 };
 
 void PrintTo(const ConversionCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
@@ -47,6 +51,13 @@ void PrintTo(const ConversionCase &c, std::ostream *os) { *os << '"' << c.text <
 class Conversions : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Conversions, FollowTheGrammar) { EXPECT_EQ(ReadConversion(GetParam().text), GetParam().expected); }
+
+// The names of the reasons, as ReadConversion gives them.
+constexpr std::string_view kUnknown = grammar::MalformedName(Malformed::kUnknownConversion);
+constexpr std::string_view kPrefix = grammar::MalformedName(Malformed::kPrefixDoesNotFit);
+constexpr std::string_view kFlag = grammar::MalformedName(Malformed::kFlagOutOfPlace);
+constexpr std::string_view kWidth = grammar::MalformedName(Malformed::kWidthTooLarge);
+constexpr std::string_view kPrecision = grammar::MalformedName(Malformed::kPrecisionTooLarge);
 
 using K = ArgumentKind;
 
@@ -87,32 +98,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, Conversions,
-    ::testing::Values(ConversionCase{"", std::nullopt}, ConversionCase{"5", std::nullopt},
-                      ConversionCase{"%d", std::nullopt}, ConversionCase{"$d", std::nullopt},
-                      ConversionCase{"'d", std::nullopt}, ConversionCase{"abc", std::nullopt},
-                      ConversionCase{"ms", std::nullopt}, ConversionCase{"qd", std::nullopt},
-                      ConversionCase{"**d", std::nullopt}, ConversionCase{"*5d", std::nullopt},
-                      ConversionCase{"5*d", std::nullopt}, ConversionCase{".**d", std::nullopt},
-                      ConversionCase{"..5d", std::nullopt}, ConversionCase{"5.5.5d", std::nullopt},
-                      ConversionCase{"-5-d", std::nullopt}, ConversionCase{"65536d", std::nullopt},
-                      ConversionCase{".65536f", std::nullopt}, ConversionCase{"99999999999d", std::nullopt},
-                      ConversionCase{"hs", std::nullopt}, ConversionCase{"lls", std::nullopt},
-                      ConversionCase{"lC", std::nullopt}, ConversionCase{"lS", std::nullopt},
-                      ConversionCase{"hc", std::nullopt}, ConversionCase{"Ld", std::nullopt},
-                      ConversionCase{"hhf", std::nullopt}, ConversionCase{"llf", std::nullopt},
-                      ConversionCase{"Ln", std::nullopt}, ConversionCase{"I64n", std::nullopt},
-                      ConversionCase{"I32n", std::nullopt}, ConversionCase{"I64f", std::nullopt},
-                      ConversionCase{"I6d", std::nullopt}, ConversionCase{"I3", std::nullopt},
-                      ConversionCase{"lp", std::nullopt}, ConversionCase{"hhhd", std::nullopt},
-                      ConversionCase{"lll", std::nullopt}, ConversionCase{"F", std::nullopt},
-                      ConversionCase{"a", std::nullopt}, ConversionCase{"A", std::nullopt}));
+    ::testing::Values(ConversionCase{"", kUnknown}, ConversionCase{"5", kUnknown},
+                      ConversionCase{"%d", kUnknown}, ConversionCase{"$d", kUnknown},
+                      ConversionCase{"'d", kUnknown}, ConversionCase{"abc", kUnknown},
+                      ConversionCase{"ms", kUnknown}, ConversionCase{"qd", kUnknown},
+                      ConversionCase{"**d", kUnknown}, ConversionCase{"*5d", kUnknown},
+                      ConversionCase{"5*d", kUnknown}, ConversionCase{".**d", kUnknown},
+                      ConversionCase{"..5d", kUnknown}, ConversionCase{"5.5.5d", kUnknown},
+                      ConversionCase{"-5-d", kFlag}, ConversionCase{"5.2#f", kFlag},
+                      ConversionCase{"*0d", kFlag}, ConversionCase{"65536d", kWidth},
+                      ConversionCase{".65536f", kPrecision}, ConversionCase{"99999999999d", kWidth},
+                      ConversionCase{"5.99999999999d", kPrecision}, ConversionCase{"hs", kPrefix},
+                      ConversionCase{"lls", kPrefix}, ConversionCase{"lC", kPrefix},
+                      ConversionCase{"lS", kPrefix}, ConversionCase{"hc", kPrefix},
+                      ConversionCase{"Ld", kPrefix}, ConversionCase{"hhf", kPrefix},
+                      ConversionCase{"llf", kPrefix}, ConversionCase{"Ln", kPrefix},
+                      ConversionCase{"I64n", kPrefix}, ConversionCase{"I32n", kPrefix},
+                      ConversionCase{"I64f", kPrefix}, ConversionCase{"I6d", kUnknown},
+                      ConversionCase{"I3", kUnknown}, ConversionCase{"lp", kPrefix},
+                      ConversionCase{"hhhd", kUnknown}, ConversionCase{"lll", kUnknown},
+                      ConversionCase{"F", kUnknown}, ConversionCase{"a", kUnknown},
+                      ConversionCase{"A", kUnknown}));
 
 TEST(ConversionRules, EachPairOfPrefixAndCharacterIsReadByItsOwnRow) {
   for (const ConversionRule &rule : kConversionRules) {
     for (char character : rule.characters) {
       const std::string text = std::string(rule.prefix) + character;
       Conversion c;
-      ASSERT_TRUE(ParseConversion(text.c_str(), c)) << text;
+      ASSERT_EQ(ParseConversion(text.c_str(), c), Malformed::kNone) << text;
       EXPECT_EQ(c.rule, &rule) << text;
       EXPECT_EQ(c.length, text.size()) << text;
       EXPECT_NE(kConversionCharacters.find(character), std::string_view::npos) << text;
@@ -124,24 +137,87 @@ struct NumberCase {
   const char *text;
   std::optional<std::int32_t> number;
   std::size_t digits_end;  // where reading stops
+  Malformed why = Malformed::kNone;
 };
 
 TEST(ArgumentNumbers, ReadAsScanfReadsThemButWithoutOverflow) {
+  using M = Malformed;
   const NumberCase cases[] = {
-      {"1:", 1, 1},           {" 1", 1, 2},           {"\t\n\v\f\r+7", 7, 7},
-      {"+1", 1, 2},           {"0001x", 1, 4},        {"2147483647", INT32_MAX, 10},
-      {"2147483648", {}, 0},  {"99999999999999999999", {}, 0},
-      {"0", {}, 0},           {"-1", {}, 0},          {"-0", {}, 0},
-      {"", {}, 0},            {"+", {}, 0},           {"+ 1", {}, 0},
-      {"- 1", {}, 0},         {":", {}, 0},           {"x1", {}, 0},
+      {"1:", 1, 1},
+      {" 1", 1, 2},
+      {"\t\n\v\f\r+7", 7, 7},
+      {"+1", 1, 2},
+      {"0001x", 1, 4},
+      {"2147483647", INT32_MAX, 10},
+      {"2147483648", {}, 0, M::kNumberTooLarge},
+      {"99999999999999999999", {}, 0, M::kNumberTooLarge},
+      {"0", {}, 0, M::kNumberBelowOne},
+      {"-1", {}, 0, M::kNumberBelowOne},
+      {"-0", {}, 0, M::kNumberBelowOne},
+      {"-99999999999999999999", {}, 0, M::kNumberBelowOne},
+      {"", {}, 0, M::kPercentAtEnd},
+      {" ", {}, 0, M::kNoNumber},
+      {"+", {}, 0, M::kNoNumber},
+      {"+ 1", {}, 0, M::kNoNumber},
+      {"- 1", {}, 0, M::kNoNumber},
+      {":", {}, 0, M::kNoNumber},
+      {"x1", {}, 0, M::kNoNumber},
   };
   for (const NumberCase &c : cases) {
     std::int32_t number = 0;
     const char *end = nullptr;
-    const bool read = ParseArgumentNumber(c.text, number, &end);
+    const Malformed why = ParseArgumentNumber(c.text, number, &end);
+    EXPECT_EQ(grammar::MalformedName(why), grammar::MalformedName(c.why)) << '"' << c.text << '"';
+    const bool read = why == Malformed::kNone;
     EXPECT_EQ(read ? std::optional(number) : std::nullopt, c.number) << '"' << c.text << '"';
     if (read) {
       EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.digits_end) << c.text;
+    }
+  }
+}
+
+// A malformed specifier of a text: the column of its '%', counted from 1,
+// and why.
+struct DiagnosisCase {
+  const char *text;
+  std::size_t column;
+  Malformed why;
+};
+
+TEST(Specifiers, MalformedOnesAreFoundAtTheirPercentSignWithTheirReason) {
+  using M = Malformed;
+  const DiagnosisCase cases[] = {
+      {"50%", 3, M::kPercentAtEnd},
+      {"%1:s %", 6, M::kPercentAtEnd},
+      {"50% done", 3, M::kNoNumber},
+      {"%s", 1, M::kNoNumber},
+      {"%%%1:s % ", 8, M::kNoNumber},
+      {"%0:d", 1, M::kNumberBelowOne},
+      {"ab %-2:d", 4, M::kNumberBelowOne},
+      {"%2147483648:d", 1, M::kNumberTooLarge},
+      {"%1d", 1, M::kNoColon},
+      {"%1:s and %2 no colon", 10, M::kNoColon},
+      {"%1:5-d", 1, M::kFlagOutOfPlace},
+      {"%1:70000d", 1, M::kWidthTooLarge},
+      {"x%1:.70000f", 2, M::kPrecisionTooLarge},
+      {"%1:hs", 1, M::kPrefixDoesNotFit},
+      {"%1:%d", 1, M::kUnknownConversion},
+      {"%1:ms", 1, M::kUnknownConversion},
+      {"Total: %1:", 8, M::kUnknownConversion},
+      {"%1 ignored: but not this", 1, M::kUnknownConversion},
+      {"100%% of %1:s", 0, M::kNone},
+      {"", 0, M::kNone},
+  };
+  for (const DiagnosisCase &c : cases) {
+    const grammar::Diagnosis found = grammar::DiagnoseText(c.text);
+    EXPECT_EQ(grammar::MalformedName(found.reason), grammar::MalformedName(c.why)) << c.text;
+    EXPECT_EQ(found.column, c.column) << c.text;
+    // The library marks the same '%'.
+    ParsedText parsed;
+    const ParseStatus status = ParseText(c.text, parsed);
+    EXPECT_EQ(status == ParseStatus::kMalformed, c.why != M::kNone) << c.text;
+    if (status == ParseStatus::kMalformed) {
+      EXPECT_EQ(static_cast<std::size_t>(parsed.malformed - c.text) + 1, c.column) << c.text;
     }
   }
 }

@@ -1,6 +1,7 @@
 // The shared grammar header evaluated at compile time, and the library's own
 // parse of the same texts at run time, agree: the same texts are malformed,
-// and each number is read as the same kind after the same stars.
+// at the same '%', which the diagnosis names with a reason, and each number
+// is read as the same kind after the same stars.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ constexpr std::size_t kMaxReads = 8;
 // compiler for the table below.
 struct HeaderView {
   bool malformed = false;
+  grammar::Diagnosis diagnosis = {};
   std::size_t count = 0;
   Read reads[kMaxReads] = {};
 };
@@ -38,6 +40,7 @@ struct HeaderView {
 constexpr HeaderView ViewOf(const char *text) {
   HeaderView view;
   view.malformed = grammar::ForEachSpecifier(text, [](std::int32_t, const grammar::Conversion &) {}) != nullptr;
+  view.diagnosis = grammar::DiagnoseText(text);
   if (view.malformed) return view;
   grammar::ForEachNumber(text, [&view](std::int32_t n, const grammar::NumberRead &r) {
     view.reads[view.count++] = {n, r.kind, r.stars};
@@ -51,6 +54,7 @@ std::vector<Read> Reads(const HeaderView &view) { return {view.reads, view.reads
 // The library's parse: nullopt-like `malformed`, else its conversions.
 struct LibraryView {
   bool malformed;
+  std::size_t column;  // of the '%' that fails, from 1; 0 when none does
   std::vector<Read> reads;
 };
 
@@ -58,8 +62,11 @@ LibraryView LibraryViewOf(const char *text) {
   ParsedText parsed;
   const ParseStatus status = ParseText(text, parsed);
   EXPECT_NE(status, ParseStatus::kOutOfMemory);
-  LibraryView view{status != ParseStatus::kParsed, {}};
-  if (view.malformed) return view;
+  LibraryView view{status != ParseStatus::kParsed, 0, {}};
+  if (view.malformed) {
+    view.column = static_cast<std::size_t>(parsed.malformed - text) + 1;
+    return view;
+  }
   for (const NumberedConversion &c : parsed.conversions) {
     view.reads.push_back({c.number, c.conversion.kind, c.conversion.stars});
   }
@@ -81,11 +88,19 @@ constexpr auto kViews = [] {
   return views;
 }();
 static_assert(!kViews[3].malformed && kViews[3].count == 2 && kViews[3].reads[1].number == 2);
+static_assert(kViews[16].diagnosis.reason == grammar::Malformed::kPercentAtEnd && kViews[16].diagnosis.column == 3);
+
+// The diagnosis says malformed exactly when the text is, at the library's '%'.
+void ExpectSameDiagnosis(const HeaderView &header, const LibraryView &library, const std::string &text) {
+  EXPECT_EQ(header.diagnosis.reason != grammar::Malformed::kNone, library.malformed) << text;
+  EXPECT_EQ(header.diagnosis.column, library.column) << text;
+}
 
 TEST(GrammarAgreement, CompileTimeViewsMatchTheLibrarysParse) {
   for (std::size_t i = 0; i < std::size(kTexts); ++i) {
     const LibraryView library = LibraryViewOf(kTexts[i]);
     EXPECT_EQ(kViews[i].malformed, library.malformed) << kTexts[i];
+    ExpectSameDiagnosis(kViews[i], library, kTexts[i]);
     if (!library.malformed) {
       EXPECT_EQ(Reads(kViews[i]), library.reads) << kTexts[i];
     }
@@ -102,6 +117,7 @@ TEST(GrammarAgreement, HoldsOnRandomTexts) {
     const LibraryView library = LibraryViewOf(text.c_str());
     const HeaderView header = ViewOf(text.c_str());
     ASSERT_EQ(header.malformed, library.malformed) << text;
+    ExpectSameDiagnosis(header, library, text);
     if (!library.malformed && library.reads.size() <= kMaxReads) {
       ASSERT_EQ(Reads(header), library.reads) << text;
     }

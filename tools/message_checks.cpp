@@ -1,19 +1,9 @@
 #include "message_checks.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string_view>
-
-#include "escape.h"
-
 #include "quorvin_grammar.hpp"
 
 namespace quorvin::tool {
 namespace {
-
-std::string At(const char *text, const char *p) {
-  return "at byte " + std::to_string(p - text + 1);
-}
 
 const Conversion *ConversionOf(const ParsedText &parsed, std::int32_t number) {
   const std::int32_t slot = FindSlot(parsed, number);
@@ -27,27 +17,14 @@ std::string Spelling(std::int32_t number, const Conversion &c) {
 }
 
 std::string WhyMalformed(const char *text, const ParsedText &parsed) {
-  const char *percent = parsed.malformed;
-  if (!percent) return "it does not parse";
-  std::int32_t number;
-  const char *after;
-  if (!ParseArgumentNumber(percent + 1, number, &after)) {
-    if (percent[1] == '\0') return "it ends in a lone '%' (write %% for a percent sign)";
-    return "'%' " + At(text, percent) +
-           " is followed by neither '%' nor an argument number from 1 to 2147483647 (write %% "
-           "for a percent sign)";
+  if (!parsed.malformed) return "it does not parse";
+  const grammar::Diagnosis why = grammar::DiagnoseSpecifier(text, parsed.malformed);
+  std::string out = "in the specifier at byte " + std::to_string(why.column) + ", " +
+                    std::string(grammar::MalformedDescription(why.reason));
+  if (why.reason == grammar::Malformed::kPercentAtEnd || why.reason == grammar::Malformed::kNoNumber) {
+    out += " (write %% for a percent sign)";
   }
-  const char *colon = std::strchr(after, ':');
-  if (!colon) {
-    return "the specifier %" + std::to_string(number) + " " + At(text, percent) +
-           " has no colon after its number";
-  }
-  const std::string_view rest(colon + 1);
-  const std::string_view shown = rest.substr(0, std::min<std::size_t>(rest.find(' '), 12));
-  return "the conversion " + Quote(shown) + " of %" + std::to_string(number) + " " +
-         At(text, percent) +
-         " is not flags (-+ #0), a width, a precision, a size prefix and one of " +
-         std::string(grammar::kConversionCharacters);
+  return out;
 }
 
 std::string WhyIncompatible(const ParsedText &english, const ParsedText &translation,

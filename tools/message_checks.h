@@ -8,8 +8,9 @@
 
 namespace quorvin::tool {
 
-// Why `parsed`, which failed on `text` as malformed, does not parse:
-// "'%' at byte 4 is followed by neither '%' nor an argument number".
+// Why `parsed`, which failed on `text` as malformed, does not parse, in the
+// grammar's words: "in the specifier at byte 4, no colon follows the
+// argument number" (bytes counted from 1).
 std::string WhyMalformed(const char *text, const ParsedText &parsed);
 
 // Why a translation does not fit its English text: "it reads argument 1 as

@@ -2,11 +2,11 @@
 
 namespace quorvin {
 
-bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **end) {
+Malformed ParseArgumentNumber(const char *text, std::int32_t &number, const char **end) {
   return grammar::ReadArgumentNumber(text, number, end);
 }
 
-bool ParseConversion(const char *text, Conversion &conversion) {
+Malformed ParseConversion(const char *text, Conversion &conversion) {
   return grammar::ReadConversion(text, conversion);
 }
 

@@ -17,6 +17,7 @@ using grammar::ConversionRule;
 using grammar::KindName;
 using grammar::kConversionCharacters;
 using grammar::kConversionRules;
+using grammar::Malformed;
 
 // The conversion string that the C library is handed: '%', the layout, the
 // library's prefix and the conversion character.
@@ -35,9 +36,11 @@ inline char *WriteLibraryConversion(const Conversion &c, char *out) {
 }
 
 // The shared parsers, compiled once in grammar.cpp so that only the usual
-// specifier is read inline in the parse loop.
-bool ParseArgumentNumber(const char *text, std::int32_t &number, const char **end);
-bool ParseConversion(const char *text, Conversion &conversion);
+// specifier is read inline in the parse loop. The library needs only whether
+// a specifier is malformed (ParseSpecifierInFull); the readers of its parts,
+// with their reasons, are for the tests.
+Malformed ParseArgumentNumber(const char *text, std::int32_t &number, const char **end);
+Malformed ParseConversion(const char *text, Conversion &conversion);
 const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
                                  const char **colon);
 

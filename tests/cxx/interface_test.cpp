@@ -170,7 +170,12 @@ TEST(CxxRuntime, ReportsEachMismatchInsteadOfFormatting) {
   int count = 0;
   EXPECT_EQ(RuntimeError("ab%1:n", &count), "quorvin: argument 1: %n is refused");
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(RuntimeError("50% done", 1), "quorvin: malformed specifier at byte 2 of \"50% done\"");
+  EXPECT_EQ(RuntimeError("50% done", 1),
+            "quorvin: malformed specifier at byte 3 of \"50% done\": '%' is followed by neither '%' nor "
+            "an argument number");
+  EXPECT_EQ(RuntimeError("%1:d %2:hs", 1, "a"),
+            "quorvin: malformed specifier at byte 6 of \"%1:d %2:hs\": the size prefix does not fit the "
+            "conversion character");
   EXPECT_EQ(RuntimeError(nullptr), "quorvin: null English text");
 }
 

@@ -75,4 +75,17 @@ static_assert(!accepts<int>("%1d") && !accepts<int>("%1:") && !accepts<int>("%1:
 static_assert(!accepts<int>("%1:70000d") && !accepts<int>("%1:**d") && !accepts<int>("%2147483648:d"));
 static_assert(!accepts<>(nullptr));
 
+// What a format call reports for a malformed English text: the grammar's
+// reason and the column of the '%', counted from 1.
+template <class... Args>
+constexpr bool ReportsMalformed(const char *english, quorvin::grammar::Malformed why, std::size_t column) {
+  quorvin::detail::Signature<Args...> signature;
+  const quorvin::detail::CheckResult r = signature.Check(english);
+  return r.problem == quorvin::detail::Problem::kMalformed && r.malformed == why && r.column == column;
+}
+using M = quorvin::grammar::Malformed;
+static_assert(ReportsMalformed<int>("%1:d% done", M::kNoNumber, 5) && ReportsMalformed<>("50%", M::kPercentAtEnd, 3));
+static_assert(ReportsMalformed<int>("%1d", M::kNoColon, 1) && ReportsMalformed<int>("ab %1:hs", M::kPrefixDoesNotFit, 4));
+static_assert(ReportsMalformed<int, int>("%1:d %2:n %0:d", M::kNumberBelowOne, 11));  // before %n is looked at
+
 }  // namespace

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         Message{{"%1:s has %2:d", "Ann", "three"}, "", 2, "must be an integer that fits int"},
         Message{{"%1:s has %2:d", "Ann", "4294967296"}, "", 2, "must be an integer that fits int"},
         Message{{"Count%1:n", "0"}, "", 2, "stores a count through a pointer"},
-        Message{{"50%"}, "", 1, "lone '%'"}));
+        Message{{"50%"}, "", 1, "is malformed: in the specifier at byte 3, '%' ends the text"}));
 
 TEST(Program, HelpVersionAndUsageErrors) {
   struct Case {
