@@ -14,8 +14,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/quorvin.h
 if(WIN32)
   # For toolchains that make their own import library from the exports.
   install(FILES ${PROJECT_SOURCE_DIR}/src/module/quorvin.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  if(QUORVIN_MSVC_IMPORT_LIBRARY)  # the import library for MSVC hosts
-    install(FILES ${QUORVIN_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(TARGET quorvin_msvc_import_library)  # quorvin.lib, for MSVC hosts
+    install(FILES $<TARGET_PROPERTY:quorvin_msvc_import_library,QUORVIN_IMPORT_LIBRARY>
+            DESTINATION ${CMAKE_INSTALL_LIBDIR})
   endif()
 endif()
 
