@@ -3,9 +3,10 @@
  * linked by lld-link against the MSVC-style quorvin.lib) with no C runtime
  * at all: KERNEL32.dll comes through an import library made from
  * kernel32.def, and every text it shows is quorvin's. It loads
- * quorvin.dll through its import table, reads the data symbol, looks texts
- * up and formats messages through QuorvinFormat (cdecl, variadic) and
- * QuorvinFormatV (a va_list made by this compiler).
+ * quorvin.dll through its import table, reads the data symbol and writes
+ * it (the messages are translated only when the write reaches the DLL),
+ * looks texts up and formats messages through QuorvinFormat (cdecl,
+ * variadic) and QuorvinFormatV (a va_list made by this compiler).
  *
  *   msvc_host.exe      (loads lang.txt from the current directory)
  * Writes one line per result to standard output; exit status 0 when every
@@ -77,6 +78,7 @@ void __cdecl mainCRTStartup(void) {
     WriteLine("format: ", message);
   } else {
     ++failures;
+    WriteLine("format: ", "(failed)");
   }
   Say("formatv: ", "The file %1:s is in %2:s", "notes.txt", "C:\\Users\\Ann");
   Say("incompatible: ", "%1:d files", 12);

@@ -1,7 +1,7 @@
 # A Windows host built from the release zip alone, as its user builds it:
 # unpacked into an empty directory, compiled against the zip's include/ and
-# lib/ and nothing of the build tree, and run under Wine with the zip's DLL
-# (WINEPATH names the zip's bin/, where no other quorvin.dll is).
+# lib/ and nothing of the build tree, and run under Wine with the zip's DLL,
+# which Wine finds only through WINEPATH, the zip's bin/.
 #   cmake -DPACKAGE=<zip> -DWORK_DIR=<dir> -DWINE=<wine> -DSOURCE_DIR=<source>
 #         -DHOST=mingw -DCC=<i686-w64-mingw32-gcc>
 #         -DHOST=msvc -DCLANG=<clang> -DLLD_LINK=<lld-link> -DDLLTOOL=<llvm-dlltool>
@@ -37,7 +37,8 @@ unpack(${PACKAGE} ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/examples/lang.txt DESTINATION ${WORK_DIR})
 
 if(HOST STREQUAL "mingw")
-  run(${CC} ${SOURCE_DIR}/examples/host.c -I${top}/include -L${top}/lib -lquorvin -o host.exe)
+  file(COPY ${SOURCE_DIR}/examples/host.c DESTINATION ${WORK_DIR})
+  run(${CC} host.c -I${top}/include -L${top}/lib -lquorvin -o host.exe)
   set(expected "Messages translated through lang.txt:
   File                             -> Fichier
   Open...                          -> Ouvrir...
@@ -55,9 +56,11 @@ Messages formatted through lang.txt:
 ")
   set(arguments lang.txt)
 elseif(HOST STREQUAL "msvc")
-  run(${DLLTOOL} -m i386 -k -d ${CMAKE_CURRENT_LIST_DIR}/kernel32.def -l kernel32.lib)
+  file(COPY ${CMAKE_CURRENT_LIST_DIR}/msvc_host.c ${CMAKE_CURRENT_LIST_DIR}/kernel32.def
+       DESTINATION ${WORK_DIR})
+  run(${DLLTOOL} -m i386 -k -d kernel32.def -l kernel32.lib)
   run(${CLANG} --target=i686-pc-windows-msvc -ffreestanding -nostdlib -fno-stack-protector -O2
-      -Wall -Wextra -Werror -I${top}/include -c ${CMAKE_CURRENT_LIST_DIR}/msvc_host.c -o host.obj)
+      -Wall -Wextra -Werror -I${top}/include -c msvc_host.c -o host.obj)
   run(${LLD_LINK} /nologo /entry:mainCRTStartup /subsystem:console /nodefaultlib /out:host.exe
       host.obj ${top}/lib/quorvin.lib kernel32.lib)
   set(expected "global after load: null
