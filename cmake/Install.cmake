@@ -16,6 +16,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/quorvin.h
 if(WIN32)
   # For toolchains that make their own import library from the exports.
   install(FILES ${PROJECT_SOURCE_DIR}/src/module/quorvin.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(TARGET quorvin_msvc_import_library)  # quorvin.lib, for MSVC hosts
+    install(FILES $<TARGET_PROPERTY:quorvin_msvc_import_library,QUORVIN_IMPORT_LIBRARY>
+            DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endif()
 
 set(QUORVIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quorvin)

@@ -1,8 +1,8 @@
 /*
- * A host written in C90 that links the import library, quorvin.lib, as most
- * Windows hosts do: every name that the header declares, the dllimport data
- * symbol among them, must be the DLL's own, the same that GetProcAddress
- * finds.
+ * A host written in C90 that links mingw's import library, libquorvin.dll.a,
+ * as most Windows hosts link one: every name that the header declares, the
+ * dllimport data symbol among them, must be the DLL's own, the same that
+ * GetProcAddress finds.
  */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
