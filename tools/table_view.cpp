@@ -1,7 +1,5 @@
 #include "table_view.h"
 
-#include <cstring>
-
 #include "table/table.h"
 
 namespace quorvin::tool {
@@ -12,9 +10,8 @@ std::vector<std::pair<std::string, std::string>> Entries(const TranslationTable 
   std::vector<std::pair<std::string, std::string>> entries;
   entries.reserve(static_cast<std::size_t>(table.count));
   for (std::int32_t i = 0; i < table.count; ++i) {
-    const char *english = table.texts + table.entries[i].english;
-    const std::size_t length = std::strlen(english);
-    entries.emplace_back(std::string(english, length), std::string(english + length + 1));
+    const EntryPair pair = EntryAt(table, static_cast<std::size_t>(i));
+    entries.emplace_back(pair.english, pair.translated);
   }
   return entries;
 }

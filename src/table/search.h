@@ -29,8 +29,9 @@
 namespace quorvin {
 
 // Gives the sorted, duplicate-free entries their keys, tails and reaches. On
-// entry each key holds the bytes that the entry's text shares with the text
-// before it (SortEntries); `texts` is padded as the table's arena is.
+// entry each key is in its shared-length phase (table.h), with no
+// kSameAsPrevious; on return, in its search-key phase. `texts` is padded as
+// the table's arena is.
 void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *texts);
 
 // The entry whose English text is `english` (of `length` bytes), or null.

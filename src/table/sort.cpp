@@ -26,6 +26,7 @@ const unsigned char *TextAt(const char *texts, const TranslationEntry &e, std::s
   return reinterpret_cast<const unsigned char *>(texts + e.english + from);
 }
 
+// Loads each entry's key with its text's chunk at byte `depth`.
 void ReloadKeys(const char *texts, TranslationEntry *a, std::size_t n, std::uint32_t depth) {
   for (std::size_t i = 0; i < n; ++i) {
     if (i + kReadAhead < n) __builtin_prefetch(texts + a[i + kReadAhead].english + depth);
@@ -33,22 +34,27 @@ void ReloadKeys(const char *texts, TranslationEntry *a, std::size_t n, std::uint
   }
 }
 
+// Sorts a[0, n) by key, stably, by insertion.
+void InsertionSortByKey(TranslationEntry *a, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    TranslationEntry x = a[i];
+    std::size_t j = i;
+    for (; j > 0 && x.key < a[j - 1].key; --j) a[j] = a[j - 1];
+    a[j] = x;
+  }
+}
+
 // Sorts a small bucket whose texts share their first `depth` bytes and whose
-// keys hold their chunks at `depth`: by insertion on the keys, stable, and
-// then each run of equal keys again on the texts' next chunks. Sets the
-// shared lengths of every position in the bucket but its first. A run that
-// is the whole bucket is done by the loop, so the recursion is shallower
-// than the bucket is large.
+// keys hold their chunks at `depth`: by insertion on the keys, and then each
+// run of equal keys again on the texts' next chunks. Sets the shared lengths
+// of every position in the bucket but its first. A run that is the whole
+// bucket is done by the loop, so the recursion is shallower than the bucket
+// is large.
 void SortSmall(Sorter &s, TranslationEntry *a, std::size_t n, std::uint32_t depth) {
   if (n < 2) return;
   std::uint32_t *shared = s.shared + (a - s.base);
   for (;;) {
-    for (std::size_t i = 1; i < n; ++i) {
-      TranslationEntry x = a[i];
-      std::size_t j = i;
-      for (; j > 0 && x.key < a[j - 1].key; --j) a[j] = a[j - 1];
-      a[j] = x;
-    }
+    InsertionSortByKey(a, n);
     std::size_t run = 0;  // start of the current run of equal keys
     for (std::size_t i = 1; i <= n; ++i) {
       if (i < n && a[i].key == a[run].key) {
@@ -69,89 +75,147 @@ void SortSmall(Sorter &s, TranslationEntry *a, std::size_t n, std::uint32_t dept
   }
 }
 
-// Sorts a bucket whose texts share their first depth + byte bytes and whose
-// keys hold their chunks at `depth`; sets the shared lengths of every
-// position in the bucket but its first, and leaves it sorted in its place in
-// the entries. Its entries are at `a`, which is that place either in the
-// entries or in the scratch array (`in_scratch`); `other` is the same place
-// in the other array. Distributing moves them from one array to the other,
-// so that no pass copies them back, until a bucket is done.
-//
-// Buckets smaller than half the range are sorted by recursion and the
-// largest by the loop, so that the recursion stays shallower than log2 of
-// the count.
-void SortBucket(Sorter &s, TranslationEntry *a, TranslationEntry *other, bool in_scratch, std::size_t n,
-                std::uint32_t depth, unsigned byte) {
+// The bucket in hand: entries whose texts share their first depth + byte
+// bytes, and whose keys hold their chunks at `depth`. Distributing moves the
+// entries from one array to the other (the entries and the scratch array),
+// so that no pass copies them back, until a bucket is done; a bucket ends up
+// sorted at its home, its place in the entries.
+struct Bucket {
+  TranslationEntry *at;     // its entries, in the entries or in the scratch array
+  TranslationEntry *other;  // the same place in the other array
+  bool in_scratch;          // whether `at` is in the scratch array
+  std::size_t n;            // how many entries it has
+  std::uint32_t depth;      // where the keys start in the texts
+  unsigned byte;            // the key byte that sorts it next
+};
+
+// The bucket's place in the entries.
+TranslationEntry *Home(const Bucket &b) { return b.in_scratch ? b.other : b.at; }
+
+// The shared lengths of the bucket's positions: [i] for its i-th.
+std::uint32_t *SharedOf(Sorter &s, const Bucket &b) { return s.shared + (Home(b) - s.base); }
+
+// Puts the bucket's entries at its home in the order they are in.
+void MoveHome(const Bucket &b) {
+  if (b.in_scratch) std::memcpy(b.other, b.at, b.n * sizeof *b.at);
+}
+
+// Finishes a bucket whose texts are all equal: in file order, each the same
+// as the one before it.
+void FinishEqual(Sorter &s, const Bucket &b) {
+  MoveHome(b);
+  std::uint32_t *shared = SharedOf(s, b);
+  for (std::size_t i = 1; i < b.n; ++i) shared[i] = kSame;
+}
+
+// What one pass over a bucket learns of its entries' key bytes `byte`.
+struct Tally {
+  std::size_t count[256];  // entries by their byte
+  unsigned low, high;      // the smallest and largest byte met: later loops go over those only
+  std::uint64_t differ;    // the bits in which some key differs from the first
+};
+
+// Counts the bucket's entries by their key byte.
+void CountBytes(const Bucket &b, Tally &t) {
+  std::fill(t.count, t.count + 256, std::size_t{0});
+  t.low = 255;
+  t.high = 0;
+  t.differ = 0;
+  for (std::size_t i = 0; i < b.n; ++i) {
+    unsigned v = ChunkByte(b.at[i].key, b.byte);
+    ++t.count[v];
+    t.low = v < t.low ? v : t.low;
+    t.high = v > t.high ? v : t.high;
+    t.differ |= b.at[i].key ^ b.at[0].key;
+  }
+}
+
+// Moves the bucket's entries to the other array, each byte's in a run of its
+// own in byte order, file order kept within a run; start[v] is where the run
+// of byte v begins. Returns the byte of the largest run.
+unsigned Scatter(Bucket &b, const Tally &t, std::size_t start[256]) {
+  std::size_t fill[256];
+  std::size_t sum = 0;
+  unsigned largest = t.low;
+  for (unsigned v = t.low; v <= t.high; ++v) {
+    start[v] = fill[v] = sum;
+    sum += t.count[v];
+    if (t.count[v] > t.count[largest]) largest = v;
+  }
+  for (std::size_t i = 0; i < b.n; ++i) b.other[fill[ChunkByte(b.at[i].key, b.byte)]++] = b.at[i];
+  std::swap(b.at, b.other);
+  b.in_scratch = !b.in_scratch;
+  return largest;
+}
+
+// Records, at the first position of each run but the bucket's first, that
+// its text shares the bytes before the sorting byte with the one before it.
+void RecordSplits(Sorter &s, const Bucket &b, const Tally &t, const std::size_t start[256]) {
+  std::uint32_t *shared = SharedOf(s, b);
+  const std::uint32_t split = b.depth + b.byte;
+  for (unsigned v = t.low; v <= t.high; ++v) {
+    if (t.count[v] != 0 && start[v] > 0) shared[start[v]] = split;
+  }
+}
+
+// The run of byte v, after Scatter, as a bucket sorted by the next byte.
+Bucket RunOf(const Bucket &b, const Tally &t, const std::size_t start[256], unsigned v) {
+  return {b.at + start[v], b.other + start[v], b.in_scratch, t.count[v], b.depth, b.byte + 1};
+}
+
+// Sorts a bucket into its home and sets the shared lengths of every position
+// in it but its first. Its runs smaller than half of it are sorted by
+// recursion and the largest by the loop, so that the recursion stays
+// shallower than log2 of the count.
+void SortBucket(Sorter &s, Bucket b) {
   for (;;) {
-    TranslationEntry *home = in_scratch ? other : a;
-    if (n <= kSmallBucket) {
-      if (in_scratch) std::memcpy(home, a, n * sizeof *a);
-      SortSmall(s, home, n, depth);
+    if (b.n <= kSmallBucket) {
+      MoveHome(b);
+      SortSmall(s, Home(b), b.n, b.depth);
       return;
     }
-    if (byte == kChunkBytes) {
-      depth += kChunkBytes;
-      byte = 0;
-      ReloadKeys(s.texts, a, n, depth);
+    if (b.byte == kChunkBytes) {  // the keys are used up: the texts' next chunks
+      b.depth += kChunkBytes;
+      b.byte = 0;
+      ReloadKeys(s.texts, b.at, b.n, b.depth);
     }
-    std::size_t count[256] = {};
-    std::uint64_t differ = 0;  // the bits in which some key differs from the first
-    unsigned low = 255, high = 0;  // the bytes met: the loops below go over those only
-    for (std::size_t i = 0; i < n; ++i) {
-      unsigned b = ChunkByte(a[i].key, byte);
-      ++count[b];
-      low = b < low ? b : low;
-      high = b > high ? b : high;
-      differ |= a[i].key ^ a[0].key;
-    }
-    std::uint32_t *shared = s.shared + (home - s.base);
-    if (low == high) {  // one bucket: nothing to distribute
-      if (differ == 0 && ChunkIsLast(a[0].key)) {  // every text ended: all are equal
-        if (in_scratch) std::memcpy(home, a, n * sizeof *a);
-        for (std::size_t i = 1; i < n; ++i) shared[i] = kSame;
+    Tally t;
+    CountBytes(b, t);
+    if (t.low == t.high) {  // one byte: nothing to distribute
+      if (t.differ == 0 && ChunkIsLast(b.at[0].key)) {  // every text ended: all are equal
+        FinishEqual(s, b);
         return;
       }
       // Go straight to the first byte in which the keys differ, or to the
       // next chunk when they are all alike.
-      byte = differ == 0 ? static_cast<unsigned>(kChunkBytes) : SharedChunkBytes(differ, 0);
+      b.byte = t.differ == 0 ? static_cast<unsigned>(kChunkBytes) : SharedChunkBytes(t.differ, 0);
       continue;
     }
-
-    std::size_t start[256], fill[256];
-    std::size_t sum = 0;
-    unsigned largest = low;
-    for (unsigned b = low; b <= high; ++b) {
-      start[b] = fill[b] = sum;
-      sum += count[b];
-      if (count[b] > count[largest]) largest = b;
-    }
-    for (std::size_t i = 0; i < n; ++i) other[fill[ChunkByte(a[i].key, byte)]++] = a[i];
-    std::swap(a, other);
-    in_scratch = !in_scratch;
-    home = in_scratch ? other : a;
-
-    const std::uint32_t split = depth + byte;  // the bytes shared across buckets
-    for (unsigned b = low; b <= high; ++b) {
-      if (count[b] == 0) continue;
-      if (start[b] > 0) shared[start[b]] = split;
-      if (b == largest && b != 0) continue;
-      if (b == 0 || count[b] == 1) {  // texts that ended here are equal to each other
-        if (in_scratch) std::memcpy(home + start[b], a + start[b], count[b] * sizeof *a);
-        for (std::size_t i = 1; i < count[b]; ++i) shared[start[b] + i] = kSame;
+    std::size_t start[256];
+    const unsigned largest = Scatter(b, t, start);
+    RecordSplits(s, b, t, start);
+    for (unsigned v = t.low; v <= t.high; ++v) {
+      if (t.count[v] == 0 || (v == largest && v != 0)) continue;
+      if (v == 0 || t.count[v] == 1) {  // texts that ended here are equal to each other
+        FinishEqual(s, RunOf(b, t, start, v));
       } else {
-        SortBucket(s, a + start[b], other + start[b], in_scratch, count[b], depth, byte + 1);
+        SortBucket(s, RunOf(b, t, start, v));
       }
     }
     if (largest == 0) return;
-    a += start[largest];
-    other += start[largest];
-    n = count[largest];
-    ++byte;
+    b = RunOf(b, t, start, largest);
   }
 }
 
+// The order of English texts, for the fallback: unsigned bytes, a prefix
+// before its extensions. Returns -1, 0 or 1.
+int CompareEntries(const char *a, const char *b) {
+  int c = std::strcmp(a, b);  // strcmp compares bytes as unsigned char
+  return (c > 0) - (c < 0);
+}
+
 // The fallback: a comparison sort in place, file order breaking ties, then
-// the shared lengths from the texts.
+// the keys' shared-length phase (table.h) from the texts.
 void SortByComparison(TranslationEntry *entries, std::size_t count, const char *texts) {
   std::sort(entries, entries + count, [texts](const TranslationEntry &a, const TranslationEntry &b) {
     int c = CompareEntries(texts + a.english, texts + b.english);
@@ -181,7 +245,8 @@ void SortEntries(TranslationEntry *entries, std::size_t count, const char *texts
   Sorter s{texts, entries, static_cast<TranslationEntry *>(work),
            reinterpret_cast<std::uint32_t *>(static_cast<TranslationEntry *>(work) + count)};
   s.shared[0] = 0;
-  SortBucket(s, entries, s.scratch, false, count, 0, 0);
+  SortBucket(s, {entries, s.scratch, false, count, 0, 0});  // reads the keys' first-chunk phase
+  // The keys' shared-length phase (table.h).
   for (std::size_t i = 0; i < count; ++i) {
     entries[i].key = s.shared[i] == kSame ? kSameAsPrevious : s.shared[i];
   }

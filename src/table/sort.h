@@ -17,15 +17,16 @@
 
 namespace quorvin {
 
-// In an entry's key after SortEntries: the text equals the one before it.
+// In an entry's key in its shared-length phase (table.h): the text equals
+// the one before it.
 inline constexpr std::uint64_t kSameAsPrevious = UINT64_MAX;
 
 // Sorts entries[0, count) into the order of their English texts (at
 // texts + english); entries with equal texts keep their order, which is the
-// file's. Each entry's key must hold the first chunk of its text, and `texts`
-// must be padded as the table's arena is. Afterwards each entry's key holds
-// the number of leading bytes that its text shares with the text before it (0
-// for the first), or kSameAsPrevious.
+// file's. Each entry's key must be in its first-chunk phase (table.h), and
+// `texts` must be padded as the table's arena is. Afterwards each key is in
+// its shared-length phase: the number of leading bytes that its text shares
+// with the text before it (0 for the first), or kSameAsPrevious.
 //
 // The sort works in a scratch array from the allocation seam. When that
 // cannot be had, it sorts in place by comparing texts, more slowly, to the

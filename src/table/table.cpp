@@ -14,12 +14,6 @@
 #include "table/read/translation_file.h"
 
 namespace quorvin {
-
-int CompareEntries(const char *a, const char *b) {
-  int c = std::strcmp(a, b);  // strcmp compares bytes as unsigned char
-  return (c > 0) - (c < 0);
-}
-
 namespace {
 
 constexpr std::size_t kFirstCapacity = 100;
@@ -70,8 +64,8 @@ Stored StorePair(TableBuilder &b, const EntryTexts &pair) {
 }
 
 // Keeps the last entry of each run of equal English texts; returns the count.
-// The kept entry takes over the shared length of the run's first (SortEntries
-// leaves them in the keys).
+// The keys are in their shared-length phase (table.h): the kept entry takes
+// over the shared length of the run's first.
 std::size_t DropOverridden(TranslationEntry *entries, std::size_t count) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {

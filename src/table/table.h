@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "quorvin.h"
 #include "table/read/plural_rule.h"
@@ -46,15 +47,24 @@ constexpr bool FitsTableText(std::size_t used, std::size_t bytes) {
 }
 
 struct TranslationEntry {
-  std::uint64_t key;      // eight bytes of the English text (chunk.h), from where
-                          // its probe compares (search.h)
+  // `key` holds four things in turn while the table is built; each step reads
+  // the phase that the step before it left:
+  //
+  //   phase          left by                     holds
+  //   first chunk    StorePair (table.cpp)       the text's first eight bytes (chunk.h)
+  //   shared length  SortEntries (sort.cpp)      the bytes that the text shares with the
+  //                                              text before it, or kSameAsPrevious (sort.h)
+  //                  DropOverridden (table.cpp)  the same, with no kSameAsPrevious left
+  //   probe place    PlaceProbes (search.cpp)    from << 8 | reach: the byte from which the
+  //                                              entry's probe compares, and its reach
+  //   search key     ReadKeys (search.cpp)       the text's eight bytes from there, as
+  //                                              FindEntry compares them
+  //
+  // (Inside SortEntries the keys hold whichever chunks the sort is at.)
+  std::uint64_t key;
   std::uint32_t english;  // offset in TranslationTable::texts
   std::uint32_t tail;     // the next three bytes, and the probe's reach (search.h)
 };
-
-// The order of English texts: unsigned bytes, a prefix before its extensions.
-// Returns -1, 0 or 1.
-int CompareEntries(const char *a, const char *b);
 
 }  // namespace quorvin
 
@@ -64,3 +74,19 @@ struct TranslationTable {
   char *texts;                         // every text of the table
   quorvin::PluralRule plural_rule;     // which form a number selects
 };
+
+namespace quorvin {
+
+struct EntryPair {
+  const char *english;
+  const char *translated;
+};
+
+// Entry i (0 <= i < table.count) of a table in sorted order, as its two
+// texts: the translated text follows the English text's NUL.
+inline EntryPair EntryAt(const TranslationTable &table, std::size_t i) {
+  const char *english = table.texts + table.entries[i].english;
+  return {english, english + std::strlen(english) + 1};
+}
+
+}  // namespace quorvin

@@ -9,9 +9,8 @@ Pairs TablePairs(const TranslationTable *table) {
   Pairs pairs;
   if (!table) return pairs;
   for (std::int32_t i = 0; i < table->count; ++i) {
-    const char *english = table->texts + table->entries[i].english;
-    std::string key(english);
-    pairs.emplace_back(key, std::string(english + key.size() + 1));
+    const EntryPair pair = EntryAt(*table, static_cast<std::size_t>(i));
+    pairs.emplace_back(pair.english, pair.translated);
   }
   return pairs;
 }
