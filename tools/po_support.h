@@ -19,6 +19,10 @@ struct PoProblems {
 // and ends the program with exit status 2.
 po_xerror_handler_t CollectInto(PoProblems &problems);
 
+// The value of the field `name` of the header of the file's default
+// domain, without the spaces around it; empty when there is none.
+std::string HeaderField(po_file_t file, const char *name);
+
 // The charset that the header of the file's default domain names
 // ("charset=..." in Content-Type); empty when there is none.
 std::string HeaderCharset(po_file_t file);
