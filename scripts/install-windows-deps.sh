@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the 32-bit Windows build and its tests need, where it is
-# missing: the mingw-w64 cross compiler, Wine with its 32-bit part, and the
-# GoogleTest sources that the cross build compiles. Idempotent; installing
-# needs root.
+# missing: the mingw-w64 cross compiler, Wine with its 32-bit part, the
+# GoogleTest sources that the cross build compiles, and for the GUI host's
+# tests and screenshots an X server without a screen (Xvfb) and ImageMagick.
+# Idempotent; installing needs root.
 set -euo pipefail
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -12,4 +13,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   fi
   dpkg --add-architecture i386
 fi
-exec "$(dirname "$0")/apt-install.sh" cmake g++-mingw-w64-i686 googletest wine wine32:i386
+exec "$(dirname "$0")/apt-install.sh" cmake g++-mingw-w64-i686 googletest wine wine32:i386 \
+  xvfb imagemagick

@@ -10,8 +10,10 @@
 # decides. Wine takes the code page from the locale: en_US is 1252, the
 # host's.
 file(REMOVE ${REPORT})
+# timeout signals its whole process group: Wine, its desktop and Xvfb end
+# with it.
 execute_process(
-  COMMAND ${WITH_XVFB} env LC_ALL=en_US.UTF-8
+  COMMAND timeout 100 ${WITH_XVFB} env LC_ALL=en_US.UTF-8
     ${WINE} explorer /desktop=${DESKTOP},800x600
     ${HOST} ${TEXTS} --check-texts ${EXPECTED} --report ${REPORT}
   RESULT_VARIABLE status

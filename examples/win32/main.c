@@ -89,7 +89,7 @@ static void Usage(void) {
   MessageBoxA(NULL,
               "quorvin_win32 [FILE] [--check-texts EXPECTED --report REPORT]\n"
               "                     [--show main|menu|quit|about --ready READY]",
-              "Example host", MB_OK | MB_ICONINFORMATION);
+              Tr("Example host"), MB_OK | MB_ICONINFORMATION);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
@@ -126,7 +126,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
         fclose(out);
       }
     } else {
-      MessageBoxA(NULL, file, "Cannot load the translation file", MB_OK | MB_ICONERROR);
+      /* No table: Tr gives the English texts. */
+      MessageBoxA(NULL, file, Tr("Cannot load the translation file"), MB_OK | MB_ICONERROR);
     }
     return 1;
   }

@@ -5,11 +5,12 @@
 #   cmake -DSCRIPT=... -DHOST=... -DPREFIX=... -DDIR=... -DMIN_WIDTH=...
 #         -DMIN_HEIGHT=... -P screenshots_test.cmake
 file(REMOVE_RECURSE ${DIR})
+# timeout signals its whole process group: Wine and Xvfb end with it.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env QUORVIN_WIN32_HOST=${HOST} QUORVIN_SCREENSHOT_PREFIX=${PREFIX}
-    ${SCRIPT} ${DIR}
+  COMMAND timeout 400 ${CMAKE_COMMAND} -E env
+    QUORVIN_WIN32_HOST=${HOST} QUORVIN_SCREENSHOT_PREFIX=${PREFIX} ${SCRIPT} ${DIR}
   RESULT_VARIABLE status
-  TIMEOUT 400)
+  TIMEOUT 420)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "screenshots.sh failed (${status})")
 endif()
