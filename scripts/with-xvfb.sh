@@ -15,6 +15,7 @@ work="$(mktemp -d)"
 Xvfb -displayfd 3 -screen 0 "${QUORVIN_XVFB_SCREEN:-1024x768x24}" -nolisten tcp \
   3>"$work/display" 2>"$work/log" &
 server=$!
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true

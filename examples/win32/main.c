@@ -57,7 +57,7 @@ static DWORD WINAPI ReportWhenReady(LPVOID unused) {
   FILE *file;
   int waited;
   (void)unused;
-  Sleep(1500);
+  Sleep(1000);
   SetRectEmpty(&covered);
   EnumWindows(AddVisibleWindow, (LPARAM)&covered);
   snprintf(temporary, sizeof temporary, "%s.part", ready_file);
