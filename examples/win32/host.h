@@ -53,7 +53,7 @@ void TrWindow(HWND window);
 #define HOST_CLIENT_WIDTH 440
 #endif
 #ifndef HOST_CLIENT_HEIGHT
-#define HOST_CLIENT_HEIGHT 180
+#define HOST_CLIENT_HEIGHT 150
 #endif
 
 /* Creates the main window, its menu and its controls, all translated. */
