@@ -33,7 +33,7 @@ TEST(CxxPlural, FormatsTheSelectedFormAsAStringOrIntoABuffer) {
   EXPECT_EQ(format_plural(3, "%1:d file", "%1:d files", 3), "3 pliki");
   EXPECT_EQ(format_plural(5ul, "%1:lu file", "%1:lu files", 5ul), "5 files");  // not in the file: English
   char buffer[6];
-  EXPECT_EQ(format_plural_to(buffer, 25, "%1:d file", "%1:d files", 25), 8u);
+  EXPECT_EQ(format_plural_to(buffer, 25, "%1:d file", "%1:d files", 25), 9u);  // "25 plikow"
   EXPECT_STREQ(buffer, "25 pl");
   EXPECT_EQ(format_plural(1, "One file", "%1:d files", 1), "One file");  // the singular hides the count
 }
