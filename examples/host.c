@@ -43,6 +43,24 @@ static void Say(const char *english, ...) {
   printf("  %s%s\n", message, (size_t)length >= sizeof message ? "..." : "");
 }
 
+/*
+ * A message with plural forms: the file's plural rule picks the form for n.
+ * The count is passed again as the argument the message shows.
+ */
+static void SayPlural(unsigned long n, const char *english, const char *english_plural, ...) {
+  char message[256];
+  int length;
+  va_list args;
+  va_start(args, english_plural);
+  length = QuorvinFormatPluralV(message, sizeof message, english, english_plural, n, args);
+  va_end(args);
+  if (length < 0) {
+    printf("  (cannot format \"%s\")\n", english_plural);
+    return;
+  }
+  printf("  %s%s\n", message, (size_t)length >= sizeof message ? "..." : "");
+}
+
 int main(int argc, char **argv) {
   const char *file_name = argc > 1 ? argv[1] : "examples/lang.txt";
   TranslationTable *table = QuorvinCreate(file_name);
@@ -64,6 +82,8 @@ int main(int argc, char **argv) {
   Say("The file %1:s is in %2:s", "notes.txt", "/home/ann");
   Say("%1:d%% of %2:s done", 42, "backup.zip");
   Say("%1:d files", 12); /* its translation reads a text: the English is shown */
+  SayPlural(1, "%1:lu new file", "%1:lu new files", 1ul);
+  SayPlural(5, "%1:lu new file", "%1:lu new files", 5ul);
   Quorvin_Global_Object = NULL;
 
   QuorvinDestroy(table);

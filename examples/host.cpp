@@ -43,10 +43,13 @@ int main(int argc, char **argv) {
     Show(quorvin::format("%1:d files", 12));  // its translation reads a text: the English is shown
     // quorvin::format("%1:d files", "twelve") would not compile: argument 1 is an int.
 
+    // Plural forms: the file's rule picks the form for the count.
+    for (unsigned long n : {1ul, 5ul}) Show(quorvin::format_plural(n, "%1:lu new file", "%1:lu new files", n));
+
     // A text that only arrives at run time is checked when it is formatted.
     const std::string from_elsewhere = "%1:s has %2:d new messages";
-    Show(quorvin::format(quorvin::runtime(from_elsewhere), "Bob", 1));
-    Show(quorvin::format(quorvin::runtime(from_elsewhere), 1, "Bob"));
+    Show(quorvin::format(quorvin::runtime(from_elsewhere), "Bob", 2));
+    Show(quorvin::format(quorvin::runtime(from_elsewhere), 2, "Bob"));
   } catch (const quorvin::format_error &e) {
     std::printf("  (%s)\n", e.what());
   }

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a translation file: the table must be the one the
 // reference reading gives, sorted by unsigned bytes with each English text
-// once, and every stored text must be found again.
+// once, every stored text must be found again, and every pair's plural
+// forms must be the ones the reference gives, selected by the file's rule.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +12,37 @@
 #include "quorvin.h"
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
+#include "table/read/plural_rule.h"
 
 namespace {
 
 using quorvin::fuzzing::Check;
+
+// What QuorvinFindPlural must give for `n`, from the reference pair.
+std::string ExpectedForm(const quorvin::testing::ReferencePair &pair, const quorvin::PluralRule &rule,
+                         unsigned long n, const std::string &caller_plural) {
+  if (pair.untranslated) {
+    if (n == 1) return pair.forms[0];
+    return pair.english_plural && pair.forms.size() >= 2 ? pair.forms[1] : caller_plural;
+  }
+  return pair.forms[quorvin::SelectPluralForm(rule, n, static_cast<std::uint32_t>(pair.forms.size()))];
+}
+
+void CheckPluralForms(const TranslationTable *table, const std::string &file) {
+  const quorvin::testing::ReferenceTable reference = quorvin::testing::ReferencePluralLoad(file);
+  quorvin::PluralRule rule = quorvin::DefaultPluralRule();
+  if (reference.rule_read && reference.rule) {
+    (void)quorvin::ParsePluralForms(reference.rule->data(), reference.rule->size(), rule);
+  }
+  const std::string caller_plural = "\x01 the caller's plural";
+  for (const auto &pair : reference.pairs) {
+    for (unsigned long n : {0ul, 1ul, 2ul, 3ul, 5ul, 11ul, 21ul, 101ul, 1000000ul}) {
+      const char *got = QuorvinFindPlural(table, pair.english.c_str(), caller_plural.c_str(), n);
+      Check(got == ExpectedForm(pair, rule, n, caller_plural), "a plural form is the reference's");
+    }
+  }
+  quorvin::ReleasePluralRule(rule);
+}
 
 }  // namespace
 
@@ -35,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       Check(QuorvinFind(table, longer.c_str()) == longer.c_str(), "a missing text answers itself");
     }
   }
+  CheckPluralForms(table, file);
   QuorvinDestroy(table);
   return 0;
 }

@@ -55,9 +55,18 @@
 //   checks the same rule when called and throws quorvin::format_error, with
 //   the argument number and kind in what(), instead of formatting.
 //
+// quorvin::format_plural(n, english, english_plural, args...) -> std::string
+// quorvin::format_plural_to(buffer, n, english, english_plural, args...)
+//   The form of the message that n selects (QuorvinFormatPluralV). The
+//   English plural is checked against the arguments as format checks its
+//   text; the singular is checked when the call compiles (well formed, no
+//   %n) and against the plural when it runs (format_error when it does not
+//   fit). n is not an argument: pass the count again if the message shows it.
+//
 // quorvin::table
 //   Move-only owner of a table: table::load(path) (empty, false in a test,
-//   when QuorvinCreate fails), find(english), get(), release(); destroyed
+//   when QuorvinCreate fails), find(english), find_plural(english,
+//   english_plural, n), get(), release(); destroyed
 //   with its owner. An empty table finds nothing: find answers `english`.
 //
 // quorvin::global_object_guard
@@ -112,6 +121,12 @@ class table {
 
   // The translation of `english`, or `english` itself.
   const char *find(const char *english) const noexcept { return QuorvinFind(table_, english); }
+
+  // The form of the translation of `english` that the table's plural rule
+  // selects for `n`, or `n == 1 ? english : english_plural` (QuorvinFindPlural).
+  const char *find_plural(const char *english, const char *english_plural, unsigned long n) const noexcept {
+    return QuorvinFindPlural(table_, english, english_plural, n);
+  }
 
   explicit operator bool() const noexcept { return table_ != nullptr; }
   TranslationTable *get() const noexcept { return table_; }
@@ -622,6 +637,142 @@ std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const A
   };
   return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish),
                                text.get());
+}
+
+namespace detail {
+
+// A plural call's English singular on its own: well formed, without %n.
+constexpr CheckResult CheckSingular(const char *text) {
+  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', grammar::Malformed::kNone, 0, 0, 0};
+  if (!text) {
+    result.problem = Problem::kNullText;
+    return result;
+  }
+  std::int32_t first_count = 0;
+  const char *bad = grammar::ForEachSpecifier(text, [&first_count](std::int32_t n, const grammar::Conversion &c) {
+    if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
+  });
+  if (bad) {
+    const grammar::Diagnosis diagnosis = grammar::DiagnoseSpecifier(text, bad);
+    result.problem = Problem::kMalformed;
+    result.malformed = diagnosis.reason;
+    result.column = diagnosis.column;
+  } else if (first_count != 0) {
+    result.problem = Problem::kCountConversion;
+    result.number = first_count;
+  }
+  return result;
+}
+
+constexpr bool UsesNumber(const char *text, std::int32_t number) {
+  bool uses = false;
+  grammar::ForEachSpecifier(text, [&](std::int32_t n, const grammar::Conversion &) { uses |= n == number; });
+  return uses;
+}
+
+// Why the singular does not fit the plural (each number it uses read as the
+// plural reads it, with as many stars), or empty when it fits.
+inline std::string WhySingularDoesNotFit(const char *singular, const char *plural) {
+  std::string why;
+  grammar::ForEachNumber(singular, [&](std::int32_t n, const grammar::NumberRead &read) {
+    const grammar::NumberRead expected = grammar::ReadOfNumber(plural, n);
+    if (!UsesNumber(plural, n)) {
+      why = "the singular uses argument " + std::to_string(n) + ", which the plural does not";
+    } else if (read.kind != expected.kind || read.stars != expected.stars) {
+      why = "the singular reads argument " + std::to_string(n) + " as " + std::string(grammar::KindName(read.kind)) +
+            ", the plural as " + std::string(grammar::KindName(expected.kind));
+    }
+    return why.empty();
+  });
+  return why;
+}
+
+inline void RequireSingularFits(const char *singular, const char *plural) {
+  const std::string why = WhySingularDoesNotFit(singular, plural);
+  if (!why.empty()) throw format_error("quorvin: \"" + std::string(singular) + "\" does not fit \"" + plural + "\": " + why);
+}
+
+inline int FormatPluralV(char *out, std::size_t size, unsigned long n, const char *english, const char *plural, ...) {
+  va_list args;
+  va_start(args, plural);
+  const int length = QuorvinFormatPluralV(out, size, english, plural, n, args);
+  va_end(args);
+  return length;
+}
+
+inline int FormatPluralToString(std::string *message, unsigned long n, const char *english, const char *plural, ...) {
+  va_list args;
+  va_list again;
+  va_start(args, plural);
+  va_copy(again, args);
+  int length = QuorvinFormatPluralV(nullptr, 0, english, plural, n, args);
+  try {
+    if (length >= 0) {
+      message->resize(static_cast<std::size_t>(length));
+      const int written = QuorvinFormatPluralV(message->data(), message->size() + 1, english, plural, n, again);
+      if (written >= 0 && written < length) message->resize(static_cast<std::size_t>(written));
+      length = written;
+    }
+  } catch (...) {
+    va_end(again);
+    va_end(args);
+    throw;
+  }
+  va_end(again);
+  va_end(args);
+  return length;
+}
+
+}  // namespace detail
+
+// The English singular of a plural format call: a literal is checked when
+// the call compiles (well formed, no %n), quorvin::runtime(text) when it
+// runs. Whether it fits the English plural is checked when the call runs.
+class singular_text {
+ public:
+  template <class Text>
+    requires std::is_convertible_v<const Text &, const char *>
+  consteval singular_text(const Text &text) : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
+    detail::RejectAtCompileTime(detail::CheckSingular(text_));
+  }
+  singular_text(runtime_text text) : text_(text.text) {
+    const detail::CheckResult r = detail::CheckSingular(text_);
+    if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
+  }
+
+  const char *get() const noexcept { return text_; }
+
+ private:
+  const char *text_;
+};
+
+// The form of a message that `n` selects, formatted through
+// QuorvinFormatPluralV: the English plural decides the arguments (checked
+// against them as format checks its text), the singular must fit it.
+//   quorvin::format_plural(count, "%1:d file", "%1:d files", count)
+template <class... Args>
+std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
+                          const Args &...args) {
+  detail::RequireSingularFits(english.get(), english_plural.get());
+  std::string message;
+  auto finish = [&](const char *plural, auto... passed) {
+    return detail::FormatPluralToString(&message, n, english.get(), plural, passed...);
+  };
+  detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
+                        english_plural.get());
+  return message;
+}
+
+template <class... Args>
+std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_text english,
+                             format_text<Args...> english_plural, const Args &...args) {
+  detail::RequireSingularFits(english.get(), english_plural.get());
+  auto finish = [&](const char *plural, auto... passed) {
+    return detail::FormatPluralV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, english.get(), plural,
+                                 passed...);
+  };
+  return detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
+                               english_plural.get());
 }
 
 }  // namespace quorvin

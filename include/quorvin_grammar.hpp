@@ -38,9 +38,9 @@
 #include <type_traits>
 
 #if defined(__GNUC__)
-#define QUORVIN_GRAMMAR_OUT_OF_LINE [[gnu::noinline]]
+#define QUORVIN_GRAMMAR_COLD [[gnu::noinline, gnu::cold]]
 #else
-#define QUORVIN_GRAMMAR_OUT_OF_LINE
+#define QUORVIN_GRAMMAR_COLD
 #endif
 
 namespace quorvin::grammar {
@@ -325,10 +325,11 @@ constexpr std::uint8_t MatchRule(const char *p) {
 }
 
 // Why the bytes at `p`, where MatchRule finds no rule after the flags, width
-// and precision, are no size prefix and conversion character. Out of line,
-// so that it does not take registers from the reading of a well-formed
-// conversion, which never comes here.
-QUORVIN_GRAMMAR_OUT_OF_LINE constexpr Malformed WhyNoRule(const char *p) {
+// and precision, are no size prefix and conversion character. Out of line
+// and with the rarely run code, so that the reading of a well-formed
+// conversion, which never comes here, neither loses registers to it nor
+// moves in memory for it.
+QUORVIN_GRAMMAR_COLD constexpr Malformed WhyNoRule(const char *p) {
   for (std::size_t i = 1; i < kRuleIndex.prefix_count; ++i) {
     const std::string_view prefix = kRuleIndex.prefixes[i];
     if (StartsWith(p, prefix) && kConversionCharacterSet(p[prefix.size()])) {
@@ -542,6 +543,6 @@ constexpr void ForEachNumber(const char *text, Visit visit) {
 
 }  // namespace quorvin::grammar
 
-#undef QUORVIN_GRAMMAR_OUT_OF_LINE
+#undef QUORVIN_GRAMMAR_COLD
 
 #endif  // QUORVIN_GRAMMAR_HPP

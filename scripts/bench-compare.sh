@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/bench-compare.sh BASE_BUILD NEW_BUILD: quorvin's load and lookup times in two builds, run interleaved
+# scripts/bench-compare.sh BASE_BUILD NEW_BUILD: quorvin's load, lookup and format times in two builds, run interleaved
 # REPETITIONS (9) times, and each median of new over base; fails past GATE (5) % worse. SIZES, DATA: see below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +44,7 @@ for ((r = 1; r <= repetitions; ++r)); do
       run "$build" "$side-$r" "lookup-$n" --part=lookup --sizes="$n" --benchmark_filter='^find/.*/quorvin/'
     done
     run "$build" "$side-$r" load --part=load --sizes="$size_list" --benchmark_filter="^load/quorvin/($size_alternatives)\$"
+    run "$build" "$side-$r" format --part=format --sizes="$size_list" --benchmark_filter='^format/quorvin'
   done
 done
 

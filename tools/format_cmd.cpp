@@ -63,8 +63,8 @@ void Explain(const char *level, const std::string &text) {
 // message; true when it formats the translation.
 bool ExplainChoice(const std::string &english, const char *found, const TextChoice &choice,
                    const ParsedText &own, const ParsedText &translation) {
-  if (choice.english == ParseStatus::kMalformed) {
-    Explain(choice.formatted == Formatted::kNothing ? "error" : "warning",
+  if (choice.english_status == ParseStatus::kMalformed) {
+    Explain(choice.formatted == Formatted::kFails ? "error" : "warning",
             "English text " + Quote(english) + " is malformed: " +
                 WhyMalformed(english.c_str(), own) + "; QuorvinFormat reads no argument for it");
   }
@@ -72,7 +72,7 @@ bool ExplainChoice(const std::string &english, const char *found, const TextChoi
     Explain("note", "the table has no translation: the English text is formatted");
     return false;
   }
-  if (choice.translation == ParseStatus::kMalformed) {
+  if (choice.translation_status == ParseStatus::kMalformed) {
     Explain("error", "translation " + Quote(found) + " is malformed: " +
                          WhyMalformed(found, translation) + "; QuorvinFormat fails (-1)");
   } else if (choice.fit.mismatch != Mismatch::kNone) {
@@ -102,7 +102,7 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
   const char *found = QuorvinFind(table, english.c_str());
   const TextChoice choice = ChooseText(english.c_str(), found, own, translation);
   MessageArguments args;
-  if (choice.english == ParseStatus::kParsed) {
+  if (choice.english_status == ParseStatus::kParsed) {
     if (int status = ReadWords(own, words, escaped, "the English text", args); status >= 0) return status;
   }
   const bool translated = ExplainChoice(english, found, choice, own, translation);

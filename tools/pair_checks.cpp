@@ -38,9 +38,9 @@ std::string TranslationName(const ScannedPair &pair) {
 
 void CheckTranslation(const ScannedPair &pair, const TextChoice &choice, const ParsedText &own,
                       const ParsedText &translation, Diagnostics &out) {
-  if (choice.translation == ParseStatus::kMalformed) {
+  if (choice.translation_status == ParseStatus::kMalformed) {
     // An English text with no '%' may be one that is only looked up.
-    const bool formatted = choice.english == ParseStatus::kParsed &&
+    const bool formatted = choice.english_status == ParseStatus::kParsed &&
                            pair.english.find('%') != std::string::npos;
     out.push_back({pair.translated_line, formatted ? Severity::kError : Severity::kWarning,
                    TranslationName(pair) + " " + Quote(pair.translated) + " of " +
@@ -89,7 +89,7 @@ void CheckMessages(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
     ParsedText own, translation;
     const TextChoice choice =
         ChooseText(pair.english.c_str(), pair.translated.c_str(), own, translation);
-    if (choice.english == ParseStatus::kMalformed && reported.insert(pair.english).second) {
+    if (choice.english_status == ParseStatus::kMalformed && reported.insert(pair.english).second) {
       CheckEnglish(pair, own, out);
     }
     CheckTranslation(pair, choice, own, translation, out);

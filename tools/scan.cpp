@@ -113,7 +113,7 @@ bool IsDirectory(const std::string &path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string FileBytes(const std::string &path) {
+std::string FileContents(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -158,7 +158,7 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error) {
     error = "out of memory";
     return std::nullopt;
   }
-  if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileBytes(path), watch.scan.diagnostics);
+  if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileContents(path), watch.scan.diagnostics);
   SortByLine(watch.scan.diagnostics);
   return std::move(watch.scan);
 }

@@ -19,17 +19,17 @@ Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &tr
 
 TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
                       ParsedText &translation) {
-  TextChoice choice{Formatted::kNothing, ParseText(english, own), ParseStatus::kParsed,
+  TextChoice choice{Formatted::kFails, ParseText(english, own), ParseStatus::kParsed,
                     {Mismatch::kNone, 0}};
-  if (choice.english == ParseStatus::kOutOfMemory) return choice;
+  if (choice.english_status == ParseStatus::kOutOfMemory) return choice;
   if (found != english) {
-    choice.translation = ParseText(found, translation);
-    if (choice.translation != ParseStatus::kParsed) return choice;
+    choice.translation_status = ParseText(found, translation);
+    if (choice.translation_status != ParseStatus::kParsed) return choice;
     if (translation.conversions.empty()) {
       choice.formatted = Formatted::kTranslation;
       return choice;
     }
-    if (choice.english == ParseStatus::kParsed) {
+    if (choice.english_status == ParseStatus::kParsed) {
       choice.fit = CheckCompatibility(own, translation);
       if (choice.fit.mismatch == Mismatch::kNone) {
         choice.formatted = Formatted::kTranslation;
@@ -37,7 +37,7 @@ TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
       }
     }
   }
-  if (choice.english == ParseStatus::kParsed) choice.formatted = Formatted::kEnglish;
+  if (choice.english_status == ParseStatus::kParsed) choice.formatted = Formatted::kEnglish;
   return choice;
 }
 

@@ -31,13 +31,13 @@ Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &tr
 enum class Formatted {
   kTranslation,
   kEnglish,  // no translation, or one that does not fit the English text
-  kNothing,  // the call fails
+  kFails,    // nothing: the call fails
 };
 
 struct TextChoice {
   Formatted formatted;
-  ParseStatus english;      // how the English text parsed
-  ParseStatus translation;  // how the translation parsed; kParsed when there is none
+  ParseStatus english_status;      // how the English text parsed
+  ParseStatus translation_status;  // how the translation parsed; kParsed when there is none
   Compatibility fit;        // of a translation passed over for the English text
 };
 

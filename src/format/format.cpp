@@ -41,7 +41,7 @@ const ParsedText *ChooseShownText(const char *english, const char *found, Parsed
   switch (ChooseText(english, found, own, translation).formatted) {
     case Formatted::kTranslation: return &translation;
     case Formatted::kEnglish: return &own;
-    case Formatted::kNothing: break;
+    case Formatted::kFails: break;
   }
   return nullptr;
 }

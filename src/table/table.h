@@ -79,14 +79,25 @@ namespace quorvin {
 
 struct EntryPair {
   const char *english;
-  const char *translated;
+  const char *translated;  // form 0
+  std::uint32_t forms;     // 1 + the plural forms, which follow `translated`
+  unsigned char form_byte;  // kFormsUntranslated, kFormsHaveEnglishPlural
 };
 
-// Entry i (0 <= i < table.count) of a table in sorted order, as its two
-// texts: the translated text follows the English text's NUL.
+// Entry i (0 <= i < table.count) of a table in sorted order: its English
+// text, after its form byte, and its forms, each after the NUL of the one
+// before.
 inline EntryPair EntryAt(const TranslationTable &table, std::size_t i) {
   const char *english = table.texts + table.entries[i].english;
-  return {english, english + std::strlen(english) + 1};
+  const auto form_byte = static_cast<unsigned char>(english[-1]);
+  return {english, english + std::strlen(english) + 1, (form_byte & kFormCountMask) + 1u, form_byte};
+}
+
+// Form k (k < entry.forms) of an entry.
+inline const char *FormAt(const EntryPair &entry, std::uint32_t k) {
+  const char *form = entry.translated;
+  for (; k > 0; --k) form += std::strlen(form) + 1;
+  return form;
 }
 
 }  // namespace quorvin

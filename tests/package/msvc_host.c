@@ -82,6 +82,11 @@ void __cdecl mainCRTStartup(void) {
   }
   Say("formatv: ", "The file %1:s is in %2:s", "notes.txt", "C:\\Users\\Ann");
   Say("incompatible: ", "%1:d files", 12);
+  if (QuorvinFormatPlural(message, sizeof message, "%1:lu new file", "%1:lu new files", 5ul, 5ul) >= 0) {
+    WriteLine("plural: ", message);
+  } else {
+    ++failures;
+  }
   Quorvin_Global_Object = 0;
 
   QuorvinDestroy(table);

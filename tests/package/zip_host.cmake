@@ -53,6 +53,8 @@ Messages formatted through lang.txt:
   Dans /home/ann se trouve le fichier notes.txt
   backup.zip : 42 % fait
   12 files
+  1 nouveau fichier
+  5 nouveaux fichiers
 ")
   set(arguments lang.txt)
 elseif(HOST STREQUAL "msvc")
@@ -68,6 +70,7 @@ find: Quitter
 format: 3 nouveaux messages pour Ann
 formatv: Dans C:\\Users\\Ann se trouve le fichier notes.txt
 incompatible: 12 files
+plural: 5 nouveaux fichiers
 ")
   set(arguments)
 else()

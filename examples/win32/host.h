@@ -1,0 +1,84 @@
+/*
+ * The example Win32 host: a small application whose texts are in English
+ * and that shows them in the language of a translation file. Its parts:
+ *
+ *   texts.c        the translation table and the calls that translate
+ *   main_window.c  the main window, its controls and its menu
+ *   dialogs.c      the quit question and the About box
+ *   self_check.c   reads every text back from the windows and compares
+ *   main.c         the command line
+ */
+#ifndef WIN32_HOST_H
+#define WIN32_HOST_H
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <stddef.h>
+
+#include "quorvin.h"
+
+/* ---- texts.c ---- */
+
+/*
+ * Loads `file_name` as the translation table (NULL: no translation) and lets
+ * QuorvinFormatV translate through it. Returns 0 when a named file cannot be
+ * loaded.
+ */
+int TextsLoad(const char *file_name);
+void TextsUnload(void);
+
+/* The file's name without its directory, or NULL with no file. */
+const char *TextsFileName(void);
+
+/* The translation of `english`, or `english` itself. */
+const char *Tr(const char *english);
+
+/* How many Tr calls there were, and how many found a translation. */
+void TextsCount(int *asked, int *translated);
+
+/* A message formatted through the table, cut to `size` bytes when longer. */
+void TrFormat(char *out, size_t size, const char *english, ...);
+
+/* Every item of `menu` and of its pop-ups, translated in place. */
+void TrMenu(HMENU menu);
+
+/* The caption and every child's text of a window, translated in place. */
+void TrWindow(HWND window);
+
+/* ---- main_window.c ---- */
+
+/* Width and height of the main window's client area (the build sets them). */
+#ifndef HOST_CLIENT_WIDTH
+#define HOST_CLIENT_WIDTH 440
+#endif
+#ifndef HOST_CLIENT_HEIGHT
+#define HOST_CLIENT_HEIGHT 150
+#endif
+
+/* Creates the main window, its menu and its controls, all translated. */
+HWND MainWindowCreate(HINSTANCE instance);
+
+/* Sent to the main window: drops its File menu down, as a click would. */
+#define WM_HOST_OPEN_FILE_MENU (WM_APP + 1)
+
+/* ---- dialogs.c ---- */
+
+/* The quit question: IDYES, IDNO or IDCANCEL. */
+INT_PTR QuitDialogRun(HWND owner);
+void AboutDialogRun(HWND owner);
+
+/* The same dialogs, modeless and hidden, for reading their texts back. */
+HWND QuitDialogCreate(HWND owner);
+HWND AboutDialogCreate(HWND owner);
+
+/* ---- self_check.c ---- */
+
+/*
+ * Builds every window, reads back each text and compares it with the
+ * expected list in `expected_file`; writes the outcome to `report_file`.
+ * Returns the process exit code: 0 when every text and the code page match.
+ */
+int SelfCheckRun(HINSTANCE instance, const char *expected_file, const char *report_file);
+
+#endif

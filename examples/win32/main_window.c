@@ -1,0 +1,131 @@
+/*
+ * The main window: the menu bar from the resources, a few labelled controls
+ * and a status bar, every text translated.
+ */
+#include "host.h"
+
+#include <commctrl.h>
+
+#include "resource.h"
+
+static const char kClassName[] = "QuorvinExampleHost";
+
+static HWND AddControl(HWND parent, const char *window_class, const char *text, DWORD style,
+                       int x, int y, int width, int height, int id) {
+  HWND control = CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
+                                 height, parent, (HMENU)(INT_PTR)id,
+                                 (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE), NULL);
+  SendMessageA(control, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+  return control;
+}
+
+/* The status bar tells how many of the window's texts the file translated. */
+static void ShowStatus(HWND status) {
+  char message[256];
+  int asked, translated;
+  TextsCount(&asked, &translated);
+  if (TextsFileName()) {
+    TrFormat(message, sizeof message, "%1:d of %2:d texts in this window come from %3:s",
+             translated, asked, TextsFileName());
+    SetWindowTextA(status, message);
+  } else {
+    SetWindowTextA(status, Tr("No translation file: every text is in English"));
+  }
+}
+
+static void CreateControls(HWND window) {
+  /* The buttons are as wide as their English texts need, and no wider: the
+     pictures show where longer translations are cut. */
+  AddControl(window, WC_STATICA, Tr("Choose what to do with the document."), SS_LEFT,
+             12, 14, 416, 16, IDC_HINT);
+  AddControl(window, WC_BUTTONA, Tr("&Open..."), BS_PUSHBUTTON | WS_TABSTOP,
+             12, 40, 96, 26, IDC_OPEN);
+  AddControl(window, WC_BUTTONA, Tr("&Save"), BS_PUSHBUTTON | WS_TABSTOP,
+             116, 40, 96, 26, IDC_SAVE);
+  AddControl(window, WC_BUTTONA, Tr("Print pre&view"), BS_PUSHBUTTON | WS_TABSTOP,
+             220, 40, 96, 26, IDC_PREVIEW);
+  AddControl(window, WC_BUTTONA, Tr("&Quit"), BS_PUSHBUTTON | WS_TABSTOP,
+             332, 40, 96, 26, IDC_QUIT);
+  AddControl(window, WC_BUTTONA, Tr("&Keep a backup copy"), BS_AUTOCHECKBOX | WS_TABSTOP,
+             12, 80, 200, 20, IDC_BACKUP);
+  ShowStatus(AddControl(window, STATUSCLASSNAMEA, "", 0, 0, 0, 0, 0, IDC_STATUS));
+}
+
+/* Drops the File menu down under its title, highlighted as a click leaves it. */
+static void OpenFileMenu(HWND window) {
+  HMENU bar = GetMenu(window);
+  RECT title;
+  if (!GetMenuItemRect(window, bar, 0, &title)) return;
+  HiliteMenuItem(window, bar, 0, MF_BYPOSITION | MF_HILITE);
+  TrackPopupMenu(GetSubMenu(bar, 0), TPM_LEFTALIGN | TPM_TOPALIGN, title.left, title.bottom, 0,
+                 window, NULL);
+  HiliteMenuItem(window, bar, 0, MF_BYPOSITION | MF_UNHILITE);
+}
+
+static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls(window);
+      return 0;
+    case WM_SIZE:
+      SendMessageA(GetDlgItem(window, IDC_STATUS), WM_SIZE, 0, 0);
+      return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case IDM_QUIT:
+        case IDC_QUIT:
+          PostMessageA(window, WM_CLOSE, 0, 0);
+          return 0;
+        case IDM_ABOUT:
+          AboutDialogRun(window);
+          return 0;
+        case IDM_OPEN:
+        case IDM_SAVE:
+        case IDM_SAVE_AS:
+        case IDC_OPEN:
+        case IDC_SAVE:
+        case IDC_PREVIEW:
+          SetDlgItemTextA(window, IDC_STATUS, Tr("This example only shows its texts."));
+          return 0;
+      }
+      break;
+    case WM_HOST_OPEN_FILE_MENU:
+      OpenFileMenu(window);
+      return 0;
+    case WM_CLOSE:
+      if (QuitDialogRun(window) == IDYES) DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+HWND MainWindowCreate(HINSTANCE instance) {
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+  WNDCLASSEXA window_class;
+  HMENU menu;
+  RECT frame = {0, 0, HOST_CLIENT_WIDTH, HOST_CLIENT_HEIGHT};
+
+  InitCommonControlsEx(&controls);
+  ZeroMemory(&window_class, sizeof window_class);
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = MainWindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconA(NULL, (LPCSTR)IDI_APPLICATION);
+  window_class.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
+  window_class.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = kClassName;
+  if (!RegisterClassExA(&window_class)) return NULL;
+
+  /* The menu first: its texts count in the status bar's figures. */
+  menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
+  if (!menu) return NULL;
+  TrMenu(menu);
+  AdjustWindowRect(&frame, style, TRUE);
+  return CreateWindowExA(0, kClassName, Tr("Example host"), style, 16, 16,
+                         frame.right - frame.left, frame.bottom - frame.top, NULL, menu, instance,
+                         NULL);
+}

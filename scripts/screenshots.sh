@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Screenshots of the example Win32 host (examples/win32) under Wine, in an X
+# server of their own (Xvfb): for English (no translation file) and for
+# each of its translation files, the main window, its File menu dropped
+# down, the quit question and the About box, as PNG files in DIR (default
+# docs/screenshots, where the README's pictures live):
+#   DIR/LANG-VIEW.png   LANG: en fr pseudo stars; VIEW: main menu quit about
+# Each picture is cut to the host's windows.
+#
+#   scripts/screenshots.sh [DIR]
+#
+# The host is built with the windows preset unless QUORVIN_WIN32_HOST names
+# the program. Wine runs in a prefix of the script's own under the build
+# tree (QUORVIN_SCREENSHOT_PREFIX, default build/windows/wine-screenshots);
+# nothing outside the build tree and DIR changes.
+set -euo pipefail
+
+if [ -z "${QUORVIN_XVFB:-}" ]; then
+  exec "$(dirname "$0")/with-xvfb.sh" "$0" "$@"
+fi
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/docs/screenshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+host="${QUORVIN_WIN32_HOST:-}"
+if [ -z "$host" ]; then
+  (cd "$root" && cmake --preset windows >/dev/null &&
+    cmake --build --preset windows --target quorvin_win32 >/dev/null)
+  host="$root/build/windows/bin/quorvin_win32.exe"
+fi
+texts="$root/examples/win32"
+
+export WINEPREFIX="${QUORVIN_SCREENSHOT_PREFIX:-$root/build/windows/wine-screenshots}"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# with_wine SECONDS COMMAND...: a Wine command, with a time limit. Wine
+# takes its ANSI code page from the locale, not from the prefix's registry
+# (it rewrites that at each start): en_US gives 1252, the host's code page,
+# whichever locales the machine has.
+with_wine() {
+  local limit="$1"
+  shift
+  env LC_ALL=en_US.UTF-8 timeout "$limit" "$@"
+}
+
+work="$(mktemp -d)"
+trap 'timeout 20 wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  with_wine 300 wineboot --init
+fi
+# No window manager runs here: Wine draws the title bars and frames itself,
+# as Windows would.
+with_wine 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+
+# shot LANG VIEW [FILE]: one run of the host, one picture.
+shot() {
+  local name="$1-$2" ready="$work/ready" left top right bottom waited=0 program
+  rm -f "$ready"
+  with_wine 120 wine "$host" ${3:+"$3"} --show "$2" --ready "$ready" &
+  program=$!
+  while [ ! -s "$ready" ]; do
+    if ! kill -0 "$program" 2>/dev/null || [ "$waited" -ge 600 ]; then
+      echo "screenshots: $name: the host did not come up" >&2
+      kill "$program" 2>/dev/null || true
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  read -r left top right bottom < <(tr -d '\r' <"$ready")
+  timeout 60 import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+    "$out/$name.png"
+  rm -f "$ready"  # the host ends when its ready file goes
+  wait "$program" || true
+  echo "$out/$name.png"
+}
+
+for lang in en fr pseudo stars; do
+  file=""
+  [ "$lang" = en ] || file="$texts/lang-$lang.txt"
+  for view in main menu quit about; do
+    shot "$lang" "$view" "$file"
+  done
+done
