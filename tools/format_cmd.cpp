@@ -18,7 +18,8 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin format [--escaped] [--plural N] FILE ENGLISH [PLURAL] [ARG...]
+constexpr const char *kHelp = R"(Usage: quorvin format [--escaped] FILE ENGLISH [ARG...]
+   or: quorvin format [--escaped] --plural N FILE ENGLISH PLURAL [ARG...]
 
 Loads FILE as QuorvinCreate does, designates its table in
 Quorvin_Global_Object and calls QuorvinFormat with ENGLISH and the ARGs, as a
@@ -31,7 +32,7 @@ floating number for e E f g G; an address for p; one character or a text in
 the locale's encoding for lc, C, ls and S. A message that stores a count
 (%n) is refused. Run without ARGs to see what ENGLISH reads.
 
-With --plural N, the third operand is the English plural PLURAL, and the
+With --plural N, the operand after ENGLISH is its English plural, and the
 message is QuorvinFormatPlural's for the number N: the form that the table's
 plural rule selects for N, formatted with the ARGs, which are read as the
 kinds that PLURAL reads (ENGLISH must fit it). N is not an argument of its
@@ -225,7 +226,7 @@ int Run(const CommandLine &line) {
 }  // namespace
 
 constinit const Command kFormatCommand = {
-    "format", "FILE ENGLISH [PLURAL] [ARG...]", "format one whole message", kHelp, kOptions,
+    "format", "FILE ENGLISH [ARG...]", "format one whole message", kHelp, kOptions,
     2, kAnyCount, "give a translation file and a text", Run};
 
 }  // namespace quorvin::tool

@@ -181,7 +181,8 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
     Warn(path, pair.translated_line,
          "translation of " + Quote(pair.english) + " has " + std::to_string(forms) + (forms == 1 ? " form" : " forms") +
              ", the plural rule " + std::to_string(nplurals) + ": msgstr[" + std::to_string(forms) +
-             (forms + 1 < nplurals ? "] to msgstr[" + std::to_string(nplurals - 1) : "") + "] are written empty");
+             (forms + 1 < nplurals ? "] to msgstr[" + std::to_string(nplurals - 1) + "] are" : "] is") +
+             " written empty");
   } else if (forms > nplurals) {
     const std::size_t line_index = nplurals - 1;  // forms 1, 2, ... have lines 0, 1, ...
     Warn(path, line_index < pair.plural_lines.size() ? pair.plural_lines[line_index] : pair.translated_line,
