@@ -28,7 +28,8 @@ block with its msgid and a translated block with its msgstr. A message with
 plural forms gets a plural block with its msgid_plural after the English
 block, and its msgstr[0] as the translated block, followed by a plural block
 for each of msgstr[1], msgstr[2], ... The Plural-Forms value of the PO
-header becomes a rule block (:PLURAL-FORMS:) at the top.
+header becomes a rule block (:PLURAL-FORMS:) at the top (but not a POT
+file's placeholder, nplurals=INTEGER).
 
 An empty (or fuzzy) msgstr gives an empty translated block, which shows the
 English text; an empty msgstr[k] an empty block, which shows the English
@@ -146,7 +147,8 @@ void ImportFile(Import &import, po_file_t po) {
 // The header's Plural-Forms value as the file's rule block.
 void WriteRule(Import &import, po_file_t po) {
   const std::string rule = HeaderField(po, "Plural-Forms");
-  if (rule.empty()) return;
+  // A POT file's placeholder, "nplurals=INTEGER; plural=EXPRESSION;", is no rule.
+  if (rule.empty() || rule.find("nplurals=INTEGER") != std::string::npos) return;
   const auto converted = import.convert.Convert(rule);
   const auto lines = converted ? BlockLines(*converted) : std::nullopt;
   if (!lines) {

@@ -160,7 +160,8 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
 
 TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {
   TempFile pot(
-      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n\n"
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n"
+      "\"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n\"\n\n"
       "msgid \"Hello %1:s\"\nmsgstr \"\"\n",
       "messages.pot");
   const ToolRun run = RunTool({"import-po", pot.path()});
