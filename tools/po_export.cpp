@@ -34,6 +34,17 @@ no star, nothing between a number and its colon: %1:s becomes %1$s), and
 that gettext's format check then accepts, is converted and marked c-format;
 any other message is written as it stands and marked no-c-format.
 
+A plural message (a pair with plural forms or an English plural) gets its
+English plural as msgid_plural (the English text where the file gives none,
+reported) and its forms as msgstr[0], msgstr[1], ...: exactly as many as
+the plural rule's nplurals, so that msgfmt --check accepts the file. A pair
+with fewer forms gets empty ones, and the forms of a pair with more are left
+out; both are reported. An empty block gives an empty form. The header's
+Plural-Forms is the table's rule, written "nplurals=N; plural=EXPRESSION;"
+(the default rule when the file has none or its rule is malformed); a rule
+that selects a form at or above nplurals, which gettext refuses, is written
+"plural=(EXPRESSION) < N ? (EXPRESSION) : 0;", which selects the same forms.
+
 Options:
   --charset NAME     the code page of the file's texts, declared in the PO
                      header (default CP1252); the bytes are written as they are
@@ -44,8 +55,9 @@ A translation that gettext does not accept whatever its marks (msgid and
 msgstr must both end with a line feed or neither, and both begin with one or
 neither) is left out, kept in a comment of the message, and reported.
 
-Reports go to standard error. Exit status: 0, 1 when a translation was left
-out, 2 when a file cannot be read or written or on a usage error.
+Reports go to standard error. Exit status: 0, 1 when a translation or a
+plural form was left out, 2 when a file cannot be read or written or on a
+usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output", 'o', true}};
@@ -124,34 +136,69 @@ std::string SetMessage(po_message_t message, po_message_iterator_t at, const Mes
 }
 
 // The plural rule that the table uses, written as a PO header writes it:
-// "nplurals=N; plural=EXPRESSION;", with its number of forms.
+// "nplurals=N; plural=EXPRESSION;", with its number of forms. gettext
+// refuses a rule that selects a form at or above nplurals for some n, where
+// the table (and gettext's own lookup) shows form 0: such a rule is written
+// so that it selects form 0 there itself. One that divides by zero is
+// written as it stands (gettext refuses it, and its lookups crash), and
+// `check_text` is a rule of as many forms that gettext's message checks accept.
 struct PoRule {
   std::string text;
+  std::string check_text;
   std::uint32_t nplurals;
 };
 
-PoRule TableRule(const Scan &scan) {
+PoRule TableRule(const std::string &path, const Scan &scan) {
   PluralRule rule;
   if (!scan.has_rule || ParsePluralForms(scan.rule.data(), scan.rule.size(), rule) != PluralRuleStatus::kParsed) {
-    return {RuleText(scan, false), DefaultPluralRule().nplurals};
+    const std::string text = RuleText(scan, false);
+    return {text, text, DefaultPluralRule().nplurals};
   }
   const std::uint32_t nplurals = rule.nplurals;
+  bool divides_by_zero = false, beyond = false;
+  std::uint64_t first_beyond = 0;
+  for (std::uint64_t n = 0; n <= kRuleCheckedUpTo && !divides_by_zero; ++n) {
+    bool divided = false;
+    const std::uint64_t value = EvaluatePluralRule(rule, n, &divided);
+    divides_by_zero = divided;
+    if (value >= nplurals && !beyond) {
+      beyond = true;
+      first_beyond = n;
+    }
+  }
   ReleasePluralRule(rule);
   // The expression as the rule reads it: from the first "plural=" to the
   // first ';' or line feed after it, or the end of the text.
   const std::string text = scan.rule.substr(0, scan.rule.find('\0'));
   const std::size_t start = text.find("plural=") + std::strlen("plural=");
   const std::string expression = text.substr(start, text.find_first_of(";\n", start) - start);
-  return {"nplurals=" + std::to_string(nplurals) + "; plural=" + expression + ";", nplurals};
+  const std::string forms = "nplurals=" + std::to_string(nplurals) + "; plural=";
+  if (divides_by_zero) {
+    Warn(path, scan.rule_line,
+         "the plural rule divides by zero, which gettext refuses: msgfmt will not accept the PO file");
+    return {forms + expression + ";", forms + "n%" + std::to_string(nplurals) + ";", nplurals};
+  }
+  if (!beyond) return {forms + expression + ";", forms + expression + ";", nplurals};
+  const std::string bounded = forms + "(" + expression + ") < " + std::to_string(nplurals) + " ? (" + expression +
+                              ") : 0;";
+  Warn(path, scan.rule_line,
+       "the plural rule selects a form at or above nplurals for n = " + std::to_string(first_beyond) +
+           ", which gettext refuses: the PO header gets it as \"" + bounded + "\", which selects form 0 there, as "
+           "the table does");
+  return {bounded, bounded, nplurals};
+}
+
+void SetHeader(po_message_t header, const std::string &charset, const std::string &rule) {
+  const std::string fields = "MIME-Version: 1.0\nContent-Type: text/plain; charset=" + charset +
+                             "\nContent-Transfer-Encoding: 8bit\nPlural-Forms: " + rule +
+                             "\nX-Generator: quorvin " + QUORVIN_VERSION + "\n";
+  po_message_set_msgstr(header, fields.c_str());
 }
 
 po_message_t HeaderMessage(const std::string &charset, const std::string &rule) {
   po_message_t header = po_message_create();
   po_message_set_msgid(header, "");
-  const std::string fields = "MIME-Version: 1.0\nContent-Type: text/plain; charset=" + charset +
-                             "\nContent-Transfer-Encoding: 8bit\nPlural-Forms: " + rule +
-                             "\nX-Generator: quorvin " + QUORVIN_VERSION + "\n";
-  po_message_set_msgstr(header, fields.c_str());
+  SetHeader(header, charset, rule);
   return header;
 }
 
@@ -248,10 +295,13 @@ int Run(const CommandLine &line) {
   ReportLeftOut(path, *scan, winners);
   po_file_t po = po_file_create();
   po_message_iterator_t at = po_message_iterator(po, nullptr);
-  const PoRule rule = TableRule(*scan);
-  po_message_insert(at, HeaderMessage(line.Value("charset", "CP1252"), rule.text));
+  const PoRule rule = TableRule(path, *scan);
+  const std::string charset = line.Value("charset", "CP1252");
+  po_message_t header = HeaderMessage(charset, rule.check_text);
+  po_message_insert(at, header);
   const int left_out = AddPairs(at, path, *scan, winners.pairs, rule.nplurals);
   po_message_iterator_free(at);
+  if (rule.check_text != rule.text) SetHeader(header, charset, rule.text);
 
   PoProblems problems;
   const std::string output = line.Value("output", "-");

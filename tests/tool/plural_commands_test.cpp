@@ -211,6 +211,40 @@ TEST(PluralPoExport, WritesTheDefaultRuleWithoutOne) {
   EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "' 2>/dev/null"), 0);
 }
 
+TEST(PluralPoExport, BoundsARuleThatGettextRefusesForItsRangeAndReportsOneThatDividesByZero) {
+  struct RuleCase {
+    std::string rule;
+    std::string header;  // the Plural-Forms value written
+    int msgfmt_status;
+    std::string report;
+  };
+  const RuleCase cases[] = {
+      {"nplurals=2; plural=n%3;", "nplurals=2; plural=(n%3) < 2 ? (n%3) : 0;", 0,
+       "1: warning: the plural rule selects a form at or above nplurals for n = 2, which gettext refuses"},
+      {"nplurals=2; plural=n/(n-5);", "nplurals=2; plural=n/(n-5);", 1,
+       "1: warning: the plural rule divides by zero, which gettext refuses"},
+  };
+  for (const RuleCase &c : cases) {
+    TempFile file(":PLURAL-FORMS:\n" + c.rule + "\n\n:ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
+                  ":TRANSLATED:\nf0\n\n:PLURAL:\nf1\n\n");
+    const Exported exported = Export(file);
+    EXPECT_EQ(exported.run.status, 0) << c.rule;
+    EXPECT_NE(WithoutPath(exported.run.err, file.path()).find(c.report), std::string::npos) << exported.run.err;
+    EXPECT_NE(exported.po.find("\"Plural-Forms: " + c.header + "\\n\""), std::string::npos) << exported.po;
+    EXPECT_NE(exported.po.find("msgstr[0] \"f0\"\nmsgstr[1] \"f1\""), std::string::npos) << exported.po;
+    const std::string po = (file.directory() / "out.po").string();
+    EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "' 2>/dev/null") != 0, c.msgfmt_status != 0) << c.rule;
+    // The rule written selects what the file's rule selects.
+    const std::string back = (file.directory() / "back.txt").string();
+    ASSERT_EQ(RunTool({"import-po", "--output", back, po}).status, 0);
+    for (const char *n : {"0", "1", "2", "4", "5", "6", "7", "8"}) {
+      EXPECT_EQ(RunTool({"find", "-p", n, back, "file", "files"}).out,
+                RunTool({"find", "-p", n, file.path(), "file", "files"}).out)
+          << c.rule << " n=" << n;
+    }
+  }
+}
+
 TEST(PluralPoRoundTrip, ExportThenImportGivesTheSameTable) {
   // Forms that look like headers, escapes, an empty plural block, an
   // untranslated message, and forms without the English plural's number.
