@@ -64,7 +64,7 @@ TableMemory MeasureTableMemory(const std::string &path) {
 }
 
 void RegisterMemory(const Catalogue &c, const TableMemory &m) {
-  benchmark::RegisterBenchmark(("memory/quorvin/" + std::to_string(c.size)).c_str(), [&c, m](benchmark::State &state) {
+  benchmark::RegisterBenchmark(("memory/quorvin/" + c.label).c_str(), [&c, m](benchmark::State &state) {
     if (!m.loaded) {
       state.SkipWithError(("QuorvinCreate failed on " + c.quorvin_file).c_str());
       return;
