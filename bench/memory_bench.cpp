@@ -77,7 +77,8 @@ void RegisterMemory(const Catalogue &c, const TableMemory &m) {
     state.counters["peak"] = m.peak;
     state.counters["texts"] = texts;
     state.counters["entries"] = entries;
-    // The target: held <= 1.2 * texts + entries.
+    state.counters["pairs"] = static_cast<double>(c.size);
+    // The target: resident <= 1.2 * texts + 16 bytes per pair.
     state.counters["ratio"] = (m.held - entries) / texts;
   })->Iterations(1);
 }

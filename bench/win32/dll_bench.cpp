@@ -3,7 +3,7 @@
 //
 //   quorvin_dll_bench --data=DIR [--sizes=1000,10000,...] [--real=NAME,...]
 //                     [--dll=PATH] [--variant=LABEL=PATH] [--repetitions=9]
-//                     [--min-time=0.2] [--out=FILE.json] [--smoke]
+//                     [--min-time=0.2] [--only=PREFIX,...] [--out=FILE.json] [--smoke]
 //
 // DIR is made by bench/prepare_data.sh (the .mo files are not needed here).
 // The harness loads the DLL by name as a host does (LoadLibraryA and
@@ -20,7 +20,9 @@
 //       conversions without lookup or positions: the C99 snprintf of
 //       mingw-w64 that the DLL formats with, and msvcrt's _snprintf
 // --variant adds load/LABEL/N: QuorvinCreate of another build of the DLL
-// (a copy under another file name), loaded into the same process.
+// (a copy under another file name), loaded into the same process. --only
+// keeps the benchmarks whose names start with one of the prefixes (load/,
+// say).
 //
 // Before anything is timed, every pair, every miss and the formatted message
 // are checked against each peer, and the run stops at the first wrong
@@ -365,6 +367,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> variants;  // label, path
   int rounds = 9;
   double min_time = 0.2;
+  std::vector<std::string> only;  // name prefixes; empty: every benchmark
   std::string out;
   bool smoke = false;
 };
@@ -406,6 +409,8 @@ Options ParseOptions(int argc, char **argv) {
       o.rounds = std::max(1, std::atoi(v.c_str()));
     } else if (Value(arg, "--min-time=", v)) {
       o.min_time = std::atof(v.c_str());
+    } else if (Value(arg, "--only=", v)) {
+      o.only = List(v);
     } else if (Value(arg, "--out=", v)) {
       o.out = v;
     } else if (arg == "--smoke") {
@@ -456,6 +461,12 @@ int main(int argc, char **argv) {
                  s->catalogue.size);
 
     std::vector<Benchmark> benchmarks = Benchmarks(dll, crt, *s, variants);
+    if (!options.only.empty()) {
+      std::erase_if(benchmarks, [&options](const Benchmark &b) {
+        return std::none_of(options.only.begin(), options.only.end(),
+                            [&b](const std::string &prefix) { return b.name.rfind(prefix, 0) == 0; });
+      });
+    }
     RunRounds(benchmarks, options.rounds, options.min_time, seed);
     for (Benchmark &b : benchmarks) {
       std::printf("%-36s %12.1f ns  (%lld iterations, %zu rounds)\n", b.name.c_str(), Median(b.ns_per_op),
