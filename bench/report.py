@@ -407,9 +407,10 @@ pairs, reading the file with `fgets` through `msvcrt.dll` (the DLL's own C runti
 binary mode for comparison), and `snprintf` of the two conversions without lookup: mingw-w64's C99
 `snprintf`, which the DLL formats with, and msvcrt's `_snprintf`. Each figure is the median of
 {rounds} rounds, each round running every benchmark once in a newly shuffled order, in wall-clock
-time (`QueryPerformanceCounter`). Wine's msvcrt and its file reading are Wine's own, on top of
-Linux, not Windows': the `fgets` floor and `_snprintf` here are not what they cost on Windows, and
-the ratios against them carry over less than those against the hash map. The two SSE2 rows
+time (`QueryPerformanceCounter`). Wine's msvcrt is Wine's own implementation, reading files
+through Linux's system calls, not the one that Windows ships: the `fgets` floor and `_snprintf`
+here are not what they cost on Windows, and the ratios against them carry over less than those
+against the hash map and mingw-w64's `snprintf`. The two SSE2 rows
 compare scratch builds of the DLL in the same process: SSE2 compiled into the line reader and its
 line-feed marking only (what choosing the marking at run time would give on a CPU with SSE2), and
 `-msse2` for the whole DLL. The ratios, one column per catalogue (in bold: a target not met):
