@@ -16,4 +16,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 exec "$(dirname "$0")/apt-install.sh" cmake g++-mingw-w64-i686 googletest wine wine32:i386 \
-  llvm clang lld xvfb imagemagick
+  llvm clang lld xvfb imagemagick python3
