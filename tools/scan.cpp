@@ -130,7 +130,7 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
     pair.english.assign(entry.english, entry.english_length);
     pair.translated.assign(entry.translated, entry.translated_length);
     for (std::size_t i = 1; i < entry.form_count; ++i) {
-      pair.plural_forms.emplace_back(entry.forms[i].text(), entry.forms[i].length());
+      pair.plural_forms.emplace_back(entry.plural_forms[i - 1].text(), entry.plural_forms[i - 1].length());
     }
     pair.untranslated = entry.untranslated;
   }
