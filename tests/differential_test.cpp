@@ -6,11 +6,13 @@
 // options between an English block and its translation.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
+#include "support/temp_file.h"
 
 namespace quorvin::testing {
 namespace {
@@ -98,6 +100,64 @@ TEST(Differential, LargeFilesReadInManyBlocks) {
     }
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
+  }
+}
+
+// Files over one read block with a byte that needs care at every offset from
+// 260 bytes before a block boundary to 5 after it, 2 bytes into its line and
+// as the last byte of the line's first 255-byte piece: the piece that holds
+// it, or the 300-byte line after it, is built across the two blocks at each
+// alignment. A header line is placed the same way. The boundary at 64 KiB
+// is in an LF file, the one at 128 KiB in a CR LF file.
+struct EdgeCase {
+  const char *name;
+  std::string bytes;  // at the offset; a header is a line of its own
+  bool header;
+};
+
+// Comment lines (outside any block) up to `size` bytes and beyond.
+std::string Comments(std::size_t size, const std::string &end) {
+  std::string comments;
+  while (comments.size() < size) comments += "# " + std::to_string(comments.size()) + std::string(200, '.') + end;
+  return comments;
+}
+
+// `comments` cut to a line end, then one more comment line: `edge.bytes`
+// lands at `at`.
+std::string EdgeFile(const std::string &comments, std::size_t at, const EdgeCase &edge, std::size_t into_line,
+                     const std::string &end) {
+  const std::string lead =
+      ":ENGLISH:" + end + "probe" + end + end + (edge.header ? "" : ":TRANSLATED:" + end + std::string(into_line, 'x'));
+  const std::size_t start = at - lead.size();
+  std::string file = comments.substr(0, comments.rfind(end, start - 2 * end.size() - 1) + end.size());
+  file += std::string(start - file.size() - end.size(), '#') + end;
+  return file + lead + edge.bytes + std::string(300, 't') + end + end + PairRecord("after", "danach");
+}
+
+TEST(Differential, EveryOffsetAroundABlockBoundary) {
+  const EdgeCase edges[] = {{"CR LF", "\r\n", false},      {"lone CR", "\r", false},
+                            {"Ctrl-Z", "\x1a", false},      {"NUL", std::string(1, '\0'), false},
+                            {"escape", "\\x41\\", false}, {"header", ":TRANSLATED:\n", true}};
+  constexpr std::size_t kBlock = 64 * 1024;
+  TempFile fixture("");
+  for (std::size_t boundary : {kBlock, 2 * kBlock}) {
+    const std::string end = boundary == kBlock ? "\n" : "\r\n";
+    const std::string comments = Comments(boundary, end);
+    for (const EdgeCase &edge : edges) {
+      for (std::size_t into_line : {2, 254}) {
+        if (edge.header && into_line != 2) continue;
+        for (std::size_t at = boundary - 260; at <= boundary + 5; ++at) {
+          const std::string file = EdgeFile(comments, at, edge, into_line, end);
+          ASSERT_EQ(file.compare(at, edge.bytes.size(), edge.bytes), 0);
+          std::ofstream(fixture.path(), std::ios::binary | std::ios::trunc) << file;
+          TranslationTable *table = QuorvinCreate(fixture.path());
+          const Pairs loaded = TablePairs(table);
+          QuorvinDestroy(table);
+          ASSERT_EQ(loaded, ReferenceLoad(file)) << edge.name << " at " << at << " (" << static_cast<long>(at - boundary)
+                                                 << " from the boundary), " << into_line << " bytes into its line";
+        }
+      }
+    }
   }
 }
 
