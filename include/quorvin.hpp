@@ -617,7 +617,7 @@ std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const A
 // two pointers, and no table is loaded or destroyed under the lock.
 class language {
  public:
-  language() noexcept = default;
+  language() = default;
   language(const language &) = delete;
   language &operator=(const language &) = delete;
   // No thread may use the language any more; Quorvin_Global_Object is set
