@@ -6,11 +6,14 @@
 // options between an English block and its translation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
+#include "support/temp_file.h"
 
 namespace quorvin::testing {
 namespace {
@@ -98,6 +101,95 @@ TEST(Differential, LargeFilesReadInManyBlocks) {
     }
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
+  }
+}
+
+// Files over one read block with a byte that needs care at every offset from
+// 260 bytes before a block boundary to 5 after it, 2 bytes into its line and
+// as the last byte of the line's first 255-byte piece: the piece that holds
+// it, or the 300-byte line after it, is built across the two blocks at each
+// alignment. A header line is placed the same way. The boundary at 64 KiB
+// is in an LF file, the one at 128 KiB in a CR LF file.
+struct EdgeCase {
+  const char *name;
+  std::string bytes;  // at the offset; a header is a line of its own
+  bool header;
+};
+
+// The pair whose text holds `edge.bytes`, at `offset`, and a pair after it.
+struct Probe {
+  std::string bytes;
+  std::size_t offset;
+};
+
+Probe MakeProbe(const EdgeCase &edge, std::size_t into_line, const std::string &end) {
+  const std::string lead =
+      ":ENGLISH:" + end + "probe" + end + end + (edge.header ? "" : ":TRANSLATED:" + end + std::string(into_line, 'x'));
+  return {lead + edge.bytes + std::string(300, 't') + end + end + PairRecord("after", "danach"), lead.size()};
+}
+
+// Comment lines (outside any block) of about 200 bytes, up to `size` bytes and beyond.
+std::string Comments(std::size_t size, const std::string &end) {
+  std::string comments;
+  while (comments.size() < size) comments += "# " + std::to_string(comments.size()) + std::string(200, '.') + end;
+  return comments;
+}
+
+// The fixture file: `comments` up to their last line end before `start`, a
+// line of '#'s up to `start`, then `probe`. Only what follows the comments
+// is written again while they stay the same.
+class EdgeFile {
+ public:
+  explicit EdgeFile(const std::string &comments, const std::string &end) : comments_(comments), end_(end) {}
+
+  const std::string &Write(std::size_t start, const std::string &probe) {
+    const std::size_t kept = comments_.rfind(end_, start - 2 * end_.size() - 1) + end_.size();
+    bytes_.assign(comments_, 0, kept);
+    bytes_ += std::string(start - kept - end_.size(), '#') + end_ + probe;
+    if (kept != written_) {
+      std::ofstream(fixture_.path(), std::ios::binary | std::ios::trunc) << bytes_;
+    } else {
+      std::fstream(fixture_.path(), std::ios::binary | std::ios::in | std::ios::out).seekp(kept) << bytes_.substr(kept);
+      std::filesystem::resize_file(fixture_.path(), bytes_.size());
+    }
+    written_ = kept;
+    return bytes_;
+  }
+  const char *path() const { return fixture_.path(); }
+
+ private:
+  const std::string &comments_;
+  const std::string end_;
+  TempFile fixture_{""};
+  std::string bytes_;
+  std::size_t written_ = 0;  // the comments the file holds
+};
+
+TEST(Differential, EveryOffsetAroundABlockBoundary) {
+  const EdgeCase edges[] = {{"CR LF", "\r\n", false},      {"lone CR", "\r", false},
+                            {"Ctrl-Z", "\x1a", false},      {"NUL", std::string(1, '\0'), false},
+                            {"escape", "\\x41\\", false}, {"header", ":TRANSLATED:\n", true}};
+  constexpr std::size_t kBlock = 64 * 1024;
+  for (std::size_t boundary : {kBlock, 2 * kBlock}) {
+    const std::string end = boundary == kBlock ? "\n" : "\r\n";
+    const std::string comments = Comments(boundary, end);
+    EdgeFile file(comments, end);
+    for (const EdgeCase &edge : edges) {
+      for (std::size_t into_line : {2, 254}) {
+        if (edge.header && into_line != 2) continue;
+        const Probe probe = MakeProbe(edge, into_line, end);
+        // Comment lines add nothing to a table: the reference reads the probe alone.
+        const Pairs expected = ReferenceLoad(probe.bytes);
+        for (std::size_t at = boundary - 260; at <= boundary + 5; ++at) {
+          ASSERT_EQ(file.Write(at - probe.offset, probe.bytes).compare(at, edge.bytes.size(), edge.bytes), 0);
+          TranslationTable *table = QuorvinCreate(file.path());
+          const Pairs loaded = TablePairs(table);
+          QuorvinDestroy(table);
+          ASSERT_EQ(loaded, expected) << edge.name << " at " << at << " (" << static_cast<long>(at - boundary)
+                                      << " from the boundary), " << into_line << " bytes into its line";
+        }
+      }
+    }
   }
 }
 
