@@ -5,7 +5,7 @@ namespace {
 
 constexpr const Command *kCommands[] = {
     &kCheckCommand, &kDumpCommand,     &kFindCommand,
-    &kFormatCommand, &kExportPoCommand, &kImportPoCommand,
+    &kFormatCommand, &kExportPoCommand, &kImportPoCommand, &kUpdateCommand,
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ extern const Command kFindCommand;      // find.cpp
 extern const Command kFormatCommand;    // format_cmd.cpp
 extern const Command kExportPoCommand;  // po_export.cpp
 extern const Command kImportPoCommand;  // po_import.cpp
+extern const Command kUpdateCommand;    // update.cpp
 
 // The table, in the order that the main help lists it.
 std::span<const Command *const> Commands();

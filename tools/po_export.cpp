@@ -1,7 +1,10 @@
 // quorvin export-po: a translation file as a PO file, for the editors,
 // translation memories and merge tools of the gettext world.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,26 +16,28 @@
 #include "pair_checks.h"
 #include "plural_checks.h"
 #include "po_support.h"
-#include "positional.h"
+#include "po_comments.h"
 #include "scan.h"
 #include "table_view.h"
 
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [--output FILE.po] FILE
+constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [--language LL] [--output FILE.po] FILE
 
 Writes the pairs of the translation file FILE as a PO file: the English text
-as msgid, the translation as the file gives it (before any pseudo-
-translation; empty for an empty translated block) as msgstr, the line of the
-English block as a reference. Of the pairs that give one English text, only
-the one that lookups return is written; the others are reported.
+as msgid, byte for byte as the application has it (so that msgmerge and
+translation memories match it), the translation as the file gives it (before
+any pseudo-translation; empty for an empty translated block) as msgstr. Of
+the pairs that give one English text, only the one that lookups return is
+written; the others are reported. A message with placeholders gets the
+extracted comment "placeholders: %1:s %2:d".
 
-A message whose English text and translation both convert to the POSIX
-positional form and back byte for byte (numbers used consecutively from 1,
-no star, nothing between a number and its colon: %1:s becomes %1$s), and
-that gettext's format check then accepts, is converted and marked c-format;
-any other message is written as it stands and marked no-c-format.
+What import-po kept in comment lines comes back: the header's fields (with
+this charset and the table's plural rule), translator and extracted
+comments, references (else the line of the English block), flags, fuzzy
+proposals (as a fuzzy message, while the translated blocks are empty) and
+the messages that the application dropped (as obsolete messages).
 
 A plural message (a pair with plural forms or an English plural) gets its
 English plural as msgid_plural (the English text where the file gives none,
@@ -48,19 +53,22 @@ that selects a form at or above nplurals, which gettext refuses, is written
 Options:
   --charset NAME     the code page of the file's texts, declared in the PO
                      header (default CP1252); the bytes are written as they are
+  --language LL      the header's Language (else the one import-po kept, or
+                     und, undetermined)
   -o, --output FILE  write there instead of standard output
   -h, --help         show this help
 
-A translation that gettext does not accept whatever its marks (msgid and
-msgstr must both end with a line feed or neither, and both begin with one or
-neither) is left out, kept in a comment of the message, and reported.
+gettext requires msgid and msgstr both to begin with a line feed or
+neither, and both to end with one or neither: a translation that does not is
+written with the line feeds its msgid has, and kept as it stands in the
+translator comment "quorvin msgstr: TEXT", which import-po reads back.
 
 Reports go to standard error. Exit status: 0, 1 when a translation or a
 plural form was left out, 2 when a file cannot be read or written or on a
 usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output", 'o', true}};
+constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"language", 0, true}, {"output", 'o', true}};
 
 void Warn(const std::string &path, int line, const std::string &text) {
   Print(stderr, path, {line, Severity::kWarning, text});
@@ -94,44 +102,78 @@ void SetTexts(po_message_t message, const MessageTexts &texts) {
   }
 }
 
-// The texts in POSIX form, when every one of them converts.
-std::optional<MessageTexts> PosixTexts(const MessageTexts &texts) {
-  MessageTexts posix;
-  auto convert = [](const std::string &text, std::string &out) {
-    const auto converted = ToPosix(text);
-    if (converted) out = *converted;
-    return converted.has_value();
-  };
-  if (!convert(texts.english, posix.english)) return std::nullopt;
-  if (texts.english_plural && !convert(*texts.english_plural, posix.english_plural.emplace())) return std::nullopt;
-  for (const std::string &form : texts.forms) {
-    if (!convert(form, posix.forms.emplace_back())) return std::nullopt;
+// The comment lines that the message gets from the translation file's
+// comments and its own texts.
+void SetComments(po_message_t message, const std::string &path, const ScannedPair &pair, const EntryComments &kept,
+                 const std::vector<std::string> &exact) {
+  std::string translator, extracted;
+  for (const std::string &t : kept.translator) translator += t + "\n";
+  for (std::size_t k = 0; k < exact.size(); ++k) {
+    if (exact[k].empty()) continue;
+    translator += std::string(kExactPrefix) + (k ? "[" + std::to_string(k) + "]" : "") + ": " + exact[k] + "\n";
   }
-  return posix;
+  for (const std::string &e : kept.extracted) {
+    if (!e.starts_with(kPlaceholderPrefix)) extracted += e + "\n";
+  }
+  if (const std::string placeholders = PlaceholderComment(pair.english); !placeholders.empty()) {
+    extracted += placeholders + "\n";
+  }
+  po_message_set_comments(message, translator.c_str());
+  po_message_set_extracted_comments(message, extracted.c_str());
+  if (kept.references.empty()) po_message_add_filepos(message, path.c_str(), static_cast<std::size_t>(pair.english_line));
+  for (const std::string &r : kept.references) {
+    const std::size_t colon = r.rfind(':');
+    const bool numbered = colon != std::string::npos && colon + 1 < r.size() &&
+                          r.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+    po_message_add_filepos(message, (numbered ? r.substr(0, colon) : r).c_str(),
+                           numbered ? std::stoul(r.substr(colon + 1)) : static_cast<std::size_t>(-1));
+  }
+  if (kept.prev_msgctxt) po_message_set_prev_msgctxt(message, kept.prev_msgctxt->c_str());
+  if (kept.prev_msgid) po_message_set_prev_msgid(message, kept.prev_msgid->c_str());
+  if (kept.prev_msgid_plural) po_message_set_prev_msgid_plural(message, kept.prev_msgid_plural->c_str());
 }
 
-// The message's texts in POSIX form when all convert and gettext accepts
-// them as c-format; otherwise the texts as they stand, no-c-format. A
-// translation that gettext does not accept even so (msgid and msgstr must
-// both end with a line feed or neither, and both begin with one or
-// neither) is left out, kept in a comment; the problem is returned.
-std::string SetMessage(po_message_t message, po_message_iterator_t at, const MessageTexts &texts) {
-  if (const auto posix = PosixTexts(texts)) {
-    SetTexts(message, *posix);
-    po_message_set_format(message, "c-format", 1);
-    if (Problem(message, at).empty()) return "";
+// The flags that the translation file kept: the format flags, and a range.
+void SetFlags(po_message_t message, const std::vector<std::string> &flags, bool on) {
+  for (const std::string &flag : flags) {
+    int min = 0, max = 0;
+    if (std::sscanf(flag.c_str(), "range: %d..%d", &min, &max) == 2) {
+      if (on) po_message_set_range(message, min, max);
+    } else if (flag.ends_with("-format") && !flag.starts_with("no-")) {
+      po_message_set_format(message, flag.c_str(), on ? 1 : 0);
+    }
+  }
+}
+
+// The message's texts as they stand, each form with the line feeds that
+// gettext requires of it (the forms that differ kept exactly in a comment),
+// with the translation file's comments and flags. A translation that
+// gettext does not accept even so (its format flags taken away) is left
+// out, kept in a comment; the problem is returned.
+std::string SetMessage(po_message_t message, po_message_iterator_t at, const std::string &path,
+                       const ScannedPair &pair, MessageTexts texts, const EntryComments &kept) {
+  std::vector<std::string> exact;
+  for (std::size_t k = 0; k < texts.forms.size(); ++k) {
+    const std::string agreeing = AgreeingLineFeeds(texts.forms[k], texts.english);
+    if (agreeing == texts.forms[k]) continue;
+    exact.resize(texts.forms.size());
+    for (unsigned char c : texts.forms[k]) AppendEscaped(exact[k], c, false);
+    texts.forms[k] = agreeing;
   }
   SetTexts(message, texts);
-  po_message_set_format(message, "c-format", 0);
+  SetComments(message, path, pair, kept, exact);
+  SetFlags(message, kept.flags, true);
   std::string problem = Problem(message, at);
   if (problem.empty()) return "";
-  std::string kept;
-  for (const std::string &form : texts.forms) kept += (kept.empty() ? "" : " | ") + Quote(form, 200);
-  MessageTexts left_out = texts;
-  for (std::string &form : left_out.forms) form.clear();
-  SetTexts(message, left_out);
-  po_message_set_comments(message, ("quorvin: translation left out, as gettext does not accept "
-                                    "it: " + kept + "\n").c_str());
+  SetFlags(message, kept.flags, false);
+  if (Problem(message, at).empty()) return "";
+  std::string kept_text;
+  for (const std::string &form : texts.forms) kept_text += (kept_text.empty() ? "" : " | ") + Quote(form, 200);
+  for (std::string &form : texts.forms) form.clear();
+  SetTexts(message, texts);
+  std::string comments = po_message_comments(message);
+  po_message_set_comments(message, (comments + "quorvin: translation left out, as gettext does not accept "
+                                    "it: " + kept_text + "\n").c_str());
   return problem;
 }
 
@@ -146,6 +188,7 @@ struct PoRule {
   std::string text;
   std::string check_text;
   std::uint32_t nplurals;
+  bool as_written = false;  // the rule block's text is the rule as gettext takes it
 };
 
 PoRule TableRule(const std::string &path, const Scan &scan) {
@@ -178,7 +221,7 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
          "the plural rule divides by zero, which gettext refuses: msgfmt will not accept the PO file");
     return {forms + expression + ";", forms + "n%" + std::to_string(nplurals) + ";", nplurals};
   }
-  if (!beyond) return {forms + expression + ";", forms + expression + ";", nplurals};
+  if (!beyond) return {forms + expression + ";", forms + expression + ";", nplurals, true};
   const std::string bounded = forms + "(" + expression + ") < " + std::to_string(nplurals) + " ? (" + expression +
                               ") : 0;";
   Warn(path, scan.rule_line,
@@ -188,18 +231,68 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
   return {bounded, bounded, nplurals};
 }
 
-void SetHeader(po_message_t header, const std::string &charset, const std::string &rule) {
-  const std::string fields = "MIME-Version: 1.0\nContent-Type: text/plain; charset=" + charset +
-                             "\nContent-Transfer-Encoding: 8bit\nPlural-Forms: " + rule +
-                             "\nX-Generator: quorvin " + QUORVIN_VERSION + "\n";
-  po_message_set_msgstr(header, fields.c_str());
+// The header: the fields that the translation file kept, in their order,
+// with the charset and the plural rule of this export, and the fields that
+// gettext's tools require added where it kept none.
+// Now, as a PO header gives its dates.
+std::string RevisionDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+  return text;
 }
 
-po_message_t HeaderMessage(const std::string &charset, const std::string &rule) {
-  po_message_t header = po_message_create();
-  po_message_set_msgid(header, "");
-  SetHeader(header, charset, rule);
-  return header;
+struct HeaderValues {
+  std::string project;   // for a file without kept fields: its name
+  std::string language;  // --language, or empty
+  std::string charset;
+};
+
+void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues &values, const std::string &rule,
+               const std::string &file_rule) {
+  const std::string &charset = values.charset;
+  const std::string content_type = "text/plain; charset=" + charset;
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (const std::string &line : kept.header_fields) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+    fields.emplace_back(line.substr(0, colon), value);
+  }
+  auto set = [&](const std::string &name, const std::string &value, bool replace) {
+    for (auto &[n, v] : fields) {
+      if (n != name) continue;
+      if (replace) v = value;
+      return;
+    }
+    fields.emplace_back(name, value);
+  };
+  set("Project-Id-Version", values.project, false);
+  set("PO-Revision-Date", RevisionDate(), false);
+  set("Last-Translator", "", false);
+  set("Language-Team", "", false);
+  // "und", undetermined, where neither the file nor --language names one.
+  set("Language", values.language.empty() ? "und" : values.language, !values.language.empty());
+  set("MIME-Version", "1.0", false);
+  // The kept value when it is the table's rule block, as it was written.
+  const bool same_rule = std::any_of(fields.begin(), fields.end(), [&](const auto &f) {
+    return f.first == "Plural-Forms" && f.second == file_rule;
+  });
+  auto type = std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.first == "Content-Type"; });
+  if (type == fields.end() || type->second.find("charset=" + charset) == std::string::npos) {
+    set("Content-Type", content_type, true);
+  }
+  set("Content-Transfer-Encoding", "8bit", false);
+  if (!same_rule) set("Plural-Forms", rule, true);
+  if (kept.header_fields.empty()) set("X-Generator", std::string("quorvin ") + QUORVIN_VERSION, false);
+  std::string text, comments;
+  for (const auto &[name, value] : fields) text += name + ": " + value + "\n";
+  for (const std::string &c : kept.header_comments) comments += c + "\n";
+  po_message_set_msgstr(header, text.c_str());
+  po_message_set_comments(header, comments.c_str());
 }
 
 // The pair's texts for the PO file: a plural message gets exactly nplurals
@@ -241,30 +334,67 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
   return texts;
 }
 
+// The pair's texts as the file has them, or, for a pair whose translated
+// blocks are all empty, the fuzzy proposal kept beside it (as many forms as
+// the message has). `fuzzy`: the proposal was taken.
+MessageTexts WithProposal(const ScannedPair &pair, MessageTexts texts, const EntryComments &kept, bool &fuzzy) {
+  const bool empty = IsPluralPair(pair) ? std::all_of(texts.forms.begin(), texts.forms.end(),
+                                                      [](const std::string &f) { return f.empty(); })
+                                        : pair.empty_block;
+  fuzzy = empty && !kept.fuzzy.empty();
+  if (!fuzzy) return texts;
+  for (std::size_t k = 0; k < texts.forms.size(); ++k) texts.forms[k] = k < kept.fuzzy.size() ? kept.fuzzy[k] : "";
+  return texts;
+}
+
 // The pairs that lookups return; the count of translations left out.
-int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan,
+int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan, const FileComments &comments,
              const std::vector<std::size_t> &winners, std::uint32_t nplurals) {
   int left_out = 0;
+  const EntryComments none;
   for (std::size_t w : winners) {
     const ScannedPair &pair = scan.pairs[w];
     if (pair.english.empty()) {  // the msgid of a PO file's header
       Warn(path, pair.english_line, "the empty English text is not exported");
       continue;
     }
+    const auto found = comments.entries.find(pair.english_line);
+    const EntryComments &kept = found == comments.entries.end() ? none : found->second;
     po_message_t message = po_message_create();
-    po_message_add_filepos(message, path.c_str(), static_cast<std::size_t>(pair.english_line));
-    bool dropped = false;
-    const MessageTexts texts = PairTexts(path, pair, nplurals, dropped);
+    bool dropped = false, fuzzy = false;
+    const MessageTexts texts = WithProposal(pair, PairTexts(path, pair, nplurals, dropped), kept, fuzzy);
     if (dropped) ++left_out;
-    const std::string problem = SetMessage(message, at, texts);
+    const std::string problem = SetMessage(message, at, path, pair, texts, kept);
     if (!problem.empty()) {
       Warn(path, pair.translated_line,
            "translation " + Quote(pair.raw) + " left out (kept in a comment): " + problem);
       ++left_out;
     }
+    if (fuzzy) po_message_set_fuzzy(message, 1);
     po_message_insert(at, message);
   }
   return left_out;
+}
+
+// The messages that the application dropped, kept in the file's comments.
+void AddObsolete(po_message_iterator_t at, const FileComments &comments) {
+  for (const ObsoleteEntry &entry : comments.obsolete) {
+    po_message_t message = po_message_create();
+    po_message_set_msgid(message, entry.english.c_str());
+    std::string translator;
+    for (const std::string &t : entry.translator) translator += t + "\n";
+    po_message_set_comments(message, translator.c_str());
+    if (entry.english_plural) {
+      po_message_set_msgid_plural(message, entry.english_plural->c_str());
+      for (std::size_t k = 0; k < entry.forms.size(); ++k) {
+        po_message_set_msgstr_plural(message, static_cast<int>(k), entry.forms[k].c_str());
+      }
+    } else {
+      po_message_set_msgstr(message, entry.forms.empty() ? "" : entry.forms[0].c_str());
+    }
+    po_message_set_obsolete(message, 1);
+    po_message_insert(at, message);
+  }
 }
 
 void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &winners) {
@@ -297,11 +427,21 @@ int Run(const CommandLine &line) {
   po_message_iterator_t at = po_message_iterator(po, nullptr);
   const PoRule rule = TableRule(path, *scan);
   const std::string charset = line.Value("charset", "CP1252");
-  po_message_t header = HeaderMessage(charset, rule.check_text);
+  const FileComments comments = ReadComments(path).value_or(FileComments());
+  std::string file_rule;
+  if (rule.as_written) {
+    const std::size_t start = scan->rule.find_first_not_of(" \t"), end = scan->rule.find_last_not_of(" \t");
+    if (start != std::string::npos) file_rule = scan->rule.substr(start, end - start + 1);
+  }
+  po_message_t header = po_message_create();
+  po_message_set_msgid(header, "");
+  const HeaderValues values{std::filesystem::path(path).filename().string(), line.Value("language", ""), charset};
+  SetHeader(header, comments, values, rule.check_text, file_rule);
   po_message_insert(at, header);
-  const int left_out = AddPairs(at, path, *scan, winners.pairs, rule.nplurals);
+  const int left_out = AddPairs(at, path, *scan, comments, winners.pairs, rule.nplurals);
+  AddObsolete(at, comments);
   po_message_iterator_free(at);
-  if (rule.check_text != rule.text) SetHeader(header, charset, rule.text);
+  if (rule.check_text != rule.text) SetHeader(header, comments, values, rule.text, file_rule);
 
   PoProblems problems;
   const std::string output = line.Value("output", "-");

@@ -1,5 +1,7 @@
 // quorvin import-po: a translation file from a PO or POT file.
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "escape.h"
 #include "format/parse.h"
 #include "po_support.h"
+#include "po_comments.h"
 #include "positional.h"
 #include "table/read/options.h"
 
@@ -62,6 +65,7 @@ struct Import {
   const CharsetConversion &convert;
   std::FILE *out;
   std::string charset;
+  std::string title_source;  // the file that the first line names
   int left_out = 0;
 };
 
@@ -79,43 +83,143 @@ std::string FromPoText(po_message_t message, const char *text) {
   return ParseText(converted.c_str(), parsed) == ParseStatus::kParsed ? converted : text;
 }
 
+// The lines of a PO comment ("a\nb\n"), without their line feeds.
+std::vector<std::string> CommentLines(const char *comments) {
+  std::vector<std::string> lines;
+  std::istringstream in(comments ? comments : "");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // The message's texts as the translation file holds them: its msgid, its
-// msgid_plural (if it has one) and its msgstr or msgstr[k]; nullopt when
-// one does not convert.
+// msgid_plural (if it has one) and its msgstr or msgstr[k] (a fuzzy
+// message's as proposals, its forms empty); nullopt when one does not
+// convert.
 struct MessageTexts {
   std::string english;
   std::optional<std::string> english_plural;
   std::vector<std::string> forms;
+  std::vector<std::string> proposals;
+  bool converted_from_posix = false;
 };
 
-std::optional<MessageTexts> ConvertTexts(const Import &import, po_message_t message) {
-  auto convert = [&](const char *text) { return import.convert.Convert(FromPoText(message, text)); };
-  const bool untranslated = po_message_is_fuzzy(message);
+// The translation as export-po kept it in a "quorvin msgstr" comment, when
+// the msgstr is still what export wrote for it.
+std::string ExactForm(const std::vector<std::string> &exact, std::size_t k, const char *msgid, const char *form) {
+  if (k < exact.size() && !exact[k].empty()) {
+    const std::string text = Unescape(exact[k]);
+    if (AgreeingLineFeeds(text, msgid) == form) return text;
+  }
+  return form;
+}
+
+std::optional<MessageTexts> ConvertTexts(const Import &import, po_message_t message,
+                                         const std::vector<std::string> &exact) {
   MessageTexts texts;
-  const auto english = convert(po_message_msgid(message));
+  auto convert = [&](const std::string &text) {
+    const std::string po_text = FromPoText(message, text.c_str());
+    texts.converted_from_posix = texts.converted_from_posix || po_text != text;
+    return import.convert.Convert(po_text);
+  };
+  const bool fuzzy = po_message_is_fuzzy(message);
+  const char *msgid = po_message_msgid(message);
+  const auto english = convert(msgid);
   if (!english) return std::nullopt;
   texts.english = *english;
+  std::vector<std::string> forms;
   if (const char *plural = po_message_msgid_plural(message)) {
     texts.english_plural = convert(plural);
     if (!texts.english_plural) return std::nullopt;
     for (int k = 0; const char *form = po_message_msgstr_plural(message, k); ++k) {
-      const auto converted = convert(untranslated ? "" : form);
-      if (!converted) return std::nullopt;
-      texts.forms.push_back(*converted);
+      forms.push_back(ExactForm(exact, static_cast<std::size_t>(k), msgid, form));
     }
-    if (texts.forms.empty()) texts.forms.emplace_back();
+    if (forms.empty()) forms.emplace_back();
   } else {
-    const auto translation = convert(untranslated ? "" : po_message_msgstr(message));
-    if (!translation) return std::nullopt;
-    texts.forms.push_back(*translation);
+    forms.push_back(ExactForm(exact, 0, msgid, po_message_msgstr(message)));
+  }
+  const bool proposed = fuzzy && std::any_of(forms.begin(), forms.end(), [](const std::string &f) { return !f.empty(); });
+  for (const std::string &form : forms) {
+    const auto converted = convert(form);
+    if (!converted) return std::nullopt;
+    texts.forms.push_back(fuzzy ? "" : *converted);
+    if (proposed) texts.proposals.push_back(*converted);
   }
   return texts;
 }
 
+// A list of comment lines in the code page of the file; false when one
+// does not convert.
+bool ConvertLines(const Import &import, const std::vector<std::string> &lines, std::vector<std::string> &out) {
+  for (const std::string &line : lines) {
+    const auto converted = import.convert.Convert(line);
+    if (!converted) return false;
+    out.push_back(*converted);
+  }
+  return true;
+}
+
+// What the message carries besides its texts, in the forms of po_comments.h;
+// the "quorvin msgstr" comments of export-po go to `exact` instead.
+std::optional<EntryComments> Comments(const Import &import, po_message_t message, std::vector<std::string> &exact) {
+  EntryComments c;
+  std::vector<std::string> translator, extracted, references;
+  for (const std::string &line : CommentLines(po_message_comments(message))) {
+    std::string_view rest = line;
+    if (rest.starts_with(kExactPrefix)) {
+      rest.remove_prefix(std::strlen(kExactPrefix));
+      std::size_t k = 0;
+      if (rest.starts_with("[")) {
+        k = static_cast<std::size_t>(std::atoi(std::string(rest.substr(1)).c_str()));
+        rest.remove_prefix(std::min(rest.size(), rest.find(']') + 1));
+      }
+      if (rest.starts_with(": ") && k < 16) {
+        if (exact.size() <= k) exact.resize(k + 1);
+        exact[k] = rest.substr(2);
+        continue;
+      }
+    }
+    translator.push_back(line);
+  }
+  for (const std::string &line : CommentLines(po_message_extracted_comments(message))) {
+    if (!line.starts_with(kPlaceholderPrefix)) extracted.push_back(line);
+  }
+  for (int i = 0; po_filepos_t pos = po_message_filepos(message, i); ++i) {
+    const std::size_t line = po_filepos_start_line(pos);
+    references.push_back(std::string(po_filepos_file(pos)) +
+                         (line == static_cast<std::size_t>(-1) ? "" : ":" + std::to_string(line)));
+  }
+  if (!ConvertLines(import, translator, c.translator) || !ConvertLines(import, extracted, c.extracted) ||
+      !ConvertLines(import, references, c.references)) {
+    return std::nullopt;
+  }
+  for (const char *const *format = po_format_list(); *format; ++format) {
+    if (po_message_is_format(message, *format)) c.flags.emplace_back(*format);
+  }
+  if (int min = 0, max = 0; po_message_is_range(message, &min, &max)) {
+    c.flags.push_back("range: " + std::to_string(min) + ".." + std::to_string(max));
+  }
+  auto previous = [&](const char *text, std::optional<std::string> &out) {
+    if (!text) return true;
+    out = import.convert.Convert(text);
+    return out.has_value();
+  };
+  if (!previous(po_message_prev_msgctxt(message), c.prev_msgctxt) ||
+      !previous(po_message_prev_msgid(message), c.prev_msgid) ||
+      !previous(po_message_prev_msgid_plural(message), c.prev_msgid_plural)) {
+    return std::nullopt;
+  }
+  return c;
+}
+
 void ImportMessage(Import &import, po_message_t message) {
   if (po_message_msgctxt(message)) return LeaveOut(import, message, "it has a context");
-  const std::optional<MessageTexts> texts = ConvertTexts(import, message);
-  if (!texts) return LeaveOut(import, message, "it does not convert to " + import.charset);
+  std::vector<std::string> exact;
+  std::optional<EntryComments> comments = Comments(import, message, exact);
+  const std::optional<MessageTexts> texts = ConvertTexts(import, message, exact);
+  if (!texts || !comments) return LeaveOut(import, message, "it does not convert to " + import.charset);
+  // The c-format mark of a message written in the POSIX form is that form's.
+  if (texts->converted_from_posix) std::erase(comments->flags, "c-format");
+  comments->fuzzy = texts->proposals;
   // The blocks in the order of the file: header and lines.
   std::vector<std::pair<const char *, std::vector<std::string>>> blocks;
   auto add = [&](const char *header, const std::string &text) {
@@ -130,18 +234,69 @@ void ImportMessage(Import &import, po_message_t message) {
     written = written && add(k == 0 ? ":TRANSLATED:" : ":PLURAL:", texts->forms[k]);
   }
   if (!written) return LeaveOut(import, message, "it has more than 254 bytes without a space");
+  WriteEntryComments(import.out, *comments);
   for (const auto &[header, lines] : blocks) WriteBlock(import.out, header, lines);
 }
 
+// A message that the application dropped, as comment lines; false when a
+// text does not convert.
+bool Obsolete(const Import &import, po_message_t message, ObsoleteEntry &entry) {
+  auto convert = [&](const char *text, std::string &out) {
+    const auto converted = import.convert.Convert(FromPoText(message, text));
+    if (converted) out = *converted;
+    return converted.has_value();
+  };
+  if (!ConvertLines(import, CommentLines(po_message_comments(message)), entry.translator)) return false;
+  if (!convert(po_message_msgid(message), entry.english)) return false;
+  if (const char *plural = po_message_msgid_plural(message)) {
+    if (!convert(plural, entry.english_plural.emplace())) return false;
+    for (int k = 0; const char *form = po_message_msgstr_plural(message, k); ++k) {
+      if (!convert(form, entry.forms.emplace_back())) return false;
+    }
+    return true;
+  }
+  return convert(po_message_msgstr(message), entry.forms.emplace_back());
+}
+
 void ImportFile(Import &import, po_file_t po) {
+  std::vector<ObsoleteEntry> obsolete;
   for (const char *const *domain = po_file_domains(po); *domain; ++domain) {
     po_message_iterator_t it = po_message_iterator(po, *domain);
     while (po_message_t message = po_next_message(it)) {
-      if (po_message_is_obsolete(message) || !*po_message_msgid(message)) continue;
-      ImportMessage(import, message);
+      if (!*po_message_msgid(message)) continue;
+      if (!po_message_is_obsolete(message)) {
+        ImportMessage(import, message);
+      } else if (!Obsolete(import, message, obsolete.emplace_back())) {
+        obsolete.pop_back();
+        LeaveOut(import, message, "it (a message the application no longer has) does not convert to " +
+                                      import.charset);
+      }
     }
     po_message_iterator_free(it);
   }
+  if (obsolete.empty()) return;
+  std::fprintf(import.out, "Messages that the application no longer has, kept for their translations:\n\n");
+  for (const ObsoleteEntry &entry : obsolete) WriteObsoleteEntry(import.out, entry);
+}
+
+// The header's fields and comments as comment lines.
+void WriteHeader(Import &import, po_file_t po) {
+  po_message_iterator_t it = po_message_iterator(po, nullptr);
+  std::vector<std::string> comments, fields;
+  while (po_message_t message = po_next_message(it)) {
+    if (*po_message_msgid(message) || po_message_is_obsolete(message)) continue;
+    if (!ConvertLines(import, CommentLines(po_message_comments(message)), comments) ||
+        !ConvertLines(import, CommentLines(po_message_msgstr(message)), fields)) {
+      std::fprintf(stderr, "%s: warning: the PO header is left out: it does not convert to %s\n",
+                   import.path.c_str(), import.charset.c_str());
+      ++import.left_out;
+      comments.clear();
+      fields.clear();
+    }
+    break;
+  }
+  po_message_iterator_free(it);
+  WriteHeaderComments(import.out, comments, fields);
 }
 
 // The header's Plural-Forms value as the file's rule block.
@@ -172,13 +327,13 @@ std::string CheckOptionWords(const std::string &words) {
 }
 
 int WriteTranslationFile(Import &import, po_file_t po, const std::string &options) {
-  std::fprintf(import.out, "Translation file written by quorvin import-po from %s.\n\n",
-               import.path.c_str());
+  std::fprintf(import.out, "%s from %s.\n\n", std::string(kImportTitle).c_str(), import.title_source.c_str());
   if (!options.empty()) {
     const auto lines = BlockLines(options);
     if (!lines) return UsageError("import-po", "the options do not fit on a line");
     WriteBlock(import.out, ":OPTIONS:", *lines);
   }
+  WriteHeader(import, po);
   WriteRule(import, po);
   ImportFile(import, po);
   return import.left_out ? kExitFindings : kExitOk;
@@ -211,7 +366,8 @@ int Run(const CommandLine &line) {
     po_file_free(po);
     return Trouble("import-po", "cannot write " + output + ": " + std::strerror(errno));
   }
-  Import import{path, convert, out, charset};
+  // "title-source" is no option of the command line: update names its POT file so.
+  Import import{path, convert, out, charset, line.Value("title-source", path)};
   int status = WriteTranslationFile(import, po, options);
   po_file_free(po);
   if ((out != stdout && std::fclose(out) != 0) || (out == stdout && std::fflush(out) != 0)) {

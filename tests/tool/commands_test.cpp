@@ -160,6 +160,7 @@ const CommandCase kCommands[] = {
     {"format", {{"a"}}, "give a translation file and a text"},
     {"export-po", {{}, {"a", "b"}}, "give one translation file"},
     {"import-po", {{}, {"a.po", "b.po"}}, "give one PO or POT file"},
+    {"update", {{"a"}, {"a", "b.pot", "c"}}, "give a translation file and a POT file"},
 };
 
 std::string FirstLine(const std::string &text) { return text.substr(0, text.find('\n')); }

@@ -184,11 +184,10 @@ TEST(PluralPoExport, WritesExactlyNpluralsFormsAndTheRuleSoThatMsgfmtChecksAccep
             "45: warning: translation of \"four\" has 4 forms, the plural rule 3: form 3 and later are not exported\n"
             "48: warning: English text \"bare\" has no English plural: its msgid_plural is the English text\n");
   EXPECT_NE(exported.po.find("\"Plural-Forms: nplurals=3; plural=n%3;\\n\""), std::string::npos) << exported.po;
-  // gettext's format check refuses the empty form of a c-format message.
   EXPECT_EQ(Message(exported.po, "%1:d file"),
             "msgid \"%1:d file\"\nmsgid_plural \"%1:d files\"\n"
             "msgstr[0] \"%1:d f0\"\nmsgstr[1] \"%1:d f1\"\nmsgstr[2] \"\"");
-  EXPECT_NE(exported.po.find("#, no-c-format\nmsgid \"%1:d file\""), std::string::npos);
+  EXPECT_NE(exported.po.find("#. placeholders: %1:d\n#: "), std::string::npos) << exported.po;
   EXPECT_EQ(Message(exported.po, "two"),
             "msgid \"two\"\nmsgid_plural \"twos\"\nmsgstr[0] \"t0\"\nmsgstr[1] \"t1\"\nmsgstr[2] \"\"");
   EXPECT_EQ(Message(exported.po, "four"),
@@ -279,10 +278,14 @@ TEST(PluralPoImport, WritesTheRuleAndEachFormAsABlock) {
   const ToolRun run = RunTool({"import-po", po.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string written = run.out.substr(run.out.find("\n\n") + 2);
+  // A fuzzy message's forms are proposals in comments beside empty blocks.
   EXPECT_EQ(written,
+            "#header Content-Type: text/plain; charset=UTF-8\n"
+            "#header Plural-Forms: nplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;\n\n"
             ":PLURAL-FORMS:\nnplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;\n\n"
             ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n"
             ":TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n\\072ENGLISH: %1:d\n\n:PLURAL:\n\n"
+            "# fuzzy: d0\n# fuzzy[1]: d1\n# fuzzy[2]: d2\n"
             ":ENGLISH:\ndir\n\n:PLURAL:\ndirs\n\n:TRANSLATED:\n\n:PLURAL:\n\n:PLURAL:\n\n");
   const std::string out = (po.directory() / "lang.txt").string();
   ASSERT_EQ(RunTool({"import-po", "-o", out, po.path()}).status, 0);

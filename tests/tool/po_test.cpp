@@ -1,6 +1,7 @@
 // quorvin export-po and import-po: a file exported and imported again gives
-// the same table; msgfmt accepts what export writes; what import converts,
-// writes and leaves out.
+// the same table, and a PO file imported and exported again the same
+// entries; msgfmt accepts what export writes; what import converts, writes
+// and leaves out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,34 +67,43 @@ TEST(PoRoundTrip, ExportThenImportGivesTheSameTable) {
   EXPECT_EQ(check.out, "") << "import writes no line that check would question";
 }
 
-TEST(PoExport, MsgfmtAcceptsItsFormats) {
+// msgfmt's check says nothing: the header is complete and every message
+// passes gettext's own checks.
+TEST(PoExport, MsgfmtChecksAcceptItWithoutAWord) {
   TempFile file(kRich);
-  ASSERT_EQ(Export(file).run.status, 0);
+  ASSERT_EQ(Export(file, {"--language", "fr"}).run.status, 0);
   const std::string po = (file.directory() / "out.po").string();
-  EXPECT_EQ(RunShell("msgfmt --check-format -o /dev/null '" + po + "'"), 0);
+  const std::string err = (file.directory() / "msgfmt.err").string();
+  EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "' 2>'" + err + "'"), 0);
+  EXPECT_EQ(ReadFile(err), "");
+  const std::string exported = ReadFile(po);
+  for (const char *field : {"Project-Id-Version: ", "Language: fr\\n", "MIME-Version: 1.0", "charset=CP1252",
+                            "Content-Transfer-Encoding: 8bit", "Plural-Forms: nplurals=2; plural=(n != 1);"}) {
+    EXPECT_NE(exported.find(field), std::string::npos) << field;
+  }
 }
 
-TEST(PoExport, ConvertsWhatConvertsBothWaysAndMarksTheRest) {
+// The msgids are the application's texts byte for byte, so that msgmerge and
+// translation memories match them; an extracted comment shows the
+// placeholders to the translator.
+TEST(PoExport, WritesTheEnglishTextsAsTheyStandWithTheirPlaceholders) {
   TempFile file(kRich);
   const Exported exported = Export(file);
   const auto message = [&](const std::string &msgid) {
     const std::size_t at = exported.po.find("msgid \"" + msgid + "\"");
     EXPECT_NE(at, std::string::npos) << msgid;
-    const std::size_t start = exported.po.rfind("#:", at);
+    const std::size_t start = exported.po.rfind("\n\n", at) + 2;
     return exported.po.substr(start, exported.po.find("\n\n", at) - start);
   };
-  EXPECT_EQ(message("%1$s has %2$d new messages"),
-            "#: " + std::string(file.path()) + ":" +
-                std::to_string(HeaderLine(kRich, "%1:s has %2:d new messages")) + "\n#, c-format\nmsgid \"%1$s has %2$d new messages\"\n"
-                "msgstr \"%2$d nouveaux messages pour %1$s\"");
-  EXPECT_NE(message("%1$d%% of %2$s").find("c-format\n"), std::string::npos);
-  // gettext reads x and d as other types; a star and a left-out number do
-  // not convert to the POSIX form.
-  EXPECT_NE(message("%1:d files").find("no-c-format"), std::string::npos);
-  EXPECT_NE(message("%1:*d items").find("no-c-format"), std::string::npos);
-  EXPECT_NE(message("%1:s and %2:s").find("no-c-format"), std::string::npos);
+  EXPECT_EQ(message("%1:s has %2:d new messages"),
+            "#. placeholders: %1:s %2:d\n#: " + std::string(file.path()) + ":" +
+                std::to_string(HeaderLine(kRich, "%1:s has %2:d new messages")) +
+                "\nmsgid \"%1:s has %2:d new messages\"\nmsgstr \"%2:d nouveaux messages pour %1:s\"");
+  EXPECT_EQ(message("%1:d%% of %2:s").substr(0, 28), "#. placeholders: %1:d %2:s\n#");
+  EXPECT_EQ(message("%1:*d items").substr(0, 25), "#. placeholders: %1:*d\n#:");
+  EXPECT_EQ(exported.po.find('$'), std::string::npos) << "no text is rewritten in the POSIX form";
+  EXPECT_EQ(exported.po.find("c-format"), std::string::npos);
   EXPECT_NE(message("Recent files").find("msgstr \"\""), std::string::npos);
-  EXPECT_NE(exported.po.find("charset=CP1252"), std::string::npos);
   EXPECT_EQ(exported.po.find("Sauver"), std::string::npos) << "only the pair lookups return";
   EXPECT_NE(exported.run.err.find(":" + std::to_string(HeaderLine(kRich, "Save")) +
                                   ": warning: not exported: English text \"Save\""),
@@ -101,21 +111,80 @@ TEST(PoExport, ConvertsWhatConvertsBothWaysAndMarksTheRest) {
       << exported.run.err;
 }
 
-TEST(PoExport, LeavesOutATranslationThatGettextRejectsWhateverItsMarks) {
-  TempFile file(":ENGLISH:\nDone\n\n:TRANSLATED:\nFini\\n\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n");
+// gettext requires msgid and msgstr to agree in a leading and a trailing
+// line feed: such a translation goes out with its msgid's line feeds and
+// comes back as it was from its "quorvin msgstr" comment, unless the
+// translator has changed the msgstr since.
+TEST(PoRoundTrip, ALineFeedThatGettextCannotHoldComesBackFromItsComment) {
+  TempFile file(
+      ":ENGLISH:\nDone\n\n:TRANSLATED:\nFini\\n\n\n"
+      ":ENGLISH:\n\\nHead\n\n:TRANSLATED:\nT\\352te\n\n"
+      ":ENGLISH:\nTail\\n\n\n:TRANSLATED:\n\\nQueue\n\n"
+      ":ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n");
   const Exported exported = Export(file);
-  EXPECT_EQ(exported.run.status, 1);
-  EXPECT_NE(exported.run.err.find(":4: warning: translation \"Fini\\n\" left out (kept in a comment)"),
-            std::string::npos)
-      << exported.run.err;
-  EXPECT_NE(exported.po.find("# quorvin: translation left out, as gettext does not accept it: "
-                             "\"Fini\\n\"\n#: "),
-            std::string::npos)
+  EXPECT_EQ(exported.run.status, 0) << exported.run.err;
+  EXPECT_NE(exported.po.find("# quorvin msgstr: Fini\\n\n#: "), std::string::npos) << exported.po;
+  EXPECT_NE(exported.po.find("msgid \"Done\"\nmsgstr \"Fini\""), std::string::npos);
+  EXPECT_NE(exported.po.find("msgid \"\"\n\"\\n\"\n\"Head\"\nmsgstr \"\"\n\"\\n\"\n\"T\xEAte\""), std::string::npos)
       << exported.po;
-  EXPECT_NE(exported.po.find("msgid \"Done\"\nmsgstr \"\""), std::string::npos);
-  EXPECT_NE(exported.po.find("msgstr \"Quitter\""), std::string::npos);
   const std::string po = (file.directory() / "out.po").string();
-  EXPECT_EQ(RunShell("msgfmt --check-format -o /dev/null '" + po + "'"), 0);
+  EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "'"), 0);
+  const std::string back = (file.directory() / "back.txt").string();
+  ASSERT_EQ(RunTool({"import-po", "-o", back, po}).status, 0);
+  EXPECT_EQ(RunTool({"dump", back}).out, RunTool({"dump", file.path()}).out);
+
+  TempFile edited(std::string(exported.po).replace(exported.po.find("msgstr \"Fini\""), 13, "msgstr \"Termin\xE9\""),
+                  "edited.po");
+  const ToolRun run = RunTool({"import-po", edited.path()});
+  EXPECT_NE(run.out.find(":ENGLISH:\nDone\n\n:TRANSLATED:\nTermin\xE9\n"), std::string::npos) << run.out;
+}
+
+// A PO file as gettext's tools leave it: a header with its comments, every
+// kind of comment, flags, a fuzzy message with its previous msgid, a plural
+// message and messages that the application dropped. Imported and exported
+// again, it gives the same entries.
+TEST(PoRoundTrip, WhatThePoFileCarriedSurvivesImportAndExport) {
+  TempFile po(
+      "# French translation of the host.\n# Jean <jean@example.org>, 2026.\n#\n"
+      "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: host 2.1\\n\"\n\"Report-Msgid-Bugs-To: bugs@example.org\\n\"\n"
+      "\"POT-Creation-Date: 2026-12-01 10:00+0100\\n\"\n\"PO-Revision-Date: 2026-12-20 09:30+0100\\n\"\n"
+      "\"Last-Translator: Jean <jean@example.org>\\n\"\n\"Language-Team: French <fr@example.org>\\n\"\n"
+      "\"Language: fr\\n\"\n\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Content-Transfer-Encoding: 8bit\\n\"\n\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n"
+      "\"X-Poedit-Bookmarks: 3\\n\"\n\n"
+      "# Keep it short: a menu.\n#. The File menu.\n#: src/menu.c:12 src/menu.c:40\nmsgid \"File\"\nmsgstr \"Fichier\"\n\n"
+      "#. placeholders: %1:s\n#: src/save.c:7\nmsgid \"%1:s saved\"\nmsgstr \"%1:s enregistr\xC3\xA9\"\n\n"
+      "#: src/old.c\n#, c-format, range: 0..10\nmsgid \"%d items\"\nmsgstr \"%d \xC3\xA9l\xC3\xA9ments\"\n\n"
+      "#: src/quit.c:3\n#, fuzzy\n#| msgid \"Are you sure?\"\nmsgid \"Are you sure you want to quit?\"\n"
+      "msgstr \"\xC3\x8Ates-vous s\xC3\xBBr ?\"\n\n"
+      "#: src/find.c:9\nmsgid \"one file\"\nmsgid_plural \"%1:lu files\"\nmsgstr[0] \"un fichier\"\nmsgstr[1] \"%1:lu fichiers\"\n\n"
+      "#: src/find.c:10\nmsgid \"Untranslated\"\nmsgstr \"\"\n\n"
+      "# Gone in 2.1.\n#~ msgid \"Print\"\n#~ msgstr \"Imprimer\"\n\n"
+      "#~ msgid \"a page\"\n#~ msgid_plural \"pages\"\n#~ msgstr[0] \"une page\"\n#~ msgstr[1] \"pages\"\n",
+      "fr.po");
+  const std::string lang = (po.directory() / "lang.txt").string();
+  const ToolRun imported = RunTool({"import-po", "--charset", "UTF-8", "-o", lang, po.path()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::string text = ReadFile(lang);
+  for (const char *line : {"#header Last-Translator: Jean <jean@example.org>\n", "#header-comment Jean <jean@",
+                           "# Keep it short: a menu.\n#. The File menu.\n#: src/menu.c:12\n#: src/menu.c:40\n:ENGLISH:",
+                           "#| msgid Are you sure?\n# fuzzy: \xC3\x8Ates-vous s\xC3\xBBr ?\n:ENGLISH:\n"
+                           "Are you sure you want to quit?\n\n:TRANSLATED:\n\n",
+                           "#, c-format, range: 0..10\n", "#~ # Gone in 2.1.\n#~ msgid Print\n#~ msgstr Imprimer\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
+  const std::string table = RunTool({"dump", lang}).out;
+  EXPECT_NE(table.find("\"Are you sure you want to quit?\" -> \"Are you sure you want to quit?\""), std::string::npos)
+      << "a proposal is not used: " << table;
+  EXPECT_EQ(table.find("Print"), std::string::npos) << "a dropped text leaves the table";
+
+  const std::string out = (po.directory() / "again.po").string();
+  const ToolRun exported = RunTool({"export-po", "--charset", "UTF-8", "-o", out, lang});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const std::string a = (po.directory() / "a.po").string(), b = (po.directory() / "b.po").string();
+  ASSERT_EQ(RunShell("msgcat --sort-output -o '" + a + "' '" + po.path() + "'"), 0);
+  ASSERT_EQ(RunShell("msgcat --sort-output -o '" + b + "' '" + out + "'"), 0);
+  EXPECT_EQ(ReadFile(b), ReadFile(a));
 }
 
 TEST(PoExport, WritesTranslationsBeforePseudoTranslationAndSaysSo) {
@@ -132,7 +201,7 @@ const char kPo[] =
     "#, c-format\nmsgid \"50% off\"\nmsgstr \"50% de remise\"\n\n"
     "msgid \"Caf\xC3\xA9\"\nmsgstr \"\xC3\x89t\xC3\xA9\"\n\n"
     "msgid \"Euro\"\nmsgstr \"\xE2\x82\xAC \xC4\x80\"\n\n"
-    "msgid \"Untranslated\"\nmsgstr \"\"\n\n"
+    "#: src/find.c:10\nmsgid \"Untranslated\"\nmsgstr \"\"\n\n"
     "#, fuzzy\nmsgid \"Fuzzy\"\nmsgstr \"Flou\"\n\n"
     "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Ouvrir\"\n\n"
     "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"fichier\"\nmsgstr[1] \"fichiers\"\n\n";
@@ -167,7 +236,9 @@ TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {
   const ToolRun run = RunTool({"import-po", pot.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Translation file written by quorvin import-po from " + std::string(pot.path()) +
-                         ".\n\n:ENGLISH:\nHello %1:s\n\n:TRANSLATED:\n\n");
+                         ".\n\n#header Content-Type: text/plain; charset=CHARSET\n"
+                         "#header Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n\n"
+                         ":ENGLISH:\nHello %1:s\n\n:TRANSLATED:\n\n");
 }
 
 TEST(PoImport, FailsOnAFileThatIsNoPoFile) {

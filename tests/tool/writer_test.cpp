@@ -76,33 +76,17 @@ TEST(BlockLines, RandomTextsReadBackExactly) {
   }
 }
 
-struct Posix {
-  std::string text;
-  std::optional<std::string> posix;
-};
-
-TEST(Positional, ConvertsBothWaysOrNotAtAll) {
-  const Posix cases[] = {
+// PO files written under the rule that exported %1:s as %1$s still import:
+// each "%N$" comes back as "%N:", and nothing else changes.
+TEST(Positional, ReadsThePosixFormBack) {
+  const std::pair<const char *, const char *> cases[] = {
       {"Hello", "Hello"},
-      {"100%% of %1:s", "100%% of %1$s"},
-      {"%2:d pour %1:-5.2f", "%2$d pour %1$-5.2f"},
-      {"%1:s %1:s", "%1$s %1$s"},
-      {"%2:s", std::nullopt},       // not consecutive from 1
-      {"%1:*d", std::nullopt},      // a star
-      {"%1:I64d", std::nullopt},    // a Windows prefix
-      {"%01:s", std::nullopt},      // a number not spelled plainly
-      {"% 1:s", std::nullopt},
-      {"%1x:s", std::nullopt},      // bytes between number and colon
-      {"50%", std::nullopt},        // malformed
-      {"%1:s costs 5$", "%1$s costs 5$"},
+      {"100%% of %1$s", "100%% of %1:s"},
+      {"%2$d pour %1$-5.2f", "%2:d pour %1:-5.2f"},
+      {"%1$s costs 5$", "%1:s costs 5$"},
+      {"%%1$s %1$s %0$s %$ %12$d", "%%1$s %1:s %0$s %$ %12:d"},
   };
-  for (const Posix &c : cases) {
-    EXPECT_EQ(tool::ToPosix(c.text), c.posix) << c.text;
-    if (c.posix) {
-      EXPECT_EQ(tool::FromPosix(*c.posix), c.text);
-    }
-  }
-  EXPECT_EQ(tool::FromPosix("%%1$s %1$s %0$s %$"), "%%1$s %1:s %0$s %$");
+  for (const auto &[posix, text] : cases) EXPECT_EQ(tool::FromPosix(posix), text) << posix;
 }
 
 }  // namespace
