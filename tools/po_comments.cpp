@@ -143,27 +143,38 @@ void ReadObsoleteLine(std::string_view line, std::vector<ObsoleteEntry> &obsolet
   }
 }
 
-// The file's lines: line ends dropped, ended by a Ctrl-Z byte, continued
-// comment lines joined, each with its line number.
-std::vector<std::pair<int, std::string>> Lines(const std::string &content) {
-  std::vector<std::pair<int, std::string>> lines;
-  int number = 0;
-  const std::string_view all(content.data(), std::min(content.size(), content.find('\x1a')));
-  for (std::size_t start = 0; start < all.size();) {
-    std::size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
-    std::string_view line = all.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++number;
-    if (StartsWith(line, kContinued) && !lines.empty() && StartsWith(lines.back().second, "#")) {
-      lines.back().second += line.substr(kContinued.size());
-    } else {
-      lines.emplace_back(number, std::string(line));
-    }
-    start = end + 1;
+// The file's lines, one after the other: line ends dropped, ended by a
+// Ctrl-Z byte, continued comment lines joined.
+class Lines {
+ public:
+  explicit Lines(std::string_view content) : all_(content.substr(0, content.find('\x1a'))) {}
+
+  bool Next(std::string &line) {
+    if (at_ >= all_.size()) return false;
+    const std::string_view first = Take();
+    line.assign(first);
+    if (!StartsWith(first, "#")) return true;
+    while (at_ < all_.size() && StartsWith(all_.substr(at_), kContinued)) line += Take().substr(kContinued.size());
+    return true;
   }
-  return lines;
-}
+
+  int number() const { return number_; }  // of the last line taken
+
+ private:
+  std::string_view Take() {
+    std::size_t end = all_.find('\n', at_);
+    if (end == std::string_view::npos) end = all_.size();
+    std::string_view line = all_.substr(at_, end - at_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at_ = end + 1;
+    ++number_;
+    return line;
+  }
+
+  std::string_view all_;
+  std::size_t at_ = 0;
+  int number_ = 0;
+};
 
 }  // namespace
 
@@ -207,16 +218,18 @@ std::optional<FileComments> ReadComments(const std::string &path) {
   if (!in) return std::nullopt;
   const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   FileComments file;
-  EntryComments run;
+  std::string run;  // the comment lines since the last block
   bool in_block = false;
-  for (const auto &[number, line] : Lines(content)) {
+  Lines lines(content);
+  for (std::string line; lines.Next(line);) {
+    const int number = lines.number();
     if (in_block) {
       in_block = !IsBlank(line);
       continue;
     }
     if (IsHeaderLine(line.data(), line.size())) {
-      if (IsEnglishHeader(line) && !run.empty()) file.entries[number] = std::move(run);
-      run = EntryComments();
+      if (IsEnglishHeader(line) && !run.empty()) file.entries.emplace_back(number, std::move(run));
+      run.clear();
       in_block = true;
       continue;
     }
@@ -227,12 +240,24 @@ std::optional<FileComments> ReadComments(const std::string &path) {
       file.header_comments.emplace_back(text.substr(16));
     } else if (StartsWith(text, "#~ ")) {
       ReadObsoleteLine(text.substr(3), file.obsolete);
-    } else {
-      ReadEntryLine(text, run);
+    } else if (EntryComments ignored; ReadEntryLine(text, ignored)) {
+      run.append(text).push_back('\n');
     }
   }
   std::erase_if(file.obsolete, [](const ObsoleteEntry &e) { return e.english.empty(); });
   return file;
+}
+
+EntryComments FileComments::Entry(int line) const {
+  EntryComments entry;
+  const auto found = std::lower_bound(entries.begin(), entries.end(), line,
+                                      [](const auto &e, int l) { return e.first < l; });
+  if (found == entries.end() || found->first != line) return entry;
+  std::string_view lines = found->second;
+  for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; lines.remove_prefix(end + 1)) {
+    ReadEntryLine(lines.substr(0, end), entry);
+  }
+  return entry;
 }
 
 std::string AgreeingLineFeeds(const std::string &text, const std::string &msgid) {

@@ -35,7 +35,6 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,8 +66,13 @@ struct ObsoleteEntry {
 struct FileComments {
   std::vector<std::string> header_fields;  // "NAME: VALUE"
   std::vector<std::string> header_comments;
-  std::map<int, EntryComments> entries;  // by the line of the :ENGLISH: header they precede
+  // The comment lines before each :ENGLISH: header that has some, joined
+  // by line feeds, by the header's line, in the order of the file.
+  std::vector<std::pair<int, std::string>> entries;
   std::vector<ObsoleteEntry> obsolete;
+
+  // What the comment lines before the :ENGLISH: header on `line` hold.
+  EntryComments Entry(int line) const;
 };
 
 void WriteHeaderComments(std::FILE *out, const std::vector<std::string> &comments,

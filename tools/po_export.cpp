@@ -163,6 +163,10 @@ std::string SetMessage(po_message_t message, po_message_iterator_t at, const std
   SetTexts(message, texts);
   SetComments(message, path, pair, kept, exact);
   SetFlags(message, kept.flags, true);
+  // With its line feeds agreeing, a message without format flags or plural
+  // forms passes gettext's checks: they are costly (each evaluates the
+  // header's plural rule), so only the others are checked.
+  if (kept.flags.empty() && !texts.english_plural) return "";
   std::string problem = Problem(message, at);
   if (problem.empty()) return "";
   SetFlags(message, kept.flags, false);
@@ -351,15 +355,13 @@ MessageTexts WithProposal(const ScannedPair &pair, MessageTexts texts, const Ent
 int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan, const FileComments &comments,
              const std::vector<std::size_t> &winners, std::uint32_t nplurals) {
   int left_out = 0;
-  const EntryComments none;
   for (std::size_t w : winners) {
     const ScannedPair &pair = scan.pairs[w];
     if (pair.english.empty()) {  // the msgid of a PO file's header
       Warn(path, pair.english_line, "the empty English text is not exported");
       continue;
     }
-    const auto found = comments.entries.find(pair.english_line);
-    const EntryComments &kept = found == comments.entries.end() ? none : found->second;
+    const EntryComments kept = comments.Entry(pair.english_line);
     po_message_t message = po_message_create();
     bool dropped = false, fuzzy = false;
     const MessageTexts texts = WithProposal(pair, PairTexts(path, pair, nplurals, dropped), kept, fuzzy);

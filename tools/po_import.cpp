@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,14 +36,20 @@ for each of msgstr[1], msgstr[2], ... The Plural-Forms value of the PO
 header becomes a rule block (:PLURAL-FORMS:) at the top (but not a POT
 file's placeholder, nplurals=INTEGER).
 
-An empty (or fuzzy) msgstr gives an empty translated block, which shows the
-English text; an empty msgstr[k] an empty block, which shows the English
-text (k = 0) or its plural. The positional specifiers of a c-format message
-are converted back from the POSIX form (%1$s becomes %1:s). Every text is
-written so that the library reads it back exactly; a message with a text
-that cannot be (more than 254 bytes without a space), one that does not
-convert to the code page, and messages with a context are reported and
-left out.
+An empty msgstr gives an empty translated block, which shows the English
+text; an empty msgstr[k] an empty block, which shows the English text (k = 0)
+or its plural. A fuzzy message gets empty blocks too, and its translation as
+a proposal in "# fuzzy: TEXT" comment lines before its English block. The
+header's fields and comments, translator and extracted comments, references
+(but those to the file being written), flags and previous msgids become
+comment lines ("#header NAME: VALUE", "# ", "#. ", "#: ", "#, ", "#| "), and
+obsolete messages "#~" lines at the end of the file: export-po turns them
+back into the same PO entries. A c-format message of a PO file written by an
+earlier export-po has its positional specifiers converted back from the
+POSIX form (%1$s becomes %1:s). Every text is written so that the library
+reads it back exactly; a message with a text that cannot be (more than 254
+bytes without a space), one that does not convert to the code page, and
+messages with a context are reported and left out.
 
 Options:
   --charset NAME     the code page of the translation file (default CP1252);
@@ -66,7 +74,20 @@ struct Import {
   std::FILE *out;
   std::string charset;
   std::string title_source;  // the file that the first line names
+  // The translation file being written, whose lines export-po gave as
+  // references: they are not kept, as the next export gives fresh ones.
+  std::string own_file;
+  std::map<std::string, bool, std::less<>> is_own_file;  // by reference file
   int left_out = 0;
+
+  bool IsOwnFile(const char *file) {
+    if (own_file.empty()) return false;
+    const auto found = is_own_file.find(file);
+    if (found != is_own_file.end()) return found->second;
+    std::error_code failed;
+    const bool own = file == own_file || std::filesystem::equivalent(file, own_file, failed);
+    return is_own_file.emplace(file, own).first->second;
+  }
 };
 
 void LeaveOut(Import &import, po_message_t message, const std::string &why) {
@@ -160,7 +181,7 @@ bool ConvertLines(const Import &import, const std::vector<std::string> &lines, s
 
 // What the message carries besides its texts, in the forms of po_comments.h;
 // the "quorvin msgstr" comments of export-po go to `exact` instead.
-std::optional<EntryComments> Comments(const Import &import, po_message_t message, std::vector<std::string> &exact) {
+std::optional<EntryComments> Comments(Import &import, po_message_t message, std::vector<std::string> &exact) {
   EntryComments c;
   std::vector<std::string> translator, extracted, references;
   for (const std::string &line : CommentLines(po_message_comments(message))) {
@@ -185,6 +206,7 @@ std::optional<EntryComments> Comments(const Import &import, po_message_t message
   }
   for (int i = 0; po_filepos_t pos = po_message_filepos(message, i); ++i) {
     const std::size_t line = po_filepos_start_line(pos);
+    if (import.IsOwnFile(po_filepos_file(pos))) continue;
     references.push_back(std::string(po_filepos_file(pos)) +
                          (line == static_cast<std::size_t>(-1) ? "" : ":" + std::to_string(line)));
   }
@@ -366,8 +388,9 @@ int Run(const CommandLine &line) {
     po_file_free(po);
     return Trouble("import-po", "cannot write " + output + ": " + std::strerror(errno));
   }
-  // "title-source" is no option of the command line: update names its POT file so.
-  Import import{path, convert, out, charset, line.Value("title-source", path)};
+  // "title-source" and "own-file" are no options of the command line:
+  // update names its POT file and the file it updates so.
+  Import import{path, convert, out, charset, line.Value("title-source", path), line.Value("own-file", output), {}};
   int status = WriteTranslationFile(import, po, options);
   po_file_free(po);
   if ((out != stdout && std::fclose(out) != 0) || (out == stdout && std::fflush(out) != 0)) {

@@ -85,9 +85,10 @@ int RunProgram(const std::vector<std::string> &args, std::string &error) {
 }
 
 int RunTool(const char *name, const std::string &input, const std::string &output, const std::string &charset,
-            const std::string &title_source = "") {
+            const std::string &title_source = "", const std::string &input_of_export = "") {
   CommandLine line;
   if (!title_source.empty()) line.options["title-source"] = title_source;
+  if (!title_source.empty()) line.options["own-file"] = input_of_export;
   line.options["charset"] = charset;
   line.options["output"] = output;
   line.operands.push_back(input);
@@ -155,7 +156,7 @@ int Run(const CommandLine &line) {
   }
   // Written beside the file, then put in its place.
   const std::string next = file + ".quorvin-update";
-  const int imported = RunTool("import-po", merged, next, charset, pot + " (quorvin update " + file + ")");
+  const int imported = RunTool("import-po", merged, next, charset, pot + " (quorvin update " + file + ")", file);
   if (imported == kExitTrouble) {
     std::remove(next.c_str());
     return kExitTrouble;

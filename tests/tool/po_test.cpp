@@ -65,6 +65,11 @@ TEST(PoRoundTrip, ExportThenImportGivesTheSameTable) {
   EXPECT_NE(original.out.find(std::string(200, 'w') + " " + std::string(200, 'v')), std::string::npos);
   const ToolRun check = RunTool({"check", back});
   EXPECT_EQ(check.out, "") << "import writes no line that check would question";
+  // Imported over the file it came from, it keeps no references to that
+  // file's old lines: the next export gives fresh ones.
+  ASSERT_EQ(RunTool({"import-po", "--output", file.path(), po}).status, 0);
+  EXPECT_EQ(ReadFile(file.path()).find("#: "), std::string::npos) << ReadFile(file.path());
+  EXPECT_EQ(RunTool({"dump", file.path()}).out, original.out);
 }
 
 // msgfmt's check says nothing: the header is complete and every message
