@@ -172,6 +172,11 @@ std::optional<MessageTexts> ConvertTexts(const Import &import, po_message_t mess
 // does not convert.
 bool ConvertLines(const Import &import, const std::vector<std::string> &lines, std::vector<std::string> &out) {
   for (const std::string &line : lines) {
+    // Code pages of translation files keep ASCII as it is: most comment lines need no conversion.
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      out.push_back(line);
+      continue;
+    }
     const auto converted = import.convert.Convert(line);
     if (!converted) return false;
     out.push_back(*converted);
