@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli.h"
@@ -274,12 +275,30 @@ void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues
     }
     fields.emplace_back(name, value);
   };
-  set("Project-Id-Version", values.project, false);
-  set("PO-Revision-Date", RevisionDate(), false);
-  set("Last-Translator", "", false);
-  set("Language-Team", "", false);
-  // "und", undetermined, where neither the file nor --language names one.
-  set("Language", values.language.empty() ? "und" : values.language, !values.language.empty());
+  // The fields that a new PO file needs, and their values. A POT file's
+  // placeholders are no values: they are given as for a new file too.
+  const std::string language = values.language.empty() ? "und" : values.language;  // undetermined
+  const std::tuple<const char *, const char *, std::string> kFresh[] = {
+      {"Project-Id-Version", "PACKAGE VERSION", values.project},
+      {"PO-Revision-Date", "YEAR-MO-DA HO:MI+ZONE", RevisionDate()},
+      {"Last-Translator", "FULL NAME <EMAIL@ADDRESS>", ""},
+      {"Language-Team", "LANGUAGE <LL@li.org>", ""},
+      {"Language", "", language}};
+  for (const auto &[name, placeholder, value] : kFresh) {
+    bool found = false;
+    for (auto &[n, v] : fields) {
+      if (n != name) continue;
+      found = true;
+      if (v == placeholder || (n == "Language" && !values.language.empty())) {
+        if (n == "Language" && values.language.empty()) {
+          std::fprintf(stderr, "quorvin export-po: warning: the header's Language is empty: written \"und\" "
+                               "(undetermined); give --language\n");
+        }
+        v = value;
+      }
+    }
+    if (!found) fields.emplace_back(name, value);
+  }
   set("MIME-Version", "1.0", false);
   // The kept value when it is the table's rule block, as it was written.
   const bool same_rule = std::any_of(fields.begin(), fields.end(), [&](const auto &f) {

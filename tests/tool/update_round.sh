@@ -36,6 +36,12 @@ awk '/<!-- xgettext recipe -->/ {found=1; next}
 bash -euo pipefail extract.sh
 [ -s messages.pot ] || fail "xgettext made no messages.pot"
 
+# A translation file made from the POT file exports with a complete header.
+quorvin import-po messages.pot -o new.txt
+quorvin export-po --language fr new.txt -o new.po
+msgfmt --check -o /dev/null new.po 2>msgfmt.err
+[ ! -s msgfmt.err ] || fail "msgfmt --check: $(cat msgfmt.err)"
+
 # With gettext's tools.
 cp examples/lang.txt lang.txt
 quorvin export-po lang.txt -o fr.po
