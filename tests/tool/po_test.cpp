@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_file.h"
@@ -251,6 +252,21 @@ TEST(PoImport, FailsOnAFileThatIsNoPoFile) {
   const ToolRun run = RunTool({"import-po", bad.path()});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("bad.po"), std::string::npos) << run.err;
+}
+
+// quorvin update replaces the file only when every step succeeded.
+TEST(Update, LeavesTheFileAsItWasWhenAStepFails) {
+  const std::string content = ":ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n";
+  TempFile file(content);
+  TempFile bad("msgid \"unterminated\n", "bad.pot");
+  const std::string missing = (file.directory() / "missing.pot").string();
+  for (const std::string &pot : {missing, std::string(bad.path())}) {
+    const ToolRun run = RunTool({"update", file.path(), pot});
+    EXPECT_EQ(run.status, 2) << pot;
+    EXPECT_NE(run.err.find("quorvin update: "), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(file.path()), content);
+    EXPECT_FALSE(std::filesystem::exists(std::string(file.path()) + ".quorvin-update"));
+  }
 }
 
 }  // namespace
