@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "po_support.h"
+#include "scan.h"
 
 extern char **environ;
 
@@ -41,6 +43,8 @@ place.
     the translated block and deletes those lines.
   - A text that the application dropped leaves the table and stays at the
     end of the file in "#~" comment lines, translation included.
+  - The options in force at the end of FILE are put in an options block at
+    the top (a PO file cannot carry them).
 
 Prints what it did on standard output. Needs msgmerge (gettext) on the PATH.
 
@@ -85,8 +89,10 @@ int RunProgram(const std::vector<std::string> &args, std::string &error) {
 }
 
 int RunTool(const char *name, const std::string &input, const std::string &output, const std::string &charset,
-            const std::string &title_source = "", const std::string &input_of_export = "") {
+            const std::string &title_source = "", const std::string &input_of_export = "",
+            const std::string &options = "") {
   CommandLine line;
+  if (!options.empty()) line.options["options"] = options;
   if (!title_source.empty()) line.options["title-source"] = title_source;
   if (!title_source.empty()) line.options["own-file"] = input_of_export;
   line.options["charset"] = charset;
@@ -148,6 +154,10 @@ int Run(const CommandLine &line) {
 
   const int exported = RunTool("export-po", file, old_po, charset);
   if (exported == kExitTrouble) return kExitTrouble;
+  // A PO file cannot carry the options in force: they are given to import again.
+  std::string scan_error;
+  const std::optional<Scan> scan = ScanFile(file, scan_error);
+  const std::string options = scan ? OptionWords(scan->options) : "";
   std::string error;
   const int merge = RunProgram({"msgmerge", "--quiet", "--previous", "--no-wrap", "-o", merged, old_po, pot}, error);
   if (merge != 0) {
@@ -156,7 +166,7 @@ int Run(const CommandLine &line) {
   }
   // Written beside the file, then put in its place.
   const std::string next = file + ".quorvin-update";
-  const int imported = RunTool("import-po", merged, next, charset, pot + " (quorvin update " + file + ")", file);
+  const int imported = RunTool("import-po", merged, next, charset, pot + " (quorvin update " + file + ")", file, options);
   if (imported == kExitTrouble) {
     std::remove(next.c_str());
     return kExitTrouble;

@@ -269,5 +269,21 @@ TEST(Update, LeavesTheFileAsItWasWhenAStepFails) {
   }
 }
 
+TEST(Update, KeepsTranslationsAndOptionsAndSaysWhatItDid) {
+  TempFile file(":OPTIONS:\nstars\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n:ENGLISH:\nGone\n\n:TRANSLATED:\nParti\n\n");
+  TempFile pot("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "#: host.c:1\nmsgid \"Quit\"\nmsgstr \"\"\n\n#: host.c:2\nmsgid \"New\"\nmsgstr \"\"\n",
+               "messages.pot");
+  const ToolRun run = RunTool({"update", file.path(), pot.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string(file.path()) + ": 1 translated, 0 fuzzy (proposals in \"# fuzzy:\" comments, not yet "
+                     "used), 1 untranslated, 1 no longer used (kept at the end of the file in \"#~\" comments).\n");
+  const std::string text = ReadFile(file.path());
+  for (const char *part : {":OPTIONS:\nstars\n\n", "#: host.c:1\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n",
+                           "#: host.c:2\n:ENGLISH:\nNew\n\n:TRANSLATED:\n\n", "#~ msgid Gone\n#~ msgstr Parti\n"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+}
+
 }  // namespace
 }  // namespace quorvin::testing
