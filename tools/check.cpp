@@ -4,6 +4,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "input_file.h"
 #include "pair_checks.h"
 #include "plural_checks.h"
 #include "scan.h"
@@ -30,7 +31,7 @@ plural block that attaches to nothing; a malformed plural rule, or one that
 selects a form at or above nplurals or divides by zero for some n from 0 to
 1,000,000; a plural form that is malformed or does not fit its English
 plural.
-Warnings: an English text never translated, because another English block
+Warnings: a file with no pairs at all; an English text never translated, because another English block
 replaces it or the file ends; an English text given in more than one pair;
 a line longer than 254 bytes, and an options keyword that its cut splits; an
 escape that writes a NUL byte and so ends the text; an English text that is
@@ -39,15 +40,21 @@ not the rule's nplurals; an English text that does not fit its English
 plural.
 
 Options:
-  --stats     also print, for each file, its pairs, empty translated blocks,
-              duplicates, the options in force, its plural pairs and rule
-  -h, --help  show this help
+  --stats      also print, for each file, its pairs, empty translated
+               blocks, duplicates, the options in force, its plural pairs
+               and rule
+  -q, --quiet  leave warnings out
+  -h, --help   show this help
 
-Findings go to standard output. Exit status: 0 without errors, 1 when a
+FILE "-" is standard input. Findings go to standard output. Exit status: 0 without errors, 1 when a
 file has errors, 2 when a file cannot be read or on a usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {{"stats", 0, false}};
+
+constexpr const char *kNoPairs =
+    "the file has no pairs (no English block followed by a translated block): is it a PO file? "
+    "(quorvin import-po converts one)";
 
 struct Counts {
   std::size_t pairs, english_texts, empty_blocks, plural_pairs;
@@ -63,13 +70,17 @@ void PrintStats(const std::string &path, const Scan &scan, const Counts &counts,
 }
 
 // Checks one file; kExitOk, kExitFindings or kExitTrouble.
-int CheckFile(const std::string &path, bool stats) {
-  std::string error;
-  std::optional<Scan> scan = ScanFile(path, error);
-  Table table = scan ? LoadTable(path) : nullptr;
-  if (!scan || !table) return Trouble("check", "cannot read " + path + ": " + error);
+int CheckFile(const std::string &operand, bool stats) {
+  const std::optional<InputFile> input = OpenInput("check", operand);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
+  std::string error = "out of memory";
+  std::optional<Scan> scan = ScanFile(input->path, error);
+  Table table = scan ? LoadTable(input->path) : nullptr;
+  if (!scan || !table) return CannotRead("check", operand, error);
 
   Diagnostics findings = scan->diagnostics;
+  if (scan->pairs.empty()) findings.push_back({1, Severity::kWarning, kNoPairs});
   const Winners winners = WinningPairs(scan->pairs, *table);
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);

@@ -4,7 +4,15 @@
 
 namespace quorvin::tool {
 
+namespace {
+bool quiet = false;
+}  // namespace
+
+void SetQuiet(bool on) { quiet = on; }
+bool Quiet() { return quiet; }
+
 void Print(std::FILE *out, const std::string &file, const Diagnostic &d) {
+  if (quiet && d.severity == Severity::kWarning) return;
   std::fprintf(out, "%s:%d: %s: %s\n", file.c_str(), d.line,
                d.severity == Severity::kError ? "error" : "warning", d.text.c_str());
 }

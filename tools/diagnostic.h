@@ -20,7 +20,12 @@ struct Diagnostic {
 
 using Diagnostics = std::vector<Diagnostic>;
 
+// Prints it, unless it is a warning and the command runs with --quiet.
 void Print(std::FILE *out, const std::string &file, const Diagnostic &diagnostic);
+
+// --quiet: warnings are not shown, errors still are.
+void SetQuiet(bool quiet);
+bool Quiet();
 
 // Puts findings in the order of their lines, keeping the order of each line's.
 void SortByLine(Diagnostics &diagnostics);

@@ -1,10 +1,12 @@
 // quorvin dump: the table as the library loads it.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli.h"
 #include "commands.h"
 #include "escape.h"
+#include "input_file.h"
 #include "table_view.h"
 
 namespace quorvin::tool {
@@ -28,9 +30,11 @@ Exit status: 0, or 2 when FILE cannot be read or on a usage error.
 )";
 
 int Run(const CommandLine &line) {
-  const std::string &path = line.operands[0];
+  const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->path;
   Table table = LoadTable(path);
-  if (!table) return Trouble("dump", "cannot read " + path);
+  if (!table) return CannotRead("dump", line.operands[0], "out of memory");
   for (const auto &[english, translated] : Entries(*table)) {
     std::printf("\"%s\" -> \"%s\"\n", Escape(english).c_str(), Escape(translated).c_str());
   }

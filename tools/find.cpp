@@ -1,10 +1,12 @@
 // quorvin find: one lookup, as a host makes it.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "cli.h"
 #include "commands.h"
 #include "escape.h"
+#include "input_file.h"
 #include "table_view.h"
 
 namespace quorvin::tool {
@@ -28,10 +30,12 @@ constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}};
 
 int Run(const CommandLine &line) {
   const bool escaped = line.Has("escaped");
-  const std::string &path = line.operands[0];
+  const std::optional<InputFile> input = OpenInput("find", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->path;
   const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
   Table table = LoadTable(path);
-  if (!table) return Trouble("find", "cannot read " + path);
+  if (!table) return CannotRead("find", line.operands[0], "out of memory");
   const char *found = QuorvinFind(table.get(), english.c_str());
   const std::string shown = escaped ? Escape(found) : std::string(found);
   std::printf("%s\n", shown.c_str());

@@ -1,14 +1,18 @@
 // quorvin format: one whole message, as a host formats it.
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli.h"
 #include "commands.h"
+#include "diagnostic.h"
 #include "escape.h"
 #include "format/compat.h"
+#include "input_file.h"
 #include "message_checks.h"
 #include "table_view.h"
 #include "variadic_call.h"
@@ -36,6 +40,7 @@ text), is explained on standard error.
 Options:
   -e, --escaped  ENGLISH and text ARGs are written with C escapes, and the
                  message is shown with them
+  -q, --quiet    explain errors only
   -h, --help     show this help
 
 Exit status: 0 when the translation is formatted, 1 when the English text
@@ -46,6 +51,7 @@ or on a usage error (such as ARGs that do not fit).
 constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}};
 
 void Explain(const char *level, const std::string &text) {
+  if (Quiet() && std::string_view(level) != "error") return;
   std::fprintf(stderr, "quorvin format: %s: %s\n", level, text.c_str());
 }
 
@@ -109,10 +115,11 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
 int Run(const CommandLine &line) {
   std::setlocale(LC_CTYPE, "");  // wide arguments come in the locale's encoding
   const bool escaped = line.Has("escaped");
-  const std::string &path = line.operands[0];
   const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
-  Table table = LoadTable(path);
-  if (!table) return Trouble("format", "cannot read " + path);
+  const std::optional<InputFile> input = OpenInput("format", line.operands[0]);
+  if (!input) return kExitTrouble;
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("format", line.operands[0], "out of memory");
   Quorvin_Global_Object = table.get();
   const int status = Format(english, std::span(line.operands).subspan(2), escaped, table.get());
   Quorvin_Global_Object = nullptr;

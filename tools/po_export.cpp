@@ -1,14 +1,19 @@
 // quorvin export-po: a translation file as a PO file, for the editors,
 // translation memories and merge tools of the gettext world.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli.h"
 #include "commands.h"
 #include "diagnostic.h"
 #include "escape.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "pair_checks.h"
 #include "po_support.h"
+#include "po_write.h"
 #include "positional.h"
 #include "scan.h"
 #include "table_view.h"
@@ -16,7 +21,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [--output FILE.po] FILE
+constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [-o FILE.po] FILE
 
 Writes the pairs of the translation file FILE as a PO file: the English text
 as msgid, the translation as the file gives it (before any pseudo-
@@ -33,7 +38,9 @@ any other message is written as it stands and marked no-c-format.
 Options:
   --charset NAME     the code page of the file's texts, declared in the PO
                      header (default CP1252); the bytes are written as they are
-  -o, --output FILE  write there instead of standard output
+  -o, --output-file FILE  write there instead of standard output ("-");
+                     the file is replaced once the PO file is written whole
+  -q, --quiet        leave warnings out
   -h, --help         show this help
 
 A translation that gettext does not accept whatever its marks (msgid and
@@ -44,7 +51,7 @@ Reports go to standard error. Exit status: 0, 1 when a translation was left
 out, 2 when a file cannot be read or written or on a usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output", 'o', true}};
+constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output-file", 'o', true}};
 
 void Warn(const std::string &path, int line, const std::string &text) {
   Print(stderr, path, {line, Severity::kWarning, text});
@@ -126,7 +133,7 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
     d.text = "not exported: " + d.text;
     Print(stderr, path, d);
   }
-  if (scan.options) {
+  if (scan.options && !Quiet()) {
     const std::string words = OptionWords(scan.options);
     std::fprintf(stderr,
                  "%s: warning: the options in force (%s) are not exported; msgstr holds the "
@@ -136,11 +143,16 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
 }
 
 int Run(const CommandLine &line) {
-  const std::string &path = line.operands[0];
-  std::string error;
-  std::optional<Scan> scan = ScanFile(path, error);
-  Table table = scan ? LoadTable(path) : nullptr;
-  if (!scan || !table) return Trouble("export-po", "cannot read " + path + ": " + error);
+  const std::optional<InputFile> input = OpenInput("export-po", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
+  std::string error = "out of memory";
+  std::optional<Scan> scan = ScanFile(input->path, error);
+  Table table = scan ? LoadTable(input->path) : nullptr;
+  if (!scan || !table) return CannotRead("export-po", line.operands[0], error);
+  const std::string target = line.Value("output-file", "-");
+  OutputFile output;
+  if (!output.Open("export-po", target)) return kExitTrouble;
 
   const Winners winners = WinningPairs(scan->pairs, *table);
   ReportLeftOut(path, *scan, winners);
@@ -151,11 +163,15 @@ int Run(const CommandLine &line) {
   po_message_iterator_free(at);
 
   PoProblems problems;
-  const std::string output = line.Value("output", "-");
-  const bool written = po_file_write(po, output.c_str(), CollectInto(problems)) != nullptr;
+  const bool written = WritePoFile(po, output.stream(), problems);
   po_file_free(po);
-  for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin export-po: %s\n", e.c_str());
-  if (!written || !problems.errors.empty()) return Trouble("export-po", "cannot write " + output);
+  PrintProblems("export-po", problems.errors);
+  if (!written) {  // the output's destructor leaves the target as it was
+    const int reason = errno;
+    return Trouble("export-po", "cannot write " + (target == "-" ? "standard output" : target) +
+                                    (problems.errors.empty() ? ": " + std::string(std::strerror(reason)) : ""));
+  }
+  if (!output.Commit()) return kExitTrouble;
   return left_out ? kExitFindings : kExitOk;
 }
 

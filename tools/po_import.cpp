@@ -1,7 +1,6 @@
 // quorvin import-po: a translation file from a PO or POT file.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -9,8 +8,11 @@
 #include "charset.h"
 #include "cli.h"
 #include "commands.h"
+#include "diagnostic.h"
 #include "escape.h"
 #include "format/parse.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "po_support.h"
 #include "positional.h"
 #include "table/read/options.h"
@@ -18,7 +20,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--options WORDS] [--output FILE] FILE.po
+constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--options WORDS] [-o FILE] FILE.po
 
 Writes a translation file from a PO or POT file: for each message, an English
 block with its msgid and a translated block with its msgstr. An empty (or
@@ -35,7 +37,9 @@ Options:
   --options WORDS    put an options block with these keywords at the top
                      (elbonian, stars, linenum, xtdelbon), for a
                      pseudo-translated build
-  -o, --output FILE  write there instead of standard output
+  -o, --output-file FILE  write there instead of standard output ("-");
+                     the file is replaced once it is written whole
+  -q, --quiet        leave warnings out
   -h, --help         show this help
 
 Reports go to standard error. Exit status: 0, 1 when a message was left
@@ -43,7 +47,7 @@ out, 2 when a file cannot be read or written or on a usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {
-    {"charset", 0, true}, {"options", 0, true}, {"output", 'o', true}};
+    {"charset", 0, true}, {"options", 0, true}, {"output-file", 'o', true}};
 
 struct Import {
   std::string path;
@@ -54,7 +58,7 @@ struct Import {
 };
 
 void LeaveOut(Import &import, po_message_t message, const std::string &why) {
-  std::fprintf(stderr, "%s: warning: msgid %s left out: %s\n", import.path.c_str(),
+  if (!Quiet()) std::fprintf(stderr, "%s: warning: msgid %s left out: %s\n", import.path.c_str(),
                Quote(po_message_msgid(message)).c_str(), why.c_str());
   ++import.left_out;
 }
@@ -123,13 +127,16 @@ int Run(const CommandLine &line) {
   const std::string options = line.Value("options", "");
   if (std::string bad = CheckOptionWords(options); !bad.empty()) return UsageError("import-po", bad);
 
-  const std::string &path = line.operands[0];
+  const std::optional<InputFile> input = OpenInput("import-po", line.operands[0], StandardInput::kByName);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
   PoProblems problems;
-  po_file_t po = po_file_read(path.c_str(), CollectInto(problems));
-  for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin import-po: %s\n", e.c_str());
+  po_file_t po = po_file_read(input->path.c_str(), CollectInto(problems));
+  PrintProblems("import-po", problems.errors);
   if (!po || !problems.errors.empty()) {
     if (po) po_file_free(po);
-    return Trouble("import-po", "cannot read " + path);
+    return CannotRead("import-po", line.operands[0],
+                      problems.errors.empty() ? "out of memory" : "it is not a valid PO file");
   }
   std::string from = HeaderCharset(po);
   if (from.empty() || from == "CHARSET") from = "UTF-8";  // a POT file's placeholder
@@ -140,19 +147,16 @@ int Run(const CommandLine &line) {
     return UsageError("import-po", "cannot convert from " + from + " to " + charset);
   }
 
-  const std::string output = line.Value("output", "");
-  std::FILE *out = output.empty() ? stdout : std::fopen(output.c_str(), "wb");
-  if (!out) {
+  OutputFile output;
+  if (!output.Open("import-po", line.Value("output-file", "-"))) {
     po_file_free(po);
-    return Trouble("import-po", "cannot write " + output + ": " + std::strerror(errno));
+    return kExitTrouble;
   }
-  Import import{path, convert, out, charset};
-  int status = WriteTranslationFile(import, po, options);
+  Import import{path, convert, output.stream(), charset};
+  const int status = WriteTranslationFile(import, po, options);
   po_file_free(po);
-  if ((out != stdout && std::fclose(out) != 0) || (out == stdout && std::fflush(out) != 0)) {
-    status = Trouble("import-po", "cannot write " + (output.empty() ? "standard output" : output));
-  }
-  return status;
+  if (status == kExitTrouble) return status;  // the target stays as it was
+  return output.Commit() ? status : kExitTrouble;
 }
 
 }  // namespace

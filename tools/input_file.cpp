@@ -1,0 +1,117 @@
+#include "input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "cli.h"
+#include "output_file.h"
+
+namespace quorvin::tool {
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool WriteAll(int fd, const char *data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Copies all of `from` into a new temporary file; its path, or empty with
+// `reason` set.
+std::string Spool(int from, std::string &reason) {
+  std::string path = (std::filesystem::temp_directory_path() / "quorvin-input-XXXXXX").string();
+  const int to = ::mkstemp(path.data());
+  if (to < 0) {
+    reason = std::string("cannot make a temporary file: ") + std::strerror(errno);
+    return "";
+  }
+  RemoveAtExit(path);
+  char buffer[kChunk];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      break;
+    }
+    if (n == 0) {
+      if (::close(to) != 0) break;
+      return path;
+    }
+    if (!WriteAll(to, buffer, static_cast<std::size_t>(n))) {
+      reason = std::string("cannot keep it in a temporary file: ") + std::strerror(errno);
+      break;
+    }
+  }
+  if (reason.empty()) reason = std::strerror(errno);
+  ::close(to);
+  ::unlink(path.c_str());
+  return "";
+}
+
+// What standard input was spooled to, so that "-" given twice reads the same bytes.
+std::optional<InputFile> &StandardInputFile() {
+  static std::optional<InputFile> file;
+  return file;
+}
+
+}  // namespace
+
+int CannotRead(std::string_view command, const std::string &operand, const std::string &reason) {
+  return Trouble(command, "cannot read " + (operand == "-" ? std::string("standard input") : operand) +
+                              ": " + reason);
+}
+
+std::optional<InputFile> OpenInput(std::string_view command, const std::string &operand,
+                                   StandardInput how) {
+  const bool standard_input = operand == "-";
+  if (standard_input && how == StandardInput::kByName) return InputFile{"<stdin>", "-"};
+  if (standard_input && StandardInputFile()) return StandardInputFile();
+
+  const int fd = standard_input ? STDIN_FILENO : ::open(operand.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    CannotRead(command, operand, std::strerror(errno));
+    return std::nullopt;
+  }
+  struct stat info;
+  std::string reason;
+  if (::fstat(fd, &info) != 0) {
+    reason = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    reason = std::strerror(EISDIR);
+  } else if (S_ISREG(info.st_mode) && !standard_input) {
+    ::close(fd);
+    return InputFile{operand, operand};
+  } else if (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || standard_input) {
+    if (!standard_input) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const std::string path = Spool(fd, reason);
+    if (!path.empty()) {
+      if (!standard_input) ::close(fd);
+      InputFile file{standard_input ? "<stdin>" : operand, path};
+      if (standard_input) StandardInputFile() = file;
+      return file;
+    }
+  } else {
+    reason = "not a regular file";
+  }
+  if (!standard_input) ::close(fd);
+  CannotRead(command, operand, reason);
+  return std::nullopt;
+}
+
+}  // namespace quorvin::tool
