@@ -31,13 +31,15 @@ plural block that attaches to nothing; a malformed plural rule, or one that
 selects a form at or above nplurals or divides by zero for some n from 0 to
 1,000,000; a plural form that is malformed or does not fit its English
 plural.
-Warnings: a file with no pairs at all; an English text never translated, because another English block
+Warnings: an English text never translated, because another English block
 replaces it or the file ends; an English text given in more than one pair;
 a line longer than 254 bytes, and an options keyword that its cut splits; an
 escape that writes a NUL byte and so ends the text; an English text that is
 not a valid message for QuorvinFormat; a plural pair whose count of forms is
 not the rule's nplurals; an English text that does not fit its English
 plural.
+A file with no pairs, when nothing else is found in it, is reported too: it
+is often no translation file at all (a PO file, say).
 
 Options:
   --stats      also print, for each file, its pairs, empty translated
@@ -80,7 +82,6 @@ int CheckFile(const std::string &operand, bool stats) {
   if (!scan || !table) return CannotRead("check", operand, error);
 
   Diagnostics findings = scan->diagnostics;
-  if (scan->pairs.empty()) findings.push_back({1, Severity::kWarning, kNoPairs});
   const Winners winners = WinningPairs(scan->pairs, *table);
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);
@@ -89,6 +90,9 @@ int CheckFile(const std::string &operand, bool stats) {
   const bool files_rule = CheckPluralRule(*scan, rule, findings);
   CheckPluralForms(scan->pairs, rule, findings);
   ReleasePluralRule(rule);
+  // A file with no pairs, about which nothing else is said, is most often not
+  // a translation file at all.
+  if (scan->pairs.empty() && findings.empty()) findings.push_back({1, Severity::kWarning, kNoPairs});
   SortByLine(findings);
   for (const Diagnostic &d : findings) Print(stdout, path, d);
 
