@@ -109,9 +109,10 @@ mode_t NewFileMode() {
 }  // namespace
 
 void RemoveAtExit(const std::string &path) {
+  auto &paths = ExitRemovals();  // made first, so that it is destroyed after RemoveAll runs
   static const bool registered = std::atexit(RemoveAll) == 0;
   (void)registered;
-  ExitRemovals().push_back(path);
+  paths.push_back(path);
 }
 
 OutputFile::~OutputFile() {
