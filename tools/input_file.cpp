@@ -10,7 +10,7 @@
 #include <map>
 
 #include "cli.h"
-#include "output_file.h"
+#include "temporary_files.h"
 
 namespace quorvin::tool {
 namespace {
@@ -61,6 +61,7 @@ std::string Spool(int from, std::string &reason) {
   if (reason.empty()) reason = std::strerror(errno);
   ::close(to);
   ::unlink(path.c_str());
+  ForgetAtExit(path);
   return "";
 }
 

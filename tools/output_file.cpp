@@ -4,32 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "temporary_files.h"
 
 namespace quorvin::tool {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr int kMaxLinks = 40;  // as the kernel follows them
-
-std::vector<std::string> &ExitRemovals() {
-  static std::vector<std::string> paths;
-  return paths;
-}
-
-void RemoveAll() {
-  for (const std::string &path : ExitRemovals()) ::unlink(path.c_str());
-}
-
-void ForgetAtExit(const std::string &path) {
-  auto &paths = ExitRemovals();
-  paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
-}
 
 void Report(std::string_view command, std::string_view target, int error) {
   std::fprintf(stderr, "quorvin%s%.*s: cannot write %.*s: %s\n", command.empty() ? "" : " ",
@@ -107,13 +93,6 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
-
-void RemoveAtExit(const std::string &path) {
-  auto &paths = ExitRemovals();  // made first, so that it is destroyed after RemoveAll runs
-  static const bool registered = std::atexit(RemoveAll) == 0;
-  (void)registered;
-  paths.push_back(path);
-}
 
 OutputFile::~OutputFile() {
   if (stream_) std::fclose(stream_);

@@ -52,7 +52,4 @@ class OutputFile {
 // often it is called).
 bool FinishStandardOutput(std::string_view command, bool close);
 
-// Removes, at exit, a file this process made for itself (a temporary).
-void RemoveAtExit(const std::string &path);
-
 }  // namespace quorvin::tool

@@ -28,6 +28,7 @@ class Files : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("quorvin-files-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "work");
+    fs::create_directories(dir_ / "tmp");
     std::string lang, po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
     for (int i = 0; i < 100; ++i) {  // big enough to pass a 1 KiB file size limit
       lang += ":ENGLISH:\nMessage number " + std::to_string(i) + "\n\n:TRANSLATED:\nMessage " +
@@ -50,7 +51,7 @@ class Files : public ::testing::Test {
   // Runs `script` with sh in the work directory, $Q naming the tool.
   ToolRun Sh(const std::string &script) const {
     const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
-    const int status = RunShell("cd '" + (dir_ / "work").string() + "' && Q='" QUORVIN_TOOL "' && { " +
+    const int status = RunShell("cd '" + (dir_ / "work").string() + "' && export TMPDIR='" + (dir_ / "tmp").string() + "' && Q='" QUORVIN_TOOL "' && { " +
                                 (script.empty() ? ":" : script) + "\n} >'" + out + "' 2>'" + err + "' </dev/null");
     return {status, ReadFile(out), ReadFile(err)};
   }
@@ -190,6 +191,7 @@ TEST_F(Files, EveryCommandReadsItsInputsAlike) {
       }
     }
   }
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));  // standard input was kept there, and removed
 }
 
 TEST_F(Files, StandardInputIsNamedAsCompilersNameIt) {
