@@ -80,37 +80,34 @@ int CannotRead(std::string_view command, const std::string &operand, const std::
 
 std::optional<InputFile> OpenInput(std::string_view command, const std::string &operand,
                                    StandardInput how) {
-  const bool standard_input = operand == "-";
-  if (standard_input && how == StandardInput::kByName) return InputFile{"<stdin>", "-"};
-  if (standard_input && StandardInputFile()) return StandardInputFile();
-
-  const int fd = standard_input ? STDIN_FILENO : ::open(operand.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    CannotRead(command, operand, std::strerror(errno));
-    return std::nullopt;
-  }
-  struct stat info;
   std::string reason;
-  if (::fstat(fd, &info) != 0) {
+  struct stat info;
+  if (operand == "-") {
+    if (how == StandardInput::kByName) return InputFile{"<stdin>", "-"};
+    if (StandardInputFile()) return StandardInputFile();
+    if (::fstat(STDIN_FILENO, &info) == 0 && S_ISDIR(info.st_mode)) {
+      reason = std::strerror(EISDIR);
+    } else if (const std::string path = Spool(STDIN_FILENO, reason); !path.empty()) {
+      return StandardInputFile() = InputFile{"<stdin>", path};
+    }
+  } else if (::stat(operand.c_str(), &info) != 0) {
     reason = std::strerror(errno);
   } else if (S_ISDIR(info.st_mode)) {
     reason = std::strerror(EISDIR);
-  } else if (S_ISREG(info.st_mode) && !standard_input) {
+  } else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    reason = "not a regular file";  // a device: perhaps endless, as /dev/zero
+  } else if (S_ISFIFO(info.st_mode) && how == StandardInput::kByName) {
+    return InputFile{operand, operand};
+  } else if (const int fd = ::open(operand.c_str(), O_RDONLY | O_CLOEXEC); fd < 0) {
+    reason = std::strerror(errno);
+  } else if (S_ISREG(info.st_mode)) {
     ::close(fd);
     return InputFile{operand, operand};
-  } else if (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || standard_input) {
-    if (!standard_input) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  } else {  // a FIFO, which the library does not read: kept like standard input
     const std::string path = Spool(fd, reason);
-    if (!path.empty()) {
-      if (!standard_input) ::close(fd);
-      InputFile file{standard_input ? "<stdin>" : operand, path};
-      if (standard_input) StandardInputFile() = file;
-      return file;
-    }
-  } else {
-    reason = "not a regular file";
+    ::close(fd);
+    if (!path.empty()) return InputFile{operand, path};
   }
-  if (!standard_input) ::close(fd);
   CannotRead(command, operand, reason);
   return std::nullopt;
 }
