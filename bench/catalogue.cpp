@@ -8,10 +8,28 @@
 namespace quorvin::bench {
 namespace {
 
+// A field of a .tsv file, its escapes (backslash and \\, t, n or r) undone.
+std::string Unescaped(const std::string &field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\' || i + 1 == field.size()) {
+      out += field[i];
+      continue;
+    }
+    switch (field[++i]) {
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: out += field[i];
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> Fields(const std::string &line) {
   std::vector<std::string> fields;
   std::stringstream in(line);
-  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(Unescaped(field));
   return fields;
 }
 
@@ -49,12 +67,15 @@ std::string CatalogueFile(const std::string &data_dir, std::size_t n) {
   return data_dir + "/" + std::to_string(n) + "/catalogue.txt";
 }
 
-Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
+std::string RealCatalogueFile(const std::string &data_dir, const std::string &name) {
+  return data_dir + "/real/" + name + "/catalogue.txt";
+}
+
+namespace {
+
+// The catalogue in `dir`; with `n` not 0, it must hold n pairs.
+Catalogue Load(const std::string &dir, std::size_t n) {
   Catalogue c;
-  c.size = n;
-  std::string dir = data_dir + "/" + std::to_string(n);
-  c.quorvin_file = CatalogueFile(data_dir, n);
-  c.domain = "quorvin-bench-" + std::to_string(n);
   ReadRows(dir + "/pairs.tsv", 4, [&](std::vector<std::string> &f) {
     c.english.push_back(std::move(f[0]));
     c.translated.push_back(std::move(f[1]));
@@ -72,13 +93,32 @@ Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
     c.missing.push_back(std::move(f[0]));
     c.missing_gettext.push_back(std::move(f[1]));
   });
-  if (c.english.size() != n || c.hits.size() != n) {
-    Fail(dir + "/pairs.tsv or order.txt does not hold " + std::to_string(n) + " lines");
+  if ((n && c.english.size() != n) || c.hits.size() != c.english.size() || c.english.empty()) {
+    Fail(dir + "/pairs.tsv or order.txt does not hold " + std::to_string(n ? n : c.english.size()) + " lines");
   }
+  c.size = c.english.size();
   c.hit_keys = Pointers(c.hits);
   c.hit_keys_gettext = Pointers(c.hits_gettext);
   c.miss_keys = Pointers(c.missing);
   c.miss_keys_gettext = Pointers(c.missing_gettext);
+  return c;
+}
+
+}  // namespace
+
+Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
+  Catalogue c = Load(data_dir + "/" + std::to_string(n), n);
+  c.label = std::to_string(n);
+  c.quorvin_file = CatalogueFile(data_dir, n);
+  c.domain = "quorvin-bench-" + c.label;
+  return c;
+}
+
+Catalogue LoadRealCatalogue(const std::string &data_dir, const std::string &name) {
+  Catalogue c = Load(data_dir + "/real/" + name, 0);
+  c.label = name;
+  c.quorvin_file = RealCatalogueFile(data_dir, name);
+  c.domain = "quorvin-real-" + name;
   return c;
 }
 

@@ -1,6 +1,7 @@
-// One generated catalogue of the benchmark (generate_catalogue.py): its files
-// and the texts that the lookups ask for, in both spellings of the positional
-// specifiers (%1:s for quorvin, %1$s for gettext).
+// One catalogue of the benchmark, generated (generate_catalogue.py) or
+// converted from an installed gettext catalogue (convert_catalogue.py): its
+// files and the texts that the lookups ask for, in both spellings of the
+// positional specifiers (%1:s for quorvin, %1$s for gettext).
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,8 @@
 namespace quorvin::bench {
 
 struct Catalogue {
-  std::size_t size = 0;       // N, the pairs of the file
+  std::size_t size = 0;       // the pairs of the file
+  std::string label;          // in benchmark names: N for a generated one, NAME for a converted one
   std::string quorvin_file;   // the quorvin translation file
   std::string domain;         // the gettext domain of the compiled .mo
 
@@ -34,9 +36,12 @@ struct Catalogue {
 // Reads DIR/N/pairs.tsv, order.txt and misses.tsv; exits with a message when
 // they are missing or malformed.
 Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n);
+// The same for the converted catalogue NAME, in DIR/real/NAME.
+Catalogue LoadRealCatalogue(const std::string &data_dir, const std::string &name);
 
 // The quorvin translation file of the catalogue of N pairs in DIR.
 std::string CatalogueFile(const std::string &data_dir, std::size_t n);
+std::string RealCatalogueFile(const std::string &data_dir, const std::string &name);
 
 std::size_t FileSize(const std::string &path);
 

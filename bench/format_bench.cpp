@@ -1,7 +1,9 @@
 // Formatting a translated message with two arguments that the translation
 // reorders, three ways: QuorvinFormat through the designated table; the
 // gettext way, snprintf of dgettext's translation with POSIX positional
-// conversions; and plain snprintf of that translation, with no lookup.
+// conversions; and plain snprintf of the same two conversions in the
+// translation's order, with no lookup and no positions (the floor of any
+// way to format the message).
 #include <libintl.h>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@ namespace {
 constexpr char kEnglish[] = "Copied %1:d files to %2:s";
 constexpr char kEnglishGettext[] = "Copied %1$d files to %2$s";
 constexpr char kTranslatedGettext[] = "Vers %2$s : %1$d fichiers copi\xC3\xA9s";
+constexpr char kTranslatedPlain[] = "Vers %s : %d fichiers copi\xC3\xA9s";
 constexpr int kCount = 12;
 constexpr char kFolder[] = "Documents";
 
@@ -38,14 +41,16 @@ void RegisterFormatting(const LookupSubjects &s) {
 
   // All three must write the same message.
   char expected[256], got[256];
-  std::snprintf(expected, sizeof expected, kTranslatedGettext, kCount, kFolder);
+  std::snprintf(expected, sizeof expected, kTranslatedPlain, kFolder, kCount);
   if (QuorvinFormat(got, kEnglish, kCount, kFolder) < 0 || std::strcmp(got, expected) != 0) {
     Fail("with QuorvinFormat", got);
   }
   std::snprintf(got, sizeof got, dgettext(domain, kEnglishGettext), kCount, kFolder);
   if (std::strcmp(got, expected) != 0) Fail("the gettext way", got);
+  std::snprintf(got, sizeof got, kTranslatedGettext, kCount, kFolder);
+  if (std::strcmp(got, expected) != 0) Fail("with POSIX positions", got);
 
-  const std::string size = "/" + std::to_string(s.catalogue->size);
+  const std::string size = "/" + s.catalogue->label;
   benchmark::RegisterBenchmark(("format/quorvin" + size).c_str(), [table](benchmark::State &state) {
     Quorvin_Global_Object = table;
     char out[256];
@@ -64,7 +69,7 @@ void RegisterFormatting(const LookupSubjects &s) {
   benchmark::RegisterBenchmark(("format/snprintf" + size).c_str(), [](benchmark::State &state) {
     char out[256];
     for (auto _ : state) {
-      benchmark::DoNotOptimize(std::snprintf(out, sizeof out, kTranslatedGettext, kCount, kFolder));
+      benchmark::DoNotOptimize(std::snprintf(out, sizeof out, kTranslatedPlain, kFolder, kCount));
       benchmark::ClobberMemory();
     }
   });

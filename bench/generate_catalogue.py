@@ -5,6 +5,8 @@ compiled to .mo with msgfmt), plus the lists of texts the lookups ask for.
 
     generate_catalogue.py OUT_DIR N [N ...]     catalogues of N pairs
     generate_catalogue.py OUT_DIR --hostile     the two hostile shapes
+    generate_catalogue.py --no-mo OUT_DIR N     no .mo (no msgfmt), for the
+                                                harness of the DLL
 
 Everything is a function of N and the fixed seed, so a rerun writes the same
 bytes. For each N, OUT_DIR/N/ receives
@@ -21,6 +23,10 @@ English texts are 8 to 100 bytes, about a third hold one to three positional
 specifiers (%1:s in quorvin, %1$s for gettext), and translations reorder the
 arguments of many of those. Translations longer than 72 bytes are wrapped
 over two lines of the quorvin file, as translators do.
+
+The fields of the .tsv files escape backslash, tab, line feed and carriage
+return as a backslash and \\, t, n or r (tsv_field; these texts hold none of them, the
+converted ones of convert_catalogue.py may).
 """
 
 import os
@@ -310,11 +316,15 @@ def wrapped(text, width=72):
     return text if cut < 0 else text[:cut] + "\n" + text[cut + 1:]
 
 
+def tsv_field(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
+
+
 def po_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_catalogue(out_dir, n):
+def write_catalogue(out_dir, n, compile_mo=True):
     r = Random(SEED ^ n)
     taken = {FORMAT_ENGLISH}
     pairs = draw_messages(r, n - 1, taken)
@@ -336,15 +346,18 @@ def write_catalogue(out_dir, n):
 
     with open(os.path.join(directory, "pairs.tsv"), "w", encoding="utf-8", newline="\n") as f:
         for english, translated in pairs:
-            f.write(f"{english}\t{translated}\t{gettext_form(english)}\t{gettext_form(translated)}\n")
+            fields = (english, translated, gettext_form(english), gettext_form(translated))
+            f.write("\t".join(map(tsv_field, fields)) + "\n")
     order = list(range(n))
     r.shuffle(order)
     with open(os.path.join(directory, "order.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write("".join(f"{i}\n" for i in order))
     with open(os.path.join(directory, "misses.tsv"), "w", encoding="utf-8", newline="\n") as f:
         for english, _ in misses:
-            f.write(f"{english}\t{gettext_form(english)}\n")
+            f.write(f"{tsv_field(english)}\t{tsv_field(gettext_form(english))}\n")
 
+    if not compile_mo:
+        return
     messages = os.path.join(out_dir, "locale", "fr", "LC_MESSAGES")
     os.makedirs(messages, exist_ok=True)
     subprocess.run(["msgfmt", "-o", os.path.join(messages, f"quorvin-bench-{n}.mo"),
@@ -372,6 +385,8 @@ def write_hostile(out_dir):
 
 
 def main(argv):
+    compile_mo = "--no-mo" not in argv
+    argv = [a for a in argv if a != "--no-mo"]
     if len(argv) < 3:
         sys.exit(__doc__)
     out_dir = argv[1]
@@ -379,7 +394,7 @@ def main(argv):
         if arg == "--hostile":
             write_hostile(out_dir)
         else:
-            write_catalogue(out_dir, int(arg))
+            write_catalogue(out_dir, int(arg), compile_mo)
 
 
 if __name__ == "__main__":

@@ -51,7 +51,7 @@ void Register(const std::string &path, const std::string &label) {
 
 }  // namespace
 
-void RegisterLoads(const Catalogue &c) { Register(c.quorvin_file, std::to_string(c.size)); }
+void RegisterLoads(const Catalogue &c) { Register(c.quorvin_file, c.label); }
 
 void RegisterHostileLoads(const std::string &data_dir) {
   for (const char *shape : {"block200k", "line50m"}) {

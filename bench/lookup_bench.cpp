@@ -23,7 +23,7 @@ template <class Find> void Lookups(benchmark::State &state, const Keys &keys, Fi
 }
 
 void Register(const std::string &name, const LookupSubjects &s, const Keys &keys, const Keys &gettext_keys) {
-  const std::string size = "/" + std::to_string(s.catalogue->size);
+  const std::string size = "/" + s.catalogue->label;
   const TranslationTable *table = s.table;
   const HashMap *map = s.map;
   const char *domain = s.catalogue->domain.c_str();
@@ -46,7 +46,7 @@ void Register(const std::string &name, const LookupSubjects &s, const Keys &keys
 
 void RegisterLookups(const LookupSubjects &s) {
   Register("hit", s, s.catalogue->hit_keys, s.catalogue->hit_keys_gettext);
-  Register("miss", s, s.catalogue->miss_keys, s.catalogue->miss_keys_gettext);
+  if (!s.catalogue->miss_keys.empty()) Register("miss", s, s.catalogue->miss_keys, s.catalogue->miss_keys_gettext);
 }
 
 }  // namespace quorvin::bench

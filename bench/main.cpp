@@ -1,10 +1,12 @@
 // quorvin_bench: quorvin against the peers a user would pick instead,
 // side by side in one run.
 //
-//   quorvin_bench --data=DIR [--sizes=1000,10000,...]
+//   quorvin_bench --data=DIR [--sizes=1000,10000,...] [--real=NAME,...]
 //                 [--part=lookup|load|memory|format|all] [Google Benchmark flags]
 //
-// DIR is made by bench/prepare_data.sh. Before anything is timed, every peer
+// DIR is made by bench/prepare_data.sh: --sizes names its generated
+// catalogues (an empty list none), --real its converted ones (DIR/real/NAME,
+// named in DIR/real/names.txt), which have no memory figures. Before anything is timed, every peer
 // is checked against every pair of every catalogue, and the run stops when
 // one of them answers wrongly (a dgettext without its locale, say).
 //
@@ -37,6 +39,7 @@ namespace {
 struct Options {
   std::string data_dir;
   std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
+  std::vector<std::string> real;  // converted catalogues
   bool lookups = true;  // the lookup benchmarks
   bool format = true;   // the formatting benchmarks
   bool loads = true;    // the load benchmarks
@@ -55,6 +58,9 @@ Options ParseOptions(int argc, char **argv) {
       options.sizes.clear();
       std::stringstream list(arg.substr(8));
       for (std::string n; std::getline(list, n, ',');) options.sizes.push_back(std::stoul(n));
+    } else if (arg.rfind("--real=", 0) == 0) {
+      std::stringstream list(arg.substr(7));
+      for (std::string name; std::getline(list, name, ',');) options.real.push_back(name);
     } else if (arg.rfind("--part=", 0) == 0) {
       std::string part = arg.substr(7);
       if (part != "lookup" && part != "load" && part != "memory" && part != "format" && part != "all") {
@@ -71,7 +77,7 @@ Options ParseOptions(int argc, char **argv) {
     }
   }
   if (options.data_dir.empty()) {
-    std::fprintf(stderr, "usage: quorvin_bench --data=DIR [--sizes=N,N,...] [benchmark flags]\n");
+    std::fprintf(stderr, "usage: quorvin_bench --data=DIR [--sizes=N,N,...] [--real=NAME,...] [benchmark flags]\n");
     std::exit(1);
   }
   return options;
@@ -98,10 +104,14 @@ int main(int argc, char **argv) {
   }
   UsePrivateLocale(options.data_dir);
 
+  // The generated catalogues first, in the order of their memory figures.
+  std::vector<Catalogue> catalogues;
+  for (std::size_t n : options.sizes) catalogues.push_back(LoadCatalogue(options.data_dir, n));
+  for (const std::string &name : options.real) catalogues.push_back(LoadRealCatalogue(options.data_dir, name));
   std::vector<std::unique_ptr<Loaded>> loaded;
-  for (std::size_t n : options.sizes) {
+  for (Catalogue &catalogue : catalogues) {
     auto l = std::make_unique<Loaded>();
-    l->catalogue = LoadCatalogue(options.data_dir, n);
+    l->catalogue = std::move(catalogue);
     if (options.NeedsPeers()) {
       BindDomain(l->catalogue, options.data_dir);
       l->table = QuorvinCreate(l->catalogue.quorvin_file.c_str());

@@ -64,7 +64,7 @@ TableMemory MeasureTableMemory(const std::string &path) {
 }
 
 void RegisterMemory(const Catalogue &c, const TableMemory &m) {
-  benchmark::RegisterBenchmark(("memory/quorvin/" + std::to_string(c.size)).c_str(), [&c, m](benchmark::State &state) {
+  benchmark::RegisterBenchmark(("memory/quorvin/" + c.label).c_str(), [&c, m](benchmark::State &state) {
     if (!m.loaded) {
       state.SkipWithError(("QuorvinCreate failed on " + c.quorvin_file).c_str());
       return;
@@ -77,7 +77,8 @@ void RegisterMemory(const Catalogue &c, const TableMemory &m) {
     state.counters["peak"] = m.peak;
     state.counters["texts"] = texts;
     state.counters["entries"] = entries;
-    // The target: held <= 1.2 * texts + entries.
+    state.counters["pairs"] = static_cast<double>(c.size);
+    // The target: resident <= 1.2 * texts + 16 bytes per pair.
     state.counters["ratio"] = (m.held - entries) / texts;
   })->Iterations(1);
 }

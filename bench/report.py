@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Turns quorvin_bench JSON runs into the table of ratios (quorvin / peer).
 
-    report.py RESULTS.md PLOT.svg RUN.json [RUN.json ...]
+    report.py RESULTS.md PLOT.svg RUN.json [RUN.json ...] [--dll DLL.json] [--real SUMMARY.txt]
 
 Prints the table, writes it with the machine it ran on to RESULTS.md, and
 draws load and lookup time against N on log axes into PLOT.svg (gnuplot).
-Every figure is the median of the run's repetitions, in CPU time.
+Every figure is the median of the run's repetitions, in CPU time. With
+--dll, the same for quorvin_dll_bench's run of the 32-bit DLL under Wine,
+in a second table; --real names the converted catalogues
+(convert_catalogue.py's summary).
 """
 
+import argparse
 import datetime
 import json
 import os
@@ -86,7 +90,120 @@ def fmt_time(ns):
     return f"{ns:.1f} ns"
 
 
-def build_table(m):
+REAL_ORDER = []  # the converted catalogues in the order of their summary, largest first
+
+
+def real_names(m):
+    """The converted catalogues of the run, in the order of REAL_ORDER."""
+    names = []
+    for name in m:
+        label = name.split("/")[-1]
+        if name.startswith("find/") and not label.isdigit() and label not in names:
+            names.append(label)
+    return sorted(names, key=lambda n: REAL_ORDER.index(n) if n in REAL_ORDER else len(REAL_ORDER))
+
+
+def lookup_rows(t, m, ratio, peers, pairs_of):
+    """Hits and misses of every catalogue against each peer (name, label,
+    limit); the converted catalogues after the generated ones."""
+    labels = [str(n) for n in SIZES] + real_names(m)
+    for kind in ("hit", "miss"):
+        for label in labels:
+            where = f"{int(label):,} pairs" if label.isdigit() else f"{label} ({pairs_of(label)})"
+            for peer, peer_label, limit in peers:
+                ratio(f"find/{kind}/quorvin/{label}", f"find/{kind}/{peer}/{label}",
+                      f"lookup {kind}, {where} / {peer_label}", f"≤ {limit}", limit)
+
+
+class Summary:
+    """The ratios alone, one row per comparison and one column per catalogue;
+    a ratio that misses its target is marked."""
+
+    def __init__(self, m, labels):
+        self.m, self.labels, self.rows = m, labels, []
+
+    def row(self, measure, target, limit, names, applies=lambda label: True):
+        """names(label) -> (ours, peer) benchmark names; the ratio where both ran."""
+        cells = []
+        for label in self.labels:
+            if not applies(label):
+                cells.append(("", False))
+                continue
+            ours, peer = names(label)
+            if ours not in self.m or peer not in self.m:
+                cells.append(("", False))
+                continue
+            r = self.m[ours]["cpu_ns"] / self.m[peer]["cpu_ns"]
+            cells.append((f"{r:.2f}", limit is not None and r > limit))
+        if any(c for c, _ in cells):
+            self.rows.append((measure, target, cells))
+
+    def heads(self):
+        return ["Ratio", "target"] + [f"{int(x):,}" if x.isdigit() else x for x in self.labels]
+
+    def markdown(self):
+        heads = self.heads()
+        lines = ["| " + " | ".join(heads) + " |", "|---|---|" + "---:|" * len(self.labels)]
+        for measure, target, cells in self.rows:
+            shown = [f"**{c}**" if bad else c for c, bad in cells]
+            lines.append("| " + " | ".join([measure, target] + shown) + " |")
+        return "\n".join(lines)
+
+    def text(self):
+        rows = [self.heads()] + [[measure, target] + [c + ("!" if bad else "") for c, bad in cells]
+                                 for measure, target, cells in self.rows]
+        widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+        return "\n".join("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip() for r in rows)
+
+
+def linux_summary(m):
+    s = Summary(m, [str(n) for n in SIZES] + real_names(m))
+    for kind in ("hit", "miss"):
+        for peer, label, limit in (("dgettext", "dgettext", 0.4), ("hashmap", "hash map", 2)):
+            s.row(f"lookup {kind} / {label}", f"≤ {limit}", limit,
+                  lambda x, kind=kind, peer=peer: (f"find/{kind}/quorvin/{x}", f"find/{kind}/{peer}/{x}"))
+    s.row("load / fgets floor", "≤ 2", 2, lambda x: (f"load/quorvin/{x}", f"load/floor/{x}"))
+    s.row("load / load of a tenth the pairs", "≤ 12", 12,
+          lambda x: (f"load/quorvin/{x}", f"load/quorvin/{int(x) // 10}"), lambda x: x == "1000000")
+    s.rows.append(("memory resident / (1.2 × texts + 16 B a pair)", "≤ 1 from 10,000", [
+        memory_cell(m, x) for x in s.labels]))
+    s.row("format / snprintf(dgettext()), positions", "≤ 0.6", 0.6,
+          lambda x: (f"format/quorvin/{x}", f"format/gettext/{x}"))
+    s.row("format / plain snprintf, no lookup", "≤ 2", 2,
+          lambda x: (f"format/quorvin/{x}", f"format/snprintf/{x}"))
+    return s
+
+
+def memory_cell(m, label):
+    r = m.get(f"memory/quorvin/{label}")
+    if not r:
+        return ("", False)
+    ratio = r["resident"] / (1.2 * r["texts"] + 16 * r.get("pairs", int(label)))
+    return (f"{ratio:.2f}", int(label) >= 10000 and ratio > 1)
+
+
+def dll_summary(m):
+    s = Summary(m, [str(n) for n in SIZES] + real_names(m))
+    for kind in ("hit", "miss"):
+        s.row(f"lookup {kind} / hash map", "≤ 2", 2,
+              lambda x, kind=kind: (f"find/{kind}/quorvin/{x}", f"find/{kind}/hashmap/{x}"))
+    s.row("load / fgets floor (msvcrt, text mode)", "≤ 2", 2, lambda x: (f"load/quorvin/{x}", f"load/floor/{x}"))
+    s.row("load / fgets floor (msvcrt, binary mode)", "", None,
+          lambda x: (f"load/quorvin/{x}", f"load/floor-binary/{x}"))
+    s.row("load / load of a tenth the pairs", "≤ 12", 12,
+          lambda x: (f"load/quorvin/{x}", f"load/quorvin/{int(x) // 10}"), lambda x: x == "1000000")
+    s.row("load: SSE2 in the line reader / as shipped", "", None,
+          lambda x: (f"load/sse2-reader/{x}", f"load/quorvin/{x}"))
+    s.row("load: -msse2 for the whole DLL / as shipped", "", None,
+          lambda x: (f"load/sse2/{x}", f"load/quorvin/{x}"))
+    s.row("format / plain snprintf (mingw-w64's), no lookup", "≤ 2", 2,
+          lambda x: (f"format/quorvin/{x}", f"format/snprintf/{x}"))
+    s.row("format / msvcrt's _snprintf, no lookup", "", None,
+          lambda x: (f"format/quorvin/{x}", f"format/msvcrt/{x}"))
+    return s
+
+
+def build_table(m, real):
     t = Table()
 
     def ratio(ours, peer, measure, target=None, limit=None):
@@ -95,15 +212,8 @@ def build_table(m):
             t.add(measure, fmt_time(a), fmt_time(b), a / b, target or "",
                   None if limit is None else a / b <= limit)
 
-    for kind in ("hit", "miss"):
-        for n in SIZES:
-            targeted = n == 100000
-            ratio(f"find/{kind}/quorvin/{n}", f"find/{kind}/dgettext/{n}",
-                  f"lookup {kind}, {n:,} pairs / dgettext", "≤ 0.5" if targeted else "",
-                  0.5 if targeted else None)
-            ratio(f"find/{kind}/quorvin/{n}", f"find/{kind}/hashmap/{n}",
-                  f"lookup {kind}, {n:,} pairs / hash map", "≤ 2" if targeted else "",
-                  2.0 if targeted else None)
+    lookup_rows(t, m, ratio, (("dgettext", "dgettext", 0.4), ("hashmap", "hash map", 2)),
+                lambda label: real.get(label, "converted"))
 
     for n in SIZES:
         ratio(f"load/quorvin/{n}", f"load/floor/{n}", f"load, {n:,} pairs / fgets floor", "≤ 2", 2.0)
@@ -123,13 +233,53 @@ def build_table(m):
         name = f"memory/quorvin/{n}"
         if name in m:
             r = m[name]
-            allowance = 1.2 * r["texts"] + r["entries"]
-            t.add(f"memory held, {n:,} pairs / (1.2 × texts + entries)", f"{r['held'] / 1e6:.2f} MB",
-                  f"{allowance / 1e6:.2f} MB", r["held"] / allowance, "≤ 1", r["held"] <= allowance)
+            allowance = 1.2 * r["texts"] + 16 * r.get("pairs", n)
+            targeted = n >= 10000
+            t.add(f"memory resident, {n:,} pairs / (1.2 × texts + 16 B a pair)", f"{r['resident'] / 1e6:.2f} MB",
+                  f"{allowance / 1e6:.2f} MB", r["resident"] / allowance, "≤ 1" if targeted else "",
+                  r["resident"] <= allowance if targeted else None)
+            t.add(f"memory held, {n:,} pairs / (1.2 × texts + 16 B a pair)", f"{r['held'] / 1e6:.2f} MB",
+                  f"{allowance / 1e6:.2f} MB", r["held"] / allowance, "", None)
 
-    ratio("format/quorvin/100000", "format/gettext/100000",
-          "format, 2 reordered arguments / snprintf(dgettext())", "≤ 1", 1.0)
-    ratio("format/quorvin/100000", "format/snprintf/100000", "format, 2 reordered arguments / plain snprintf")
+    for n in SIZES:
+        ratio(f"format/quorvin/{n}", f"format/gettext/{n}",
+              f"format, {n:,} pairs / snprintf(dgettext()), positions", "≤ 0.6", 0.6)
+        ratio(f"format/quorvin/{n}", f"format/snprintf/{n}",
+              f"format, {n:,} pairs / plain snprintf, no lookup", "≤ 2", 2.0)
+    return t
+
+
+def build_dll_table(m, real):
+    t = Table()
+
+    def ratio(ours, peer, measure, target=None, limit=None):
+        if ours in m and peer in m:
+            a, b = m[ours]["cpu_ns"], m[peer]["cpu_ns"]
+            t.add(measure, fmt_time(a), fmt_time(b), a / b, target or "",
+                  None if limit is None else a / b <= limit)
+
+    labels = [str(n) for n in SIZES] + real_names(m)
+
+    def where(label):
+        return f"{int(label):,} pairs" if label.isdigit() else f"{label} ({real.get(label, 'converted')})"
+
+    lookup_rows(t, m, ratio, (("hashmap", "hash map", 2),), lambda label: real.get(label, "converted"))
+    for label in labels:
+        ratio(f"load/quorvin/{label}", f"load/floor/{label}", f"load, {where(label)} / fgets floor", "≤ 2", 2.0)
+    ratio("load/quorvin/1000000", "load/quorvin/100000", "load, 1,000,000 / 100,000 pairs", "≤ 12", 12.0)
+    for label in labels:
+        ratio(f"load/quorvin/{label}", f"load/floor-binary/{label}",
+              f"load, {where(label)} / fgets floor in binary mode")
+    for variant, what in (("sse2-reader", "SSE2 in the line reader"), ("sse2", "-msse2 for the whole DLL")):
+        for label in labels:
+            ratio(f"load/{variant}/{label}", f"load/quorvin/{label}",
+                  f"load, {where(label)}: {what} / as shipped")
+    for label in labels:
+        ratio(f"format/quorvin/{label}", f"format/snprintf/{label}",
+              f"format, {where(label)} / plain snprintf, no lookup", "≤ 2", 2.0)
+    for label in labels:
+        ratio(f"format/quorvin/{label}", f"format/msvcrt/{label}",
+              f"format, {where(label)} / msvcrt's _snprintf, no lookup")
     return t
 
 
@@ -197,22 +347,107 @@ unset multiplot
         subprocess.run(["gnuplot"], input=script, text=True, check=True)
 
 
+def read_real(path):
+    """Converted catalogue name -> "N pairs", and the lines that say what
+    each holds, from convert_catalogue.py's summary."""
+    pairs, lines = {}, []
+    if path and os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                pairs[fields[0]] = f"{int(fields[2].split()[0]):,} pairs"
+                lines.append(f"- `{fields[0]}`: `{fields[1]}`, " + "; ".join(fields[2:]))
+    return pairs, "\n".join(lines)
+
+
+def wine_version():
+    try:
+        return subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip() or "Wine"
+    except OSError:
+        return "Wine"
+
+
 def main(argv):
-    if len(argv) < 4:
-        sys.exit(__doc__)
-    context, m = medians(argv[3:])
-    table = build_table(m)
+    args = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    args.add_argument("results")
+    args.add_argument("plot")
+    args.add_argument("runs", nargs="+")
+    args.add_argument("--dll", help="the JSON of quorvin_dll_bench")
+    args.add_argument("--real", help="convert_catalogue.py's summary.txt")
+    a = args.parse_args(argv[1:])
+    context, m = medians(a.runs)
+    real, real_lines = read_real(a.real)
+    REAL_ORDER.extend(real)
+    table = build_table(m, real)
     where = machine(context)
     repetitions = max((r.get("repetitions", 1) for r in m.values()), default=1)
+    summary = linux_summary(m)
     print(f"Machine: {where}\n")
     print(table.text())
-    with open(argv[1], "w") as f:
+    print("\nLinux, the ratios (! marks a target not met)\n")
+    print(summary.text())
+    dll_section = ""
+    if a.dll:
+        _, d = medians([a.dll])
+        dll_table = build_dll_table(d, real)
+        wine = wine_version()
+        rounds = max((r.get("repetitions", 1) for r in d.values()), default=1)
+        dll_sum = dll_summary(d)
+        print(f"\nThe 32-bit DLL under {wine}\n")
+        print(dll_table.text())
+        print(f"\nThe 32-bit DLL under {wine}, the ratios (! marks a target not met)\n")
+        print(dll_sum.text())
+        dll_section = f"""
+## The 32-bit DLL under Wine
+
+The i686 DLL (mingw-w64) in one 32-bit Windows process under {wine} on the same machine, loaded
+by name as a host loads it, beside 32-bit peers built by the same compiler
+(`bench/win32/dll_bench.cpp`): a `std::unordered_map<std::string_view, const char *>` of the same
+pairs, reading the file with `fgets` through `msvcrt.dll` (the DLL's own C runtime; text mode, and
+binary mode for comparison), and `snprintf` of the two conversions without lookup: mingw-w64's C99
+`snprintf`, which the DLL formats with, and msvcrt's `_snprintf`. Each figure is the median of
+{rounds} rounds, each round running every benchmark once in a newly shuffled order, in wall-clock
+time (`QueryPerformanceCounter`). Wine's msvcrt is Wine's own implementation, reading files
+through Linux's system calls, not the one that Windows ships: the `fgets` floor and `_snprintf`
+here are not what they cost on Windows, and the ratios against them carry over less than those
+against the hash map and mingw-w64's `snprintf`. The two SSE2 rows
+compare scratch builds of the DLL in the same process: SSE2 compiled into the line reader and its
+line-feed marking only (what choosing the marking at run time would give on a CPU with SSE2), and
+`-msse2` for the whole DLL. The ratios, one column per catalogue (in bold: a target not met):
+
+{dll_sum.markdown()}
+
+Every figure:
+
+{dll_table.markdown()}
+"""
+    real_section = ""
+    if real_lines:
+        real_section = f"""
+The converted catalogues: the five largest French catalogues installed on the machine, read back
+with `msgunfmt` by `bench/convert_catalogue.py` (messages with a context left out, plural messages
+as their singular English text and first translated form, which is what `dgettext` answers for
+that text), each with the one message that the formatting benchmarks format; their misses are
+English texts of the other four that they lack, and `dgettext` reads them compiled again from the
+same pairs by `msgfmt`:
+
+{real_lines}
+"""
+    with open(a.results, "w") as f:
         f.write(f"""# quorvin benchmark results
 
 Measured by `scripts/bench.sh` on {datetime.date.today().isoformat()}: {where}.
+
+## Linux
+
 Each figure is the median of {repetitions} repetitions, randomly interleaved, in CPU time; the
 ratio is quorvin's time over the peer's (below 1: quorvin is faster). The machine is shared and
-noisy: the ratios are what carries over, not the absolute times.
+noisy: the ratios are what carries over, not the absolute times. The ratios, one column per
+catalogue (in bold: a target not met):
+
+{summary.markdown()}
+{real_section}
+Every figure:
 
 {table.markdown()}
 
@@ -225,8 +460,8 @@ the load's transient memory such as the sort's scratch):
 {memory_notes(m)}
 
 ![Load and lookup time against the number of pairs](scaling.svg)
-""")
-    plot(m, argv[2])
+{dll_section}""")
+    plot(m, a.plot)
 
 
 if __name__ == "__main__":

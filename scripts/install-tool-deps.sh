@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the quorvin command-line tool and its
 # tests need, where they are missing: libffi and libgettextpo to build it,
-# gettext (msgfmt, xgettext) for its tests. Idempotent; installing needs root.
+# gettext (msgfmt, msgunfmt, xgettext) for its tests, and libglib2.0-data, whose
+# catalogues (Arabic among them, with six plural forms) the check of plural
+# messages against the C library reads. Idempotent; installing needs root.
 set -euo pipefail
-exec "$(dirname "$0")/apt-install.sh" libffi-dev libgettextpo-dev gettext pkg-config
+exec "$(dirname "$0")/apt-install.sh" libffi-dev libgettextpo-dev gettext libglib2.0-data pkg-config

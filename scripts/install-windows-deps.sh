@@ -4,7 +4,7 @@
 # GoogleTest sources that the cross build compiles, llvm-dlltool (llvm) for
 # the MSVC import library, clang and lld-link (lld) for the release zip's
 # host of the MSVC ABI, and for the GUI host's tests and screenshots an X
-# server without a screen (Xvfb), ImageMagick and Wine's own fonts.
+# server without a screen (Xvfb) and ImageMagick.
 # Idempotent; installing needs root.
 set -euo pipefail
 
@@ -16,4 +16,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 exec "$(dirname "$0")/apt-install.sh" cmake g++-mingw-w64-i686 googletest wine wine32:i386 \
-  llvm clang lld xvfb imagemagick fonts-wine
+  llvm clang lld xvfb imagemagick python3

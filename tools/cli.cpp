@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 #include "diagnostic.h"
@@ -32,6 +33,18 @@ const OptionSpec *FindSpec(std::span<const OptionSpec> specs, std::string_view n
 }
 
 }  // namespace
+
+std::optional<unsigned long> ParseCount(std::string_view word) {
+  if (word.empty() || word.size() > 20) return std::nullopt;
+  unsigned long value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<unsigned long>(c - '0');
+    if (value > (ULONG_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
 
 std::string CommandLine::Value(std::string_view name, std::string fallback) const {
   auto found = options.find(name);

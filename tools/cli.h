@@ -69,6 +69,10 @@ int UsageError(std::string_view command, const std::string &message);
 // "quorvin COMMAND: message" on standard error; returns kExitTrouble.
 int Trouble(std::string_view command, const std::string &message);
 
+// The count of --plural N: a decimal number from 0 to ULONG_MAX, as the
+// plural functions take it; nullopt for anything else.
+std::optional<unsigned long> ParseCount(std::string_view word);
+
 // "quorvin (quorvin) VERSION" and the licence, as GNU tools print them;
 // returns kExitOk.
 int PrintVersion();

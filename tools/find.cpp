@@ -1,4 +1,5 @@
 // quorvin find: one lookup, as a host makes it.
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,40 +13,60 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin find [--escaped] FILE TEXT
+constexpr const char *kHelp = R"(Usage: quorvin find [--escaped] [--plural N] FILE TEXT [PLURAL]
 
 Loads FILE as QuorvinCreate does, looks TEXT up with QuorvinFind and prints
 the answer: the translation, or TEXT itself when the table has none.
 
-Options:
-  -e, --escaped  TEXT is written with C escapes (as "quorvin dump" shows
-                 texts), and the answer is shown with them
-  -h, --help     show this help
+With --plural N, looks TEXT up with QuorvinFindPlural for the number N, with
+PLURAL as the English plural (TEXT again when PLURAL is not given), and
+prints the form that the table's plural rule selects for N; when the table
+has no translation of TEXT, or its translated and plural blocks are all
+empty, the answer is chosen by N == 1: TEXT for 1, else PLURAL (or the
+file's copy of its English plural).
 
-Exit status: 0 when the table translates TEXT, 1 when it does not, 2 when
+Options:
+  -e, --escaped   TEXT and PLURAL are written with C escapes (as "quorvin
+                  dump" shows texts), and the answer is shown with them
+  -p, --plural N  the number that selects the form (0 to ULONG_MAX)
+  -h, --help      show this help
+
+Exit status: 0 when the table translates TEXT (the answer is a text of the
+table), 1 when it does not (the answer is TEXT or PLURAL itself), 2 when
 FILE cannot be read or on a usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}};
+constexpr const char *kCountError = "give a translation file and a text (and with --plural, its plural)";
+
+constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true}};
 
 int Run(const CommandLine &line) {
   const bool escaped = line.Has("escaped");
+  const bool plural = line.Has("plural");
+  std::optional<unsigned long> n;
+  if (plural && !(n = ParseCount(line.Value("plural", "")))) {
+    return UsageError("find", "--plural needs a number from 0 to " + std::to_string(ULONG_MAX));
+  }
+  if (!plural && line.operands.size() > 2) return UsageError("find", kCountError);
+  auto text = [&](const std::string &word) { return escaped ? Unescape(word) : word; };
   const std::optional<InputFile> input = OpenInput("find", line.operands[0]);
   if (!input) return kExitTrouble;
   const std::string &path = input->path;
-  const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
+  const std::string english = text(line.operands[1]);
+  const std::string english_plural = line.operands.size() > 2 ? text(line.operands[2]) : english;
   Table table = LoadTable(path);
   if (!table) return CannotRead("find", line.operands[0], "out of memory");
-  const char *found = QuorvinFind(table.get(), english.c_str());
+  const char *found = plural ? QuorvinFindPlural(table.get(), english.c_str(), english_plural.c_str(), *n)
+                             : QuorvinFind(table.get(), english.c_str());
   const std::string shown = escaped ? Escape(found) : std::string(found);
   std::printf("%s\n", shown.c_str());
-  return found == english.c_str() ? kExitFindings : kExitOk;
+  return found == english.c_str() || found == english_plural.c_str() ? kExitFindings : kExitOk;
 }
 
 }  // namespace
 
 constinit const Command kFindCommand = {
-    "find", "FILE TEXT", "look one text up", kHelp, kOptions,
-    2, 2, "give a translation file and a text", Run};
+    "find", "FILE TEXT [PLURAL]", "look one text up", kHelp, kOptions,
+    2, 3, kCountError, Run};
 
 }  // namespace quorvin::tool

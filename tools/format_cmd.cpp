@@ -1,4 +1,5 @@
 // quorvin format: one whole message, as a host formats it.
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <optional>
@@ -21,6 +22,7 @@ namespace quorvin::tool {
 namespace {
 
 constexpr const char *kHelp = R"(Usage: quorvin format [--escaped] FILE ENGLISH [ARG...]
+   or: quorvin format [--escaped] --plural N FILE ENGLISH PLURAL [ARG...]
 
 Loads FILE as QuorvinCreate does, designates its table in
 Quorvin_Global_Object and calls QuorvinFormat with ENGLISH and the ARGs, as a
@@ -33,22 +35,30 @@ floating number for e E f g G; an address for p; one character or a text in
 the locale's encoding for lc, C, ls and S. A message that stores a count
 (%n) is refused. Run without ARGs to see what ENGLISH reads.
 
+With --plural N, the operand after ENGLISH is its English plural, and the
+message is QuorvinFormatPlural's for the number N: the form that the table's
+plural rule selects for N, formatted with the ARGs, which are read as the
+kinds that PLURAL reads (ENGLISH must fit it). N is not an argument of its
+own: give it again as an ARG where the message shows it.
+
 The message goes to standard output. A malformed message, or a translation
 that does not fit its English text (QuorvinFormat then shows the English
 text), is explained on standard error.
 
 Options:
-  -e, --escaped  ENGLISH and text ARGs are written with C escapes, and the
-                 message is shown with them
-  -q, --quiet    explain errors only
-  -h, --help     show this help
+  -e, --escaped   ENGLISH, PLURAL and text ARGs are written with C escapes,
+                  and the message is shown with them
+  -p, --plural N  format the plural message for the number N (0 to ULONG_MAX)
+  -q, --quiet     explain errors only
+  -h, --help      show this help
 
-Exit status: 0 when the translation is formatted, 1 when the English text
-is formatted instead or QuorvinFormat fails (-1), 2 when FILE cannot be read
-or on a usage error (such as ARGs that do not fit).
+Exit status: 0 when the translation (with --plural, a form of the table) is
+formatted, 1 when the English text is formatted instead or the call fails
+(-1), 2 when FILE cannot be read or on a usage error (such as ARGs that do
+not fit).
 )";
 
-constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}};
+constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true}};
 
 void Explain(const char *level, const std::string &text) {
   if (Quiet() && std::string_view(level) != "error") return;
@@ -79,6 +89,19 @@ bool ExplainChoice(const std::string &english, const char *found, const TextChoi
   return choice.formatted == Formatted::kTranslation;
 }
 
+// The arguments for the text `own` reads; a usage error's status, or -1.
+int ReadWords(const ParsedText &own, std::span<const std::string> words, bool escaped, const char *reader,
+              MessageArguments &args) {
+  if (words.size() != ArgumentCount(own)) {
+    return UsageError("format", std::string(reader) + " reads " + std::to_string(ArgumentCount(own)) +
+                                    " argument(s), " + std::to_string(words.size()) + " given:\n" +
+                                    DescribeArguments(own));
+  }
+  std::string error;
+  if (!ReadArguments(own, words, escaped, args, error)) return UsageError("format", error);
+  return -1;
+}
+
 int Format(const std::string &english, std::span<const std::string> words, bool escaped,
            const TranslationTable *table) {
   ParsedText own, translation;
@@ -86,13 +109,7 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
   const TextChoice choice = ChooseText(english.c_str(), found, own, translation);
   MessageArguments args;
   if (choice.english_status == ParseStatus::kParsed) {
-    if (words.size() != ArgumentCount(own)) {
-      return UsageError("format", "the English text reads " + std::to_string(ArgumentCount(own)) +
-                                      " argument(s), " + std::to_string(words.size()) +
-                                      " given:\n" + DescribeArguments(own));
-    }
-    std::string error;
-    if (!ReadArguments(own, words, escaped, args, error)) return UsageError("format", error);
+    if (int status = ReadWords(own, words, escaped, "the English text", args); status >= 0) return status;
   }
   const bool translated = ExplainChoice(english, found, choice, own, translation);
 
@@ -112,16 +129,103 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
   return translated ? kExitOk : kExitFindings;
 }
 
+// Says on standard error why QuorvinFormatPlural fails on the caller's own
+// texts; false when it does not.
+bool ExplainEnglishTexts(const std::string &english, const std::string &english_plural, const ParsedText &singular,
+                         ParseStatus singular_status, const ParsedText &plural, ParseStatus plural_status) {
+  if (plural_status == ParseStatus::kMalformed) {
+    Explain("error", "English plural " + Quote(english_plural) + " is malformed: " +
+                         WhyMalformed(english_plural.c_str(), plural) + "; QuorvinFormatPlural fails (-1)");
+    return true;
+  }
+  if (singular_status == ParseStatus::kMalformed) {
+    Explain("error", "English text " + Quote(english) + " is malformed: " + WhyMalformed(english.c_str(), singular) +
+                         "; QuorvinFormatPlural fails (-1)");
+    return true;
+  }
+  const Compatibility fit = CheckCompatibility(plural, singular);
+  if (fit.mismatch == Mismatch::kNone) return false;
+  Explain("error", "English text " + Quote(english) + " does not fit its English plural " + Quote(english_plural) +
+                       ": " + WhyIncompatible(plural, singular, fit, "the English plural") + "; QuorvinFormatPlural fails (-1)");
+  return true;
+}
+
+// Says on standard error what QuorvinFormatPlural is about to do with the
+// form it finds; true when it formats that form.
+bool ExplainForm(const std::string &english, const std::string &english_plural, unsigned long n, const char *form,
+                 const ParsedText &plural) {
+  if (form == english.c_str() || form == english_plural.c_str()) {
+    Explain("note", std::string("the table has no translation: the English ") +
+                        (form == english.c_str() ? "text" : "plural") + " is formatted");
+    return false;
+  }
+  ParsedText parsed;
+  if (ParseText(form, parsed) == ParseStatus::kMalformed) {
+    Explain("error", "form " + Quote(form) + " is malformed: " + WhyMalformed(form, parsed) +
+                         "; QuorvinFormatPlural fails (-1)");
+    return false;
+  }
+  const Compatibility fit = CheckCompatibility(plural, parsed);
+  if (fit.mismatch == Mismatch::kNone) return true;
+  Explain("warning", "form " + Quote(form) + " does not fit the English plural: " +
+                         WhyIncompatible(plural, parsed, fit, "the English plural") + "; QuorvinFormatPlural shows the English " +
+                         (n == 1 ? "text" : "plural") + " instead");
+  return false;
+}
+
+int FormatPlural(unsigned long n, const std::string &english, const std::string &english_plural,
+                 std::span<const std::string> words, bool escaped, const TranslationTable *table) {
+  ParsedText singular, plural;
+  const ParseStatus singular_status = ParseText(english.c_str(), singular);
+  const ParseStatus plural_status = ParseText(english_plural.c_str(), plural);
+  MessageArguments args;
+  if (plural_status == ParseStatus::kParsed) {
+    if (int status = ReadWords(plural, words, escaped, "the English plural", args); status >= 0) return status;
+  }
+  bool formats_form = false;
+  if (!ExplainEnglishTexts(english, english_plural, singular, singular_status, plural, plural_status)) {
+    const char *form = QuorvinFindPlural(table, english.c_str(), english_plural.c_str(), n);
+    formats_form = ExplainForm(english, english_plural, n, form, plural);
+  }
+
+  const int length = FormatPluralMessage(nullptr, 0, english.c_str(), english_plural.c_str(), n, args);
+  if (length < 0) {
+    Explain("error", "QuorvinFormatPlural returns -1");
+    return kExitFindings;
+  }
+  std::vector<char> out(static_cast<std::size_t>(length) + 1);
+  const int written = FormatPluralMessage(out.data(), out.size(), english.c_str(), english_plural.c_str(), n, args);
+  if (written != length) {
+    Explain("error", "QuorvinFormatPlural returns " + std::to_string(written));
+    return kExitFindings;
+  }
+  const std::string message(out.data(), static_cast<std::size_t>(length));
+  std::printf("%s\n", escaped ? Escape(message).c_str() : message.c_str());
+  return formats_form ? kExitOk : kExitFindings;
+}
+
 int Run(const CommandLine &line) {
   std::setlocale(LC_CTYPE, "");  // wide arguments come in the locale's encoding
   const bool escaped = line.Has("escaped");
+  const std::string &path = line.operands[0];
   const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
-  const std::optional<InputFile> input = OpenInput("format", line.operands[0]);
+  const bool plural = line.Has("plural");
+  std::optional<unsigned long> n;
+  if (plural && !(n = ParseCount(line.Value("plural", "")))) {
+    return UsageError("format", "--plural needs a number from 0 to " + std::to_string(ULONG_MAX));
+  }
+  if (plural && line.operands.size() < 3) {
+    return UsageError("format", "give a translation file, a text and its plural");
+  }
+  const std::string english_plural = !plural ? "" : escaped ? Unescape(line.operands[2]) : line.operands[2];
+  const std::optional<InputFile> input = OpenInput("format", path);
   if (!input) return kExitTrouble;
   Table table = LoadTable(input->path);
-  if (!table) return CannotRead("format", line.operands[0], "out of memory");
+  if (!table) return CannotRead("format", path, "out of memory");
   Quorvin_Global_Object = table.get();
-  const int status = Format(english, std::span(line.operands).subspan(2), escaped, table.get());
+  const std::span words = std::span(line.operands).subspan(plural ? 3 : 2);
+  const int status = plural ? FormatPlural(*n, english, english_plural, words, escaped, table.get())
+                            : Format(english, words, escaped, table.get());
   Quorvin_Global_Object = nullptr;
   return status;
 }

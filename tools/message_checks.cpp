@@ -28,21 +28,22 @@ std::string WhyMalformed(const char *text, const ParsedText &parsed) {
 }
 
 std::string WhyIncompatible(const ParsedText &english, const ParsedText &translation,
-                            const Compatibility &fit) {
+                            const Compatibility &fit, std::string_view english_name) {
+  const std::string name(english_name);
   const std::string n = std::to_string(fit.number);
   const Conversion *theirs = ConversionOf(translation, fit.number);
   const Conversion *own = ConversionOf(english, fit.number);
   if (fit.mismatch == Mismatch::kNumberNotInEnglish || !theirs || !own) {
     return "it uses argument " + n + " (" + (theirs ? Spelling(fit.number, *theirs) : "%" + n) +
-           "), which the English text does not";
+           "), which " + name + " does not";
   }
   if (fit.mismatch == Mismatch::kOtherKind) {
     return "it reads argument " + n + " as " + std::string(grammar::KindName(theirs->kind)) + " (" +
-           Spelling(fit.number, *theirs) + "), the English text as " +
+           Spelling(fit.number, *theirs) + "), " + name + " as " +
            std::string(grammar::KindName(own->kind)) + " (" + Spelling(fit.number, *own) + ")";
   }
   return "it reads " + std::to_string(theirs->stars) + " star arguments before argument " + n +
-         " (" + Spelling(fit.number, *theirs) + "), the English text " +
+         " (" + Spelling(fit.number, *theirs) + "), " + name + " " +
          std::to_string(own->stars) + " (" + Spelling(fit.number, *own) + ")";
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "format/compat.h"
 
@@ -14,9 +15,10 @@ namespace quorvin::tool {
 std::string WhyMalformed(const char *text, const ParsedText &parsed);
 
 // Why a translation does not fit its English text: "it reads argument 1 as
-// long (%1:ld), the English text as int (%1:d)".
+// long (%1:ld), the English text as int (%1:d)"; `english_name` names the
+// English text ("the English plural").
 std::string WhyIncompatible(const ParsedText &english, const ParsedText &translation,
-                            const Compatibility &fit);
+                            const Compatibility &fit, std::string_view english_name = "the English text");
 
 // How `conversion` of `number` is written: "%2:-5.2f".
 std::string Spelling(std::int32_t number, const Conversion &conversion);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "block_writer.h"
 #include "charset.h"
@@ -23,13 +25,21 @@ namespace {
 constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--options WORDS] [-o FILE] FILE.po
 
 Writes a translation file from a PO or POT file: for each message, an English
-block with its msgid and a translated block with its msgstr. An empty (or
-fuzzy) msgstr gives an empty translated block, which shows the English text.
-The positional specifiers of a c-format message are converted back from the
-POSIX form (%1$s becomes %1:s). Every text is written so that the library
-reads it back exactly; a text that cannot be (more than 254 bytes without a
-space), one that does not convert to the code page, and messages with a
-context or plural forms are reported and left out.
+block with its msgid and a translated block with its msgstr. A message with
+plural forms gets a plural block with its msgid_plural after the English
+block, and its msgstr[0] as the translated block, followed by a plural block
+for each of msgstr[1], msgstr[2], ... The Plural-Forms value of the PO
+header becomes a rule block (:PLURAL-FORMS:) at the top (but not a POT
+file's placeholder, nplurals=INTEGER).
+
+An empty (or fuzzy) msgstr gives an empty translated block, which shows the
+English text; an empty msgstr[k] an empty block, which shows the English
+text (k = 0) or its plural. The positional specifiers of a c-format message
+are converted back from the POSIX form (%1$s becomes %1:s). Every text is
+written so that the library reads it back exactly; a message with a text
+that cannot be (more than 254 bytes without a space), one that does not
+convert to the code page, and messages with a context are reported and
+left out.
 
 Options:
   --charset NAME     the code page of the translation file (default CP1252);
@@ -42,8 +52,9 @@ Options:
   -q, --quiet        leave warnings out
   -h, --help         show this help
 
-Reports go to standard error. Exit status: 0, 1 when a message was left
-out, 2 when a file cannot be read or written or on a usage error.
+Reports go to standard error. Exit status: 0, 1 when a message (or the
+plural rule) was left out, 2 when a file cannot be read or written or on a
+usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {
@@ -71,23 +82,58 @@ std::string FromPoText(po_message_t message, const char *text) {
   return ParseText(converted.c_str(), parsed) == ParseStatus::kParsed ? converted : text;
 }
 
+// The message's texts as the translation file holds them: its msgid, its
+// msgid_plural (if it has one) and its msgstr or msgstr[k]; nullopt when
+// one does not convert.
+struct MessageTexts {
+  std::string english;
+  std::optional<std::string> english_plural;
+  std::vector<std::string> forms;
+};
+
+std::optional<MessageTexts> ConvertTexts(const Import &import, po_message_t message) {
+  auto convert = [&](const char *text) { return import.convert.Convert(FromPoText(message, text)); };
+  const bool untranslated = po_message_is_fuzzy(message);
+  MessageTexts texts;
+  const auto english = convert(po_message_msgid(message));
+  if (!english) return std::nullopt;
+  texts.english = *english;
+  if (const char *plural = po_message_msgid_plural(message)) {
+    texts.english_plural = convert(plural);
+    if (!texts.english_plural) return std::nullopt;
+    for (int k = 0; const char *form = po_message_msgstr_plural(message, k); ++k) {
+      const auto converted = convert(untranslated ? "" : form);
+      if (!converted) return std::nullopt;
+      texts.forms.push_back(*converted);
+    }
+    if (texts.forms.empty()) texts.forms.emplace_back();
+  } else {
+    const auto translation = convert(untranslated ? "" : po_message_msgstr(message));
+    if (!translation) return std::nullopt;
+    texts.forms.push_back(*translation);
+  }
+  return texts;
+}
+
 void ImportMessage(Import &import, po_message_t message) {
   if (po_message_msgctxt(message)) return LeaveOut(import, message, "it has a context");
-  if (po_message_msgid_plural(message)) return LeaveOut(import, message, "it has plural forms");
-  const bool untranslated = po_message_is_fuzzy(message);
-  const auto english = import.convert.Convert(FromPoText(message, po_message_msgid(message)));
-  const auto translation =
-      import.convert.Convert(untranslated ? "" : FromPoText(message, po_message_msgstr(message)));
-  if (!english || !translation) {
-    return LeaveOut(import, message, "it does not convert to " + import.charset);
+  const std::optional<MessageTexts> texts = ConvertTexts(import, message);
+  if (!texts) return LeaveOut(import, message, "it does not convert to " + import.charset);
+  // The blocks in the order of the file: header and lines.
+  std::vector<std::pair<const char *, std::vector<std::string>>> blocks;
+  auto add = [&](const char *header, const std::string &text) {
+    auto lines = BlockLines(text);
+    if (!lines) return false;
+    blocks.emplace_back(header, std::move(*lines));
+    return true;
+  };
+  bool written = add(":ENGLISH:", texts->english);
+  if (texts->english_plural) written = written && add(":PLURAL:", *texts->english_plural);
+  for (std::size_t k = 0; k < texts->forms.size(); ++k) {
+    written = written && add(k == 0 ? ":TRANSLATED:" : ":PLURAL:", texts->forms[k]);
   }
-  const auto english_lines = BlockLines(*english);
-  const auto translation_lines = BlockLines(*translation);
-  if (!english_lines || !translation_lines) {
-    return LeaveOut(import, message, "it has more than 254 bytes without a space");
-  }
-  WriteBlock(import.out, ":ENGLISH:", *english_lines);
-  WriteBlock(import.out, ":TRANSLATED:", *translation_lines);
+  if (!written) return LeaveOut(import, message, "it has more than 254 bytes without a space");
+  for (const auto &[header, lines] : blocks) WriteBlock(import.out, header, lines);
 }
 
 void ImportFile(Import &import, po_file_t po) {
@@ -99,6 +145,23 @@ void ImportFile(Import &import, po_file_t po) {
     }
     po_message_iterator_free(it);
   }
+}
+
+// The header's Plural-Forms value as the file's rule block.
+void WriteRule(Import &import, po_file_t po) {
+  const std::string rule = HeaderField(po, "Plural-Forms");
+  // A POT file's placeholder, "nplurals=INTEGER; plural=EXPRESSION;", is no rule.
+  if (rule.empty() || rule.find("nplurals=INTEGER") != std::string::npos) return;
+  const auto converted = import.convert.Convert(rule);
+  const auto lines = converted ? BlockLines(*converted) : std::nullopt;
+  if (!lines) {
+    if (!Quiet()) std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it %s\n", import.path.c_str(),
+                 Quote(rule).c_str(),
+                 converted ? "has more than 254 bytes without a space" : ("does not convert to " + import.charset).c_str());
+    ++import.left_out;
+    return;
+  }
+  WriteBlock(import.out, ":PLURAL-FORMS:", *lines);
 }
 
 // An error message when a word of `words` is no options keyword.
@@ -119,6 +182,7 @@ int WriteTranslationFile(Import &import, po_file_t po, const std::string &option
     if (!lines) return UsageError("import-po", "the options do not fit on a line");
     WriteBlock(import.out, ":OPTIONS:", *lines);
   }
+  WriteRule(import, po);
   ImportFile(import, po);
   return import.left_out ? kExitFindings : kExitOk;
 }

@@ -52,20 +52,26 @@ po_xerror_handler_t CollectInto(PoProblems &problems) {
   return &kHandler;
 }
 
-std::string HeaderCharset(po_file_t file) {
+std::string HeaderField(po_file_t file, const char *name) {
   // A copy, for all its const: libgettextpo allocates it for the caller.
   char *header = const_cast<char *>(po_file_domain_header(file, nullptr));
   if (!header) return "";
-  char *content_type = po_header_field(header, "Content-Type");
+  char *value = po_header_field(header, name);
   std::free(header);
-  if (!content_type) return "";
-  std::string charset;
-  if (const char *at = std::strstr(content_type, "charset=")) {
-    at += std::strlen("charset=");
-    charset.assign(at, std::strcspn(at, " \t;\n"));
-  }
-  std::free(content_type);
-  return charset;
+  if (!value) return "";
+  std::string field = value;
+  std::free(value);
+  const std::size_t start = field.find_first_not_of(" \t");
+  const std::size_t end = field.find_last_not_of(" \t\n");
+  return start == std::string::npos ? "" : field.substr(start, end - start + 1);
+}
+
+std::string HeaderCharset(po_file_t file) {
+  const std::string content_type = HeaderField(file, "Content-Type");
+  const std::size_t at = content_type.find("charset=");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + std::strlen("charset=");
+  return content_type.substr(start, content_type.find_first_of(" \t;\n", start) - start);
 }
 
 void PrintProblems(std::string_view command, const std::vector<std::string> &errors) {

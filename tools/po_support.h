@@ -27,6 +27,10 @@ po_xerror_handler_t CollectInto(PoProblems &problems);
 inline constexpr std::size_t kMaxPoErrors = 20;
 void PrintProblems(std::string_view command, const std::vector<std::string> &errors);
 
+// The value of the field `name` of the header of the file's default
+// domain, without the spaces around it; empty when there is none.
+std::string HeaderField(po_file_t file, const char *name);
+
 // The charset that the header of the file's default domain names
 // ("charset=..." in Content-Type); empty when there is none.
 std::string HeaderCharset(po_file_t file);

@@ -25,6 +25,7 @@ struct Watch {
   int english_plural_line = 0;
   int plural_line = 0;         // the header of the plural block being read
   int rule_line = 0;           // the header of the rule block being read
+  bool block_had_text = false; // the block last read
 };
 
 void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
@@ -65,7 +66,10 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       break;
     case ReaderFact::kOptionsHeader: OnHeader(w.blocks, BlockKind::kOptions, w.lines.line); break;
     case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
-    case ReaderFact::kBlockRead: OnBlockRead(w.blocks, event.text, event.length, out); break;
+    case ReaderFact::kBlockRead:
+      w.block_had_text = event.text != nullptr;
+      OnBlockRead(w.blocks, event.text, event.length, out);
+      break;
     case ReaderFact::kEnglishDropped: OnEnglishDropped(w.blocks, text, w.at_end, out); break;
     case ReaderFact::kTranslationSkipped: OnTranslationSkipped(w.blocks, out); break;
     case ReaderFact::kTranslation: OnTranslation(w, text); break;
@@ -84,6 +88,7 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
     case ReaderFact::kPluralForm:
       w.scan.pairs.back().raw_plural_forms.emplace_back(text);
       w.scan.pairs.back().plural_lines.push_back(w.plural_line);
+      w.scan.pairs.back().empty_plural_blocks.push_back(!w.block_had_text);
       break;
     case ReaderFact::kPluralFormDropped:
       out.push_back({w.plural_line, Severity::kWarning,
@@ -125,7 +130,7 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
     pair.english.assign(entry.english, entry.english_length);
     pair.translated.assign(entry.translated, entry.translated_length);
     for (std::size_t i = 1; i < entry.form_count; ++i) {
-      pair.plural_forms.emplace_back(entry.forms[i].text(), entry.forms[i].length());
+      pair.plural_forms.emplace_back(entry.plural_forms[i - 1].text(), entry.plural_forms[i - 1].length());
     }
     pair.untranslated = entry.untranslated;
   }

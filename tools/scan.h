@@ -28,6 +28,7 @@ struct ScannedPair {
   std::vector<std::string> plural_forms;
   std::vector<std::string> raw_plural_forms;
   std::vector<int> plural_lines;
+  std::vector<bool> empty_plural_blocks;  // of each of those forms: its block had no text
   bool untranslated = false;  // every block of the pair was empty
 };
 

@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "quorvin.h"
@@ -18,7 +17,16 @@ using Table = std::unique_ptr<TranslationTable, TableDestroyer>;
 // QuorvinCreate, as a host calls it.
 Table LoadTable(const std::string &path);
 
-// The (English, translated) pairs of the table, in its sorted order.
-std::vector<std::pair<std::string, std::string>> Entries(const TranslationTable &table);
+// One entry of a table: its English text and its forms (the translation,
+// then its plural forms), and how the plural functions choose among them.
+struct TableEntry {
+  std::string english;
+  std::vector<std::string> forms;  // at least one
+  bool untranslated;               // every form is a copy of an English text: chosen by n == 1
+  bool has_english_plural;         // the file gives the pair an English plural
+};
+
+// The entries of the table, in its sorted order.
+std::vector<TableEntry> Entries(const TranslationTable &table);
 
 }  // namespace quorvin::tool

@@ -39,6 +39,9 @@ void TextsCount(int *asked, int *translated);
 
 /* A message formatted through the table, cut to `size` bytes when longer. */
 void TrFormat(char *out, size_t size, const char *english, ...);
+/* The same for a message with plural forms: the form that n selects. */
+void TrFormatPlural(char *out, size_t size, unsigned long n, const char *english, const char *english_plural,
+                    ...);
 
 /* Every item of `menu` and of its pop-ups, translated in place. */
 void TrMenu(HMENU menu);

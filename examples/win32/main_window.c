@@ -25,8 +25,9 @@ static void ShowStatus(HWND status) {
   int asked, translated;
   TextsCount(&asked, &translated);
   if (TextsFileName()) {
-    TrFormat(message, sizeof message, "%1:d of %2:d texts in this window come from %3:s",
-             translated, asked, TextsFileName());
+    TrFormatPlural(message, sizeof message, (unsigned long)translated,
+                   "%1:d of %2:d texts in this window comes from %3:s",
+                   "%1:d of %2:d texts in this window come from %3:s", translated, asked, TextsFileName());
     SetWindowTextA(status, message);
   } else {
     SetWindowTextA(status, Tr("No translation file: every text is in English"));

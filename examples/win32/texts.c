@@ -59,6 +59,16 @@ void TrFormat(char *out, size_t size, const char *english, ...) {
   if (length < 0 && size > 0) lstrcpynA(out, english, (int)size);
 }
 
+void TrFormatPlural(char *out, size_t size, unsigned long n, const char *english, const char *english_plural,
+                    ...) {
+  va_list args;
+  int length;
+  va_start(args, english_plural);
+  length = QuorvinFormatPluralV(out, size, english, english_plural, n, args);
+  va_end(args);
+  if (length < 0 && size > 0) lstrcpynA(out, n == 1 ? english : english_plural, (int)size);
+}
+
 void TrMenu(HMENU menu) {
   int count = GetMenuItemCount(menu);
   int i;

@@ -101,8 +101,8 @@ void MoveHome(const Bucket &b) {
 }
 
 // Finishes a bucket whose texts are all equal: in file order, each the same
-// as the one before it.
-void FinishEqual(Sorter &s, const Bucket &b) {
+// as the one before it. (Inline: it runs for every bucket of one entry.)
+inline void FinishEqual(Sorter &s, const Bucket &b) {
   MoveHome(b);
   std::uint32_t *shared = SharedOf(s, b);
   for (std::size_t i = 1; i < b.n; ++i) shared[i] = kSame;
@@ -115,19 +115,22 @@ struct Tally {
   std::uint64_t differ;    // the bits in which some key differs from the first
 };
 
-// Counts the bucket's entries by their key byte.
+// Counts the bucket's entries by their key byte. (The running figures are
+// locals: as fields they could alias the counts, and would live in memory.)
 void CountBytes(const Bucket &b, Tally &t) {
   std::fill(t.count, t.count + 256, std::size_t{0});
-  t.low = 255;
-  t.high = 0;
-  t.differ = 0;
+  unsigned low = 255, high = 0;
+  std::uint64_t differ = 0;
   for (std::size_t i = 0; i < b.n; ++i) {
     unsigned v = ChunkByte(b.at[i].key, b.byte);
     ++t.count[v];
-    t.low = v < t.low ? v : t.low;
-    t.high = v > t.high ? v : t.high;
-    t.differ |= b.at[i].key ^ b.at[0].key;
+    low = v < low ? v : low;
+    high = v > high ? v : high;
+    differ |= b.at[i].key ^ b.at[0].key;
   }
+  t.low = low;
+  t.high = high;
+  t.differ = differ;
 }
 
 // Moves the bucket's entries to the other array, each byte's in a run of its

@@ -49,16 +49,22 @@ enum class Stored { kPair, kDropped, kTableFull };
 // keeps room for its final padding.
 Stored StorePair(TableBuilder &b, const EntryTexts &pair) {
   if (b.count == b.capacity && !GrowEntries(b)) return Stored::kTableFull;
-  std::size_t forms_bytes = 0;
-  for (std::size_t i = 0; i < pair.form_count; ++i) forms_bytes += pair.forms[i].length() + 1;
+  std::size_t forms_bytes = pair.translated_length + 1;
+  for (std::size_t i = 1; i < pair.form_count; ++i) forms_bytes += pair.plural_forms[i - 1].length() + 1;
   const std::size_t offset = b.texts.size();
   const std::size_t bytes = PairTextBytes(pair.english_length, forms_bytes);
   if (!FitsTableText(offset, bytes) || !b.texts.Reserve(bytes + kChunkBytes)) return Stored::kDropped;
-  const auto form_byte = static_cast<char>((pair.form_count - 1) | (pair.untranslated ? kFormsUntranslated : 0) |
-                                           (pair.english_plural ? kFormsHaveEnglishPlural : 0));
-  b.texts.Append(form_byte);
-  b.texts.Append(pair.english, pair.english_length + 1);
-  for (std::size_t i = 0; i < pair.form_count; ++i) b.texts.Append(pair.forms[i].text(), pair.forms[i].length() + 1);
+  char *at = b.texts.data() + offset;
+  *at++ = static_cast<char>((pair.form_count - 1) | (pair.untranslated ? kFormsUntranslated : 0) |
+                            (pair.english_plural ? kFormsHaveEnglishPlural : 0));
+  auto put = [&at](const char *text, std::size_t length) {
+    std::memcpy(at, text, length + 1);  // with its NUL
+    at += length + 1;
+  };
+  put(pair.english, pair.english_length);
+  put(pair.translated, pair.translated_length);
+  for (std::size_t i = 1; i < pair.form_count; ++i) put(pair.plural_forms[i - 1].text(), pair.plural_forms[i - 1].length());
+  b.texts.Resize(offset + bytes);
   b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset + 1), 0};
   return Stored::kPair;
 }

@@ -30,6 +30,7 @@ TEST(Dump, ShowsTheTableInItsOrderWithEscapes) {
   TempFile file(kFile);
   const ToolRun run = RunTool({"dump", file.path()});
   EXPECT_EQ(run.out,
+            "plural rule: nplurals=2; plural=(n != 1);\n"
             "\"%1:*.*f|%2:lc|%3:ls|%4:lld|%5:x\" -> \"%5:x|%4:lld|%3:ls|%2:lc|%1:*.*f\"\n"
             "\"%1:d files\" -> \"%1:s fichiers\"\n"
             "\"%1:s\" -> \"%1:q\"\n"
@@ -42,7 +43,8 @@ TEST(Dump, ShowsTheTableInItsOrderWithEscapes) {
 
 TEST(Dump, AppliesPseudoTranslation) {
   TempFile file(":OPTIONS:\nelbonian linenum\n\n:ENGLISH:\nHello\n\n:TRANSLATED:\nHi!\n\n");
-  EXPECT_EQ(RunTool({"dump", file.path()}).out, "\"Hello\" -> \"9: Hi\\357!\\241&\"\n");
+  EXPECT_EQ(RunTool({"dump", file.path()}).out,
+            "plural rule: nplurals=2; plural=(n != 1);\n\"Hello\" -> \"9: Hi\\357!\\241&\"\n");
 }
 
 struct Lookup {
@@ -157,7 +159,7 @@ struct CommandCase {
 const CommandCase kCommands[] = {
     {"check", {{}}, "no translation file given"},
     {"dump", {{}, {"a", "b"}}, "give one translation file"},
-    {"find", {{"a"}, {"a", "b", "c"}}, "give a translation file and a text"},
+    {"find", {{"a"}, {"a", "b", "c"}}, "give a translation file and a text (and with --plural, its plural)"},
     {"format", {{"a"}}, "give a translation file and a text"},
     {"export-po", {{}, {"a", "b"}}, "give one translation file"},
     {"import-po", {{}, {"a.po", "b.po"}}, "give one PO or POT file"},

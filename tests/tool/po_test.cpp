@@ -146,20 +146,22 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
   EXPECT_EQ(WithoutPath(run.err, po.path()),
             " warning: msgid \"Euro\" left out: it does not convert to CP1252\n"
             " warning: msgid \"Open\" left out: it has a context\n"
-            " warning: msgid \"file\" left out: it has plural forms\n"
             " warning: msgid \"" + std::string(60, 'x') +
                 "\"... left out: it has more than 254 bytes without a space\n");
   EXPECT_EQ(RunTool({"dump", out}).out,
+            "plural rule: nplurals=2; plural=(n != 1);\n"
             "\"%1:s has %2:d\" -> \"%2:d po\\366u\\374r %1:s&\"\n"
             "\"50% off\" -> \"50% de\\353 re\\353mi\\357se\\353&\"\n"
             "\"Caf\\351\" -> \"\\311t\\351&\"\n"
             "\"Fuzzy\" -> \"Fu\\374zzy\\377&\"\n"
-            "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n");
+            "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n"
+            "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n");
 }
 
 TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {
   TempFile pot(
-      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n\n"
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n"
+      "\"Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\\n\"\n\n"
       "msgid \"Hello %1:s\"\nmsgstr \"\"\n",
       "messages.pot");
   const ToolRun run = RunTool({"import-po", pot.path()});

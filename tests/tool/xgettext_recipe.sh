@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the xgettext recipe of README.md, as it stands there, on a copy of
 # examples/, and checks that it gives a translation file of the example
-# host's messages, its menu texts and its formatted messages.
+# host's messages, its menu texts, its formatted messages and its plural
+# message.
 #   xgettext_recipe.sh SOURCE_DIR TOOL_DIR
 set -euo pipefail
 source_dir=$1
@@ -27,4 +28,9 @@ for text in "%1:s has %2:d new messages" "The file %1:s is in %2:s" "%1:d%% of %
   [ "$status" -eq 0 ] || { echo "not in lang.txt: $text"; exit 1; }
   quorvin find examples/lang.txt "$text" >/dev/null
 done
+# The plural message, with its English plural: the untranslated pair gives
+# the file's copy of it for 5.
+[ "$(quorvin find --plural 5 lang.txt "%1:lu new file" "%1:lu new file")" = "%1:lu new files" ] ||
+  { echo "no plural message with its English plural in lang.txt"; exit 1; }
+quorvin find --plural 5 examples/lang.txt "%1:lu new file" "%1:lu new files" >/dev/null
 echo "xgettext recipe: the translation file has every message of the host"

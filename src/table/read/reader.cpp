@@ -71,7 +71,7 @@ QUORVIN_UNCHECKED_CALL void Report(const LoadState &state, ReaderFact fact, cons
 }
 
 void Report(const LoadState &state, ReaderFact fact, const BlockText &text) {
-  Report(state, fact, text.present ? text.text() : nullptr, text.length());
+  if (state.events) [[unlikely]] Report(state, fact, text.present ? text.text() : nullptr, text.length());
 }
 
 bool NextLine(LoadState &state) {
@@ -95,7 +95,7 @@ void Free(BlockText &text) {
   text.buffer.Free();
 }
 
-// Reads the lines of one block into state.block: joined with single spaces,
+// Reads the lines of one block into `block`: joined with single spaces,
 // then unescaped. When memory runs short the block has no text, and the
 // lines after the one that could not be stored are left to the header scan.
 //
@@ -103,8 +103,7 @@ void Free(BlockText &text) {
 // what the unescape step makes of it once that LF is gone, and no escape
 // reaches across a line end into it. So plain lines are stored without their
 // LF, and a block made only of plain lines skips the unescape step.
-void ReadBlock(LoadState &state) {
-  BlockText &block = state.block;
+void ReadBlock(LoadState &state, BlockText &block) {
   Discard(block);
   bool all_plain = true;
   while (NextLine(state)) {
@@ -163,6 +162,7 @@ bool NextHeader(LoadState &state, Header &header) {
 }
 
 void ReportHeader(const LoadState &state, Header header) {
+  if (!state.events) [[likely]] return;
   switch (header) {
     case Header::kEnglish: return Report(state, ReaderFact::kEnglishHeader);
     case Header::kTranslated: return Report(state, ReaderFact::kTranslatedHeader);
@@ -179,11 +179,12 @@ void ReportHeader(const LoadState &state, Header header) {
 // short, the block is left out (and so are the pair's later ones, which
 // then cannot keep their places).
 void ReadPluralForm(LoadState &state, std::size_t &count, bool &closed, bool &untranslated) {
-  ReadBlock(state);
-  BlockText &form = state.block;
+  closed = closed || count == kMaxPluralForms;
+  BlockText &form = closed ? state.dropped_form : state.plural_forms[count - 1];
+  ReadBlock(state, form);
   if (form.present) untranslated = false;
   const BlockText &fallback = state.english_plural.present ? state.english_plural : state.pending_english;
-  if (closed || count == kMaxPluralForms || (!form.present && !CopyText(form, fallback))) {
+  if (closed || (!form.present && !CopyText(form, fallback))) {
     closed = true;
     Report(state, ReaderFact::kPluralFormDropped);
     Discard(form);
@@ -191,7 +192,7 @@ void ReadPluralForm(LoadState &state, std::size_t &count, bool &closed, bool &un
   }
   Report(state, ReaderFact::kPluralForm, form);
   ApplyOptionsInForce(state, form);
-  MoveText(state.forms[count++], form);
+  ++count;
 }
 
 // Reads the plural blocks that follow a pair's translated block, with only
@@ -230,7 +231,8 @@ void EndLoad(LoadState &state) {
   Free(state.english_plural);
   Free(state.block);
   Free(state.rewritten);
-  for (BlockText &form : state.forms) Free(form);
+  for (BlockText &form : state.plural_forms) Free(form);
+  Free(state.dropped_form);
   Free(state.plural_rule);
 }
 
@@ -242,7 +244,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
     ReportHeader(state, header);
     switch (header) {
       case Header::kEnglish:
-        ReadBlock(state);
+        ReadBlock(state, state.block);
         if (state.pending_english.present) {
           Report(state, ReaderFact::kEnglishDropped, state.pending_english);
         }
@@ -251,7 +253,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         break;
 
       case Header::kPlural:
-        ReadBlock(state);
+        ReadBlock(state, state.block);
         if (!state.pending_english.present) {
           Report(state, ReaderFact::kPluralSkipped);
           Discard(state.block);
@@ -262,7 +264,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         break;
 
       case Header::kTranslated: {
-        ReadBlock(state);
+        ReadBlock(state, state.block);
         BlockText &translated = state.block;
         if (!state.pending_english.present) {
           Report(state, ReaderFact::kTranslationSkipped);
@@ -279,15 +281,14 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         }
         Report(state, ReaderFact::kTranslation, translated);
         ApplyOptionsInForce(state, translated);
-        MoveText(state.forms[0], translated);
         const std::size_t form_count = ReadPluralForms(state, untranslated);
         // The pair leaves the load state: the caller copies it before the
         // next call, which starts by discarding its texts.
         state.pending_english.present = false;
         const BlockText &plural = state.english_plural;
         entry = {state.pending_english.text(), state.pending_english.length(),
-                 state.forms[0].text(), state.forms[0].length(),
-                 state.forms, form_count,
+                 translated.text(), translated.length(),
+                 state.plural_forms, form_count,
                  plural.present ? plural.text() : nullptr, plural.present ? plural.length() : 0,
                  untranslated};
         state.english_plural.present = false;
@@ -295,7 +296,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
       }
 
       case Header::kOptions:
-        ReadBlock(state);
+        ReadBlock(state, state.block);
         if (state.block.present) {
           state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
         }
@@ -303,7 +304,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         break;
 
       case Header::kPluralForms:
-        ReadBlock(state);
+        ReadBlock(state, state.block);
         Report(state, ReaderFact::kPluralRule, state.block);
         MoveText(state.plural_rule, state.block);
         state.plural_rule_read = true;

@@ -39,7 +39,8 @@ struct LoadState {
   BlockText english_plural;    // its English plural, when a plural block gave one
   BlockText block;             // the block being read
   BlockText rewritten;         // scratch for pseudo-translation
-  BlockText forms[kMaxPluralForms];  // the pair being completed: its translation, then its plural forms
+  BlockText plural_forms[kMaxPluralForms - 1];  // the pair being completed: its forms after the translation
+  BlockText dropped_form;      // a plural block read but left out of its pair
   BlockText plural_rule;       // the text of the last rule block, when it had one
   bool plural_rule_read = false;   // a rule block has been read
   Header pending_header = Header::kNone;  // a header line read but not yet acted on
@@ -55,7 +56,7 @@ struct EntryTexts {
   std::size_t english_length;
   const char *translated;  // form 0
   std::size_t translated_length;
-  const BlockText *forms;  // forms[0, form_count): the translation, then the plural forms
+  const BlockText *plural_forms;  // forms 1 to form_count - 1
   std::size_t form_count;
   const char *english_plural;  // the English plural that the file gives, or null
   std::size_t english_plural_length;

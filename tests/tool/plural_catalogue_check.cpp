@@ -1,0 +1,393 @@
+// Plural messages of real catalogues, through the tool and the library,
+// against the C library. Takes the gettext catalogues that this system's
+// packages install, converts each chosen one into a translation file as a
+// translator would (msgunfmt, then quorvin import-po --charset UTF-8), and
+// requires QuorvinFindPlural on that file to return, for every plural
+// message without a context and every number of a fixed set, exactly the
+// bytes that dngettext returns for the original .mo file.
+//
+//   quorvin_plural_catalogue_check QUORVIN WORK_DIR [LOCALE_ROOT]
+//
+// QUORVIN is the tool; LOCALE_ROOT (default /usr/share/locale) holds the
+// catalogues as LANG/LC_MESSAGES/DOMAIN.mo. The catalogues chosen: for each
+// distinct Plural-Forms value, the kPerRule catalogues with the most plural
+// messages, at most kMaxMessages messages of each. Exits 77 (skipped) when
+// msgunfmt or a UTF-8 C locale is missing, or when the installed catalogues
+// fall short of kMinCatalogues or of one to six forms; 1 on any difference.
+#include <iconv.h>
+#include <libintl.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quorvin.h"
+#include "table/read/plural_rule.h"
+
+extern char **environ;
+
+// The C library's plural parser drops what it has built when a rule is
+// malformed; the leak checker of the sanitized build is not to report that.
+extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:__gettextparse\n"; }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSkipped = 77;
+constexpr std::size_t kPerRule = 2;
+constexpr std::size_t kMaxMessages = 200;
+constexpr std::size_t kMinCatalogues = 20;
+constexpr std::uint32_t kFormsCovered = 6;  // every nplurals from 1 to this
+
+struct PluralMessage {
+  std::string msgid, msgid_plural;  // as the .mo file holds them
+};
+
+struct Catalogue {
+  fs::path path;
+  std::string language, domain;
+  std::string plural_forms;  // the header's value
+  std::string charset;
+  std::uint32_t nplurals = 0;  // as quorvin reads the rule
+  std::vector<PluralMessage> messages;
+};
+
+std::optional<std::string> ReadFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A header field's value ("Plural-Forms", "Content-Type"), without the
+// spaces before it.
+std::optional<std::string> HeaderField(const std::string &header, const std::string &name) {
+  std::istringstream lines(header);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() <= name.size() || strncasecmp(line.c_str(), name.c_str(), name.size()) != 0 ||
+        line[name.size()] != ':') {
+      continue;
+    }
+    const std::size_t start = line.find_first_not_of(" \t", name.size() + 1);
+    return start == std::string::npos ? std::string() : line.substr(start);
+  }
+  return std::nullopt;
+}
+
+// The header and the plural messages without a context of a .mo file;
+// false when it is no .mo file this check reads.
+bool ReadCatalogue(const std::string &mo, Catalogue &catalogue) {
+  auto word = [&](std::uint64_t at, bool swap) -> std::optional<std::uint32_t> {
+    if (at + 4 > mo.size()) return std::nullopt;
+    std::uint32_t w;
+    std::memcpy(&w, mo.data() + at, 4);
+    return swap ? __builtin_bswap32(w) : w;
+  };
+  auto string = [&](std::uint64_t table, std::uint32_t i, bool swap) -> std::optional<std::string> {
+    auto length = word(table + 8ull * i, swap), offset = word(table + 8ull * i + 4, swap);
+    if (!length || !offset || std::uint64_t(*offset) + *length > mo.size()) return std::nullopt;
+    return mo.substr(*offset, *length);
+  };
+  auto magic = word(0, false);
+  if (!magic) return false;
+  const bool swap = *magic == 0xde120495u;
+  if (!swap && *magic != 0x950412deu) return false;
+  auto count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
+  if (!count || !originals || !translations) return false;
+  std::string header;
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    auto original = string(*originals, i, swap);
+    if (!original) return false;
+    if (original->empty()) {
+      auto translation = string(*translations, i, swap);
+      if (!translation) return false;
+      header = *translation;
+      continue;
+    }
+    const std::size_t nul = original->find('\0');
+    if (nul == std::string::npos || original->find('\4') != std::string::npos) continue;
+    catalogue.messages.push_back({original->substr(0, nul), original->substr(nul + 1)});
+  }
+  auto plural_forms = HeaderField(header, "Plural-Forms");
+  auto content_type = HeaderField(header, "Content-Type");
+  if (!plural_forms || !content_type) return false;
+  catalogue.plural_forms = *plural_forms;
+  const std::size_t at = content_type->find("charset=");
+  catalogue.charset = at == std::string::npos ? "ASCII" : content_type->substr(at + 8, content_type->find_first_of(" \t;", at + 8) - at - 8);
+  quorvin::PluralRule rule;
+  const bool parsed = quorvin::ParsePluralForms(plural_forms->data(), plural_forms->size(), rule) ==
+                      quorvin::PluralRuleStatus::kParsed;
+  catalogue.nplurals = rule.nplurals;
+  quorvin::ReleasePluralRule(rule);
+  return parsed;
+}
+
+// `text` from `charset` to UTF-8; nullopt when it does not convert.
+std::optional<std::string> ToUtf8(const std::string &text, const std::string &charset) {
+  if (strcasecmp(charset.c_str(), "UTF-8") == 0 ||
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return text;
+  }
+  iconv_t cd = iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(text.size() * 4 + 4, '\0');
+  char *in = const_cast<char *>(text.data());
+  char *to = out.data();
+  std::size_t in_left = text.size(), out_left = out.size();
+  const bool ok = iconv(cd, &in, &in_left, &to, &out_left) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::string FindInPath(const char *program) {
+  const char *path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// Starts a program with its standard error to `err`; its process, or -1.
+pid_t Start(const std::vector<std::string> &args, const fs::path &err) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+// One catalogue as a translator converts it: msgunfmt, then import-po, which
+// leaves out the messages with a context (with a warning and status 1).
+constexpr const char kConvert[] =
+    "\"$1\" -o \"$4\" \"$3\" && { \"$2\" import-po --charset UTF-8 -o \"$5\" \"$4\"; [ $? -le 1 ]; }";
+
+std::string Shown(const char *text) {
+  std::string out = "\"";
+  for (const char *p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += *p;
+    } else if (c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\%03o", c);
+      out += escape;
+    } else {
+      out += *p;
+    }
+  }
+  return out + "\"";
+}
+
+// The catalogues to check: for each distinct rule, those with the most
+// plural messages.
+std::vector<Catalogue> Choose(std::vector<Catalogue> all) {
+  std::sort(all.begin(), all.end(), [](const Catalogue &a, const Catalogue &b) {
+    if (a.messages.size() != b.messages.size()) return a.messages.size() > b.messages.size();
+    return a.path < b.path;
+  });
+  std::map<std::string, std::size_t> per_rule;
+  std::vector<Catalogue> chosen;
+  for (Catalogue &c : all) {
+    if (per_rule[c.plural_forms]++ >= kPerRule) continue;
+    if (c.messages.size() > kMaxMessages) c.messages.resize(kMaxMessages);
+    chosen.push_back(std::move(c));
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const Catalogue &a, const Catalogue &b) { return a.path < b.path; });
+  return chosen;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 3) {
+    std::cerr << "usage: " << argv[0] << " QUORVIN WORK_DIR [LOCALE_ROOT]\n";
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const std::string quorvin = argv[1];
+  const fs::path work = fs::absolute(argv[2]);
+  const fs::path locale_root = argc > 3 ? argv[3] : "/usr/share/locale";
+  const std::string msgunfmt = FindInPath("msgunfmt");
+  if (msgunfmt.empty()) {
+    std::cout << "skipped: msgunfmt is not installed\n";
+    return kSkipped;
+  }
+  if (!setlocale(LC_ALL, "C.UTF-8") && !setlocale(LC_ALL, "C.utf8")) {
+    std::cout << "skipped: no C.UTF-8 locale\n";
+    return kSkipped;
+  }
+  // LANGUAGE chooses the catalogue: the C library honours it in any locale
+  // but "C" itself.
+  setenv("LANGUAGE", "xx", 1);
+
+  std::vector<Catalogue> installed;
+  std::error_code error;
+  for (const fs::directory_entry &language : fs::directory_iterator(locale_root, error)) {
+    const fs::path messages = language.path() / "LC_MESSAGES";
+    if (!fs::is_directory(messages, error)) continue;
+    for (const fs::directory_entry &file : fs::directory_iterator(messages, error)) {
+      if (file.path().extension() != ".mo") continue;
+      Catalogue c;
+      c.path = file.path();
+      c.language = language.path().filename().string();
+      c.domain = file.path().stem().string();
+      const auto mo = ReadFile(file.path());
+      if (mo && ReadCatalogue(*mo, c) && !c.messages.empty()) installed.push_back(std::move(c));
+    }
+  }
+  const std::size_t installed_count = installed.size();
+  std::vector<Catalogue> catalogues = Choose(std::move(installed));
+  std::set<std::uint32_t> forms_covered;
+  for (const Catalogue &c : catalogues) forms_covered.insert(c.nplurals);
+  std::uint32_t first_missing = 1;
+  while (first_missing <= kFormsCovered && forms_covered.count(first_missing)) ++first_missing;
+  if (catalogues.size() < kMinCatalogues || first_missing <= kFormsCovered) {
+    std::cout << "skipped: the catalogues installed under " << locale_root << " give " << catalogues.size()
+              << " to check (at least " << kMinCatalogues << " wanted)"
+              << (first_missing <= kFormsCovered ? ", and none with " + std::to_string(first_missing) + " forms" : "")
+              << " (scripts/install-tool-deps.sh installs packages that bring them)\n";
+    return kSkipped;
+  }
+
+  // Each catalogue as domain c<i> of the language xx, and as a translation file.
+  const fs::path mo_dir = work / "xx" / "LC_MESSAGES", po_dir = work / "po";
+  fs::remove_all(work, error);
+  fs::create_directories(mo_dir);
+  fs::create_directories(po_dir);
+  // The conversions run kJobs at a time.
+  constexpr std::size_t kJobs = 4;
+  auto file = [&](std::size_t i, const char *extension) { return po_dir / ("c" + std::to_string(i) + extension); };
+  std::map<pid_t, std::size_t> running;
+  bool failed = false;
+  auto finish_one = [&] {
+    int status = 0;
+    const pid_t pid = wait(&status);
+    if (pid < 0) return;
+    const std::size_t i = running[pid];
+    running.erase(pid);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::cerr << "converting " << catalogues[i].path << " failed: " << ReadFile(file(i, ".err")).value_or("") << "\n";
+      failed = true;
+    }
+  };
+  for (std::size_t i = 0; i < catalogues.size(); ++i) {
+    fs::copy_file(catalogues[i].path, mo_dir / ("c" + std::to_string(i) + ".mo"),
+                  fs::copy_options::overwrite_existing, error);
+    if (running.size() == kJobs) finish_one();
+    const pid_t pid = Start({"/bin/sh", "-c", kConvert, "sh", msgunfmt, quorvin, catalogues[i].path.string(),
+                             file(i, ".po").string(), file(i, ".txt").string()},
+                            file(i, ".err"));
+    if (error || pid < 0) {
+      std::cerr << "cannot convert " << catalogues[i].path << "\n";
+      return 1;
+    }
+    running[pid] = i;
+  }
+  while (!running.empty()) finish_one();
+  if (failed) return 1;
+  std::vector<TranslationTable *> tables;
+  for (std::size_t i = 0; i < catalogues.size(); ++i) {
+    TranslationTable *table = QuorvinCreate(file(i, ".txt").c_str());
+    if (!table) {
+      std::cerr << "QuorvinCreate failed on " << file(i, ".txt") << "\n";
+      return 1;
+    }
+    tables.push_back(table);
+    bindtextdomain(("c" + std::to_string(i)).c_str(), work.c_str());
+  }
+  const auto converted = std::chrono::steady_clock::now();
+
+  std::vector<unsigned long> numbers;
+  for (unsigned long n = 0; n <= 200; ++n) numbers.push_back(n);
+  for (unsigned long n = 1000; n <= 1010; ++n) numbers.push_back(n);
+  for (std::uint64_t n : {1000001ull, 2147483647ull, 4294967295ull, 4294967296ull, 18446744073709551615ull}) {
+    if (n <= ULONG_MAX) numbers.push_back(static_cast<unsigned long>(n));
+  }
+
+  std::size_t messages = 0, compared = 0, differences = 0, unconverted = 0, not_found = 0;
+  std::set<std::string> languages;
+  std::map<std::uint32_t, std::size_t> catalogues_per_forms;
+  for (std::size_t i = 0; i < catalogues.size(); ++i) {
+    const Catalogue &c = catalogues[i];
+    const std::string domain = "c" + std::to_string(i);
+    languages.insert(c.language);
+    ++catalogues_per_forms[c.nplurals];
+    for (const PluralMessage &m : c.messages) {
+      // The translation file holds the English texts in UTF-8.
+      const auto english = ToUtf8(m.msgid, c.charset), english_plural = ToUtf8(m.msgid_plural, c.charset);
+      if (!english || !english_plural) {
+        ++unconverted;
+        continue;
+      }
+      ++messages;
+      for (unsigned long n : numbers) {
+        const char *expected = dngettext(domain.c_str(), m.msgid.c_str(), m.msgid_plural.c_str(), n);
+        const char *got = QuorvinFindPlural(tables[i], english->c_str(), english_plural->c_str(), n);
+        ++compared;
+        // The .mo file holds every message translated: an answer that is the
+        // caller's own text means the catalogue was not found.
+        if (expected == m.msgid.c_str() || expected == m.msgid_plural.c_str()) ++not_found;
+        if (std::strcmp(expected, got) != 0 && ++differences <= 20) {
+          std::cerr << "DIFFERENT: " << c.path.string() << " " << Shown(m.msgid.c_str()) << " n=" << n
+                    << ": dngettext " << Shown(expected) << ", QuorvinFindPlural " << Shown(got) << "\n";
+        }
+      }
+    }
+  }
+  for (TranslationTable *table : tables) QuorvinDestroy(table);
+  const auto done = std::chrono::steady_clock::now();
+  auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+
+  std::cout << catalogues.size() << " catalogues (of " << installed_count << " with plural messages under "
+            << locale_root.string() << ") in " << languages.size() << " languages; catalogues per nplurals:";
+  for (const auto &[forms, count] : catalogues_per_forms) std::cout << ' ' << forms << ":" << count;
+  std::cout << "; " << messages << " plural messages, " << numbers.size() << " numbers: " << compared
+            << " lookups compared, " << unconverted << " messages whose English texts do not convert to UTF-8 left out, "
+            << differences << " different; converted in " << seconds(started, converted) << " s, compared in "
+            << seconds(converted, done) << " s\n";
+  std::cout << "languages:";
+  for (const std::string &l : languages) std::cout << ' ' << l;
+  std::cout << "\n";
+  if (differences != 0) return 1;
+  if (not_found != 0) {
+    std::cerr << "dngettext found no translation in " << not_found << " lookups\n";
+    return 1;
+  }
+  if (compared == 0) {
+    std::cerr << "nothing compared\n";
+    return 1;
+  }
+  return 0;
+}
