@@ -52,8 +52,8 @@ that selects a form at or above nplurals, which gettext refuses, is written
 Options:
   --charset NAME     the code page of the file's texts, declared in the PO
                      header (default CP1252); the bytes are written as they are
-  -o, --output-file FILE  write there instead of standard output ("-");
-                     the file is replaced once the PO file is written whole
+  -o FILE            write there instead of standard output ("-"), replacing
+                     the file once it is written whole (--output-file FILE)
   -q, --quiet        leave warnings out
   -h, --help         show this help
 

@@ -47,8 +47,8 @@ Options:
   --options WORDS    put an options block with these keywords at the top
                      (elbonian, stars, linenum, xtdelbon), for a
                      pseudo-translated build
-  -o, --output-file FILE  write there instead of standard output ("-");
-                     the file is replaced once it is written whole
+  -o FILE            write there instead of standard output ("-"), replacing
+                     the file once it is written whole (--output-file FILE)
   -q, --quiet        leave warnings out
   -h, --help         show this help
 
