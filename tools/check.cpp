@@ -26,12 +26,12 @@ the library passes over in silence, one finding a line, as compilers do:
 Errors: a header line read as text of the block above it (no blank line
 before it); a translated block with no English text before it; a
 translation that QuorvinFormat cannot use with its English text (malformed,
-or reading other arguments); a NUL byte; a Ctrl-Z before the end of the file; a UTF-8 byte order mark
-that hides the header on the first line;
-pairs past the 4 GiB of text that a table holds, which the load leaves out; a
-plural block that attaches to nothing; a malformed plural rule, or one that
-selects a form at or above nplurals or divides by zero for some n from 0 to
-1,000,000; a plural form that is malformed or does not fit its English
+or reading other arguments); a NUL byte; a Ctrl-Z before the end of the
+file; a UTF-8 byte order mark that hides the header of the first line;
+pairs past the 4 GiB of text that a table holds, which the load leaves out;
+a plural block that attaches to nothing; a malformed plural rule, or one
+that selects a form at or above nplurals or divides by zero for some n from
+0 to 1,000,000; a plural form that is malformed or does not fit its English
 plural.
 Warnings: an English text never translated, because another English block
 replaces it or the file ends; an English text given in more than one pair;
@@ -39,14 +39,14 @@ a line longer than 254 bytes, and an options keyword that its cut splits; an
 escape that writes a NUL byte and so ends the text; an English text that is
 not a valid message for QuorvinFormat; a plural pair whose count of forms is
 not the rule's nplurals; an English text that does not fit its English
-plural; a UTF-8 byte order mark; UTF-8 sequences in a file whose code page
-has one byte a character (one warning, with a count); a line that looks
-like a header but is not one (misspelled, or after white space); a fuzzy
-mark ("#, fuzzy" or "# fuzzy:") left before a pair; a file with no pairs,
-saying whether it looks like a PO file.
-A %1$s in a malformed text is pointed out with its spelling here (%1:s).
-At most 100 findings of each kind are shown for a file, then one line that
-counts the rest.
+plural; any other UTF-8 byte order mark; UTF-8 sequences in a file whose
+code page has one byte a character (one warning, with a count); a line that
+looks meant as a header but is not one (misspelled, or after white space);
+a fuzzy mark ("#, fuzzy" or "# fuzzy:") before a pair; a file with no
+pairs, and whether it looks like a PO file.
+A malformed text that spells a specifier %1$s is told to write %1:s.
+A file shows at most 100 findings of each kind, then one line that counts
+the rest.
 
 Options:
   --stats          also print, for each file, its pairs, empty translated
