@@ -1,7 +1,7 @@
 // Lines meant as headers that the reader takes as a comment or as text: a
-// header after white space ("  :TRANSLATED:"), and a misspelled one
-// (":ENGLISH :", ":TRANSLATE:", ":ENGLSH:", ": PLURAL:"), whose letters are
-// a few edits away from a header's name.
+// header after white space ("  :TRANSLATED:", "Hello :TRANSLATED:"), and a
+// misspelled one (":ENGLISH :", ":TRANSLATE:", ":ENGLSH:", ": PLURAL:"),
+// whose letters are a few edits away from a header's name.
 #pragma once
 
 #include <string_view>
