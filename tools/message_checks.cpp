@@ -16,8 +16,9 @@ const Conversion *ConversionOf(const ParsedText &parsed, std::int32_t number) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // For a specifier written in the POSIX form (%1$s), how this grammar
-// spells it, and the text written that way when that parses: "; write %1:
-// for %1$: \"Bonjour %1:s\"". Empty for any other text.
+// spells it, and the whole text written that way when that parses:
+// "; write %1: for %1$, as in \"Bonjour %1:s\"". Empty for any other
+// specifier.
 std::string PosixAdvice(const char *text, const char *specifier) {
   const char *end = specifier + 1;
   while (IsDigit(*end)) ++end;
