@@ -71,8 +71,28 @@
 //
 // quorvin::global_object_guard
 //   Designates a table in Quorvin_Global_Object for its scope and puts the
-//   previous value back when the scope ends, also by an exception. As with
-//   the C interface, no format call may run while another thread changes it.
+//   previous value back when the scope ends, also by an exception. It is a
+//   scoped assignment, not a lock and not a way to switch language while
+//   other threads format: as with the C interface, no format call may run on
+//   any thread while the guard designates or restores. For that, see
+//   quorvin::language.
+//
+// quorvin::language
+//   The current language of a host whose threads format while it changes:
+//   owns the current table, designates it in Quorvin_Global_Object, and
+//   keeps its switches apart from its own calls with a reader-writer lock
+//   (std::shared_mutex; absent where the standard library has none).
+//   format(text, args...) and format_to(buffer, text, args...), checked as
+//   quorvin::format is, and find(english), run under the shared lock; find
+//   returns a copy, since a translation of the table would be destroyed by
+//   the next switch. switch_to(path) loads the new table before taking the
+//   exclusive lock, designates it under the lock and destroys the old one
+//   after releasing it; when the load fails it returns false and the
+//   current language stays. switch_to(table) takes a table already loaded.
+//   A new language designates nothing until its first switch. Use one per
+//   process, and while its threads run format through it only: a
+//   QuorvinFormat call, quorvin::format or global_object_guard elsewhere
+//   does not take its lock.
 #ifndef QUORVIN_HPP
 #define QUORVIN_HPP
 
@@ -84,6 +104,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
+#include <mutex>
+#include <shared_mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -774,6 +796,78 @@ std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_t
   return detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
                                english_plural.get());
 }
+#if defined(__cpp_lib_shared_mutex)
+
+// The recipe of the README for switching language while threads format,
+// ready-made: readers share the lock, a switch holds it alone only to swap
+// two pointers, and no table is loaded or destroyed under the lock.
+class language {
+ public:
+  language() = default;
+  language(const language &) = delete;
+  language &operator=(const language &) = delete;
+  // No thread may use the language any more; Quorvin_Global_Object is set
+  // back to null when it still designates this language's table.
+  ~language() {
+    if (current_ && Quorvin_Global_Object == current_.get()) Quorvin_Global_Object = nullptr;
+  }
+
+  // Loads `path` (QuorvinCreate: null loads "lang.txt") and switches to it;
+  // false, with the current language kept, when the load fails.
+  bool switch_to(const char *path) { return switch_to(table::load(path)); }
+  bool switch_to(const std::string &path) { return switch_to(path.c_str()); }
+  bool switch_to(table next) {
+    if (!next) return false;
+    {
+      const std::lock_guard<std::shared_mutex> exclusive(mutex_);
+      std::swap(current_, next);
+      Quorvin_Global_Object = current_.get();
+    }
+    return true;  // `next`, now the previous table, is destroyed unlocked
+  }
+
+  template <class... Args>
+  std::string format(format_text<Args...> text, const Args &...args) const {
+    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    return quorvin::format<Args...>(text, args...);
+  }
+
+  template <class... Args>
+  std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const {
+    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    return quorvin::format_to<Args...>(buffer, text, args...);
+  }
+
+  template <class... Args>
+  std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
+                            const Args &...args) const {
+    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    return quorvin::format_plural<Args...>(n, english, english_plural, args...);
+  }
+
+  // The form of `english` that n selects in the current language, copied
+  // while the table cannot go (QuorvinFindPlural); null texts give "".
+  std::string find_plural(const char *english, const char *english_plural, unsigned long n) const {
+    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const char *form = current_.find_plural(english, english_plural, n);
+    return form ? form : "";
+  }
+
+  // The translation of `english` in the current language, or `english`
+  // itself, copied while the table cannot go; a null `english` gives "".
+  std::string find(const char *english) const {
+    if (!english) return {};
+    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    return current_.find(english);
+  }
+  std::string find(const std::string &english) const { return find(english.c_str()); }
+
+ private:
+  mutable std::shared_mutex mutex_;
+  table current_;
+};
+
+#endif  // __cpp_lib_shared_mutex
 
 }  // namespace quorvin
 

@@ -6,14 +6,30 @@
 // options between an English block and its translation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
+#include "support/temp_file.h"
 
 namespace quorvin::testing {
 namespace {
+
+// Plural rules that the generated files give, with what each selects.
+struct KnownRule {
+  const char *text;
+  unsigned long (*select)(unsigned long n);
+  unsigned long nplurals;
+};
+const KnownRule kRules[] = {
+    {"nplurals=3; plural=n%3;", [](unsigned long n) { return n % 3; }, 3},
+    {"Plural-Forms: nplurals=2; plural=(n > 1);", [](unsigned long n) { return n > 1 ? 1ul : 0ul; }, 2},
+    {"nplurals=1; plural=0;", [](unsigned long) { return 0ul; }, 1},
+    {"nplurals=2; plural=n +;", [](unsigned long n) { return n != 1 ? 1ul : 0ul; }, 2},  // malformed: the default
+};
 
 class FileGenerator {
  public:
@@ -31,6 +47,7 @@ class FileGenerator {
   int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
   template <std::size_t N> const char *OneOf(const char *const (&choices)[N]) { return choices[Pick(N)]; }
+  template <class T, std::size_t N> const T &OneOf(const T (&choices)[N]) { return choices[Pick(N)]; }
 
   std::string End() {
     static const char *const ends[] = {"\n", "\n", "\n", "\r\n", "\r\n", "\r", ""};
@@ -52,8 +69,11 @@ class FileGenerator {
   // A header, one to three lines of text and, mostly, a blank line.
   std::string Block() {
     static const char *const headers[] = {":ENGLISH:", ":TRANSLATED:", ":ENGLISH:", ":TRANSLATED:",
-                                          ":english: comment", ":TrAnSlAtEd:", ":OPTIONS:"};
-    std::string block = OneOf(headers) + End();
+                                          ":english: comment", ":TrAnSlAtEd:", ":OPTIONS:", ":PLURAL:",
+                                          ":plural: x", ":PLURAL:", ":PLURAL-FORMS:"};
+    std::string header = OneOf(headers);
+    std::string block = header + End();
+    if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
     int lines = Pick(4);
     for (int i = 0; i < lines; ++i) block += Text() + End();
     if (Pick(8)) block += "\n";
@@ -62,7 +82,8 @@ class FileGenerator {
 
   std::string Line() {
     static const char *const headers[] = {":ENGLISH:", ":english:", ":TRANSLATED:", ":Translated: x",
-                                          ":OPTIONS:", ":options:stars", " :ENGLISH:", ":ENGLISH"};
+                                          ":OPTIONS:", ":options:stars", " :ENGLISH:", ":ENGLISH",
+                                          ":PLURAL:", ":PLURAL"};
     static const char *const blanks[] = {"", " ", "\t", " \v\f", "\0junk"};
     switch (Pick(5)) {
       case 0: case 1: return OneOf(headers) + End();
@@ -83,7 +104,51 @@ TEST(Differential, RandomFilesGiveTheReferenceTable) {
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
     pairs += expected.size();
   }
-  EXPECT_GT(pairs, 1500u);  // the files are more than noise
+  EXPECT_GT(pairs, 800u);  // the files are more than noise
+}
+
+// The form that QuorvinFindPlural must give for n, by the reference reading
+// and the file's rule; null when the rule is none that the generator writes.
+const std::string *ExpectedForm(const ReferenceTable &table, const ReferencePair &pair, unsigned long n,
+                                const std::string &caller_plural) {
+  if (pair.untranslated) {
+    if (n == 1) return &pair.forms[0];
+    return pair.english_plural && pair.forms.size() >= 2 ? &pair.forms[1] : &caller_plural;
+  }
+  const KnownRule *rule = &kRules[3];  // no rule, or none with text: the default
+  if (table.rule_read && table.rule) {
+    rule = nullptr;
+    for (const KnownRule &known : kRules) {
+      if (*table.rule == known.text) rule = &known;
+    }
+    if (!rule) return nullptr;
+  }
+  const unsigned long index = rule->select(n);
+  return &pair.forms[index < rule->nplurals && index < pair.forms.size() ? index : 0];
+}
+
+TEST(Differential, RandomFilesGiveTheReferencePluralForms) {
+  FileGenerator generator(20261224);
+  const std::string caller_plural = "\x01 the caller's plural";
+  std::size_t checked = 0;
+  for (int round = 0; round < 1000; ++round) {
+    const std::string file = generator.File();
+    const ReferenceTable expected = ReferencePluralLoad(file);
+    TempFile fixture(file);
+    TranslationTable *table = QuorvinCreate(fixture.path());
+    ASSERT_NE(table, nullptr);
+    for (const ReferencePair &pair : expected.pairs) {
+      for (unsigned long n : {0ul, 1ul, 2ul, 4ul, 5ul}) {
+        const std::string *form = ExpectedForm(expected, pair, n, caller_plural);
+        if (!form) continue;
+        ASSERT_EQ(QuorvinFindPlural(table, pair.english.c_str(), caller_plural.c_str(), n), *form)
+            << "round " << round << ", n = " << n << ", English " << pair.english;
+        checked += pair.forms.size() > 1;
+      }
+    }
+    QuorvinDestroy(table);
+  }
+  EXPECT_GT(checked, 500u);  // plural pairs came up
 }
 
 TEST(Differential, LargeFilesReadInManyBlocks) {
@@ -98,6 +163,95 @@ TEST(Differential, LargeFilesReadInManyBlocks) {
     }
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
+  }
+}
+
+// Files over one read block with a byte that needs care at every offset from
+// 260 bytes before a block boundary to 5 after it, 2 bytes into its line and
+// as the last byte of the line's first 255-byte piece: the piece that holds
+// it, or the 300-byte line after it, is built across the two blocks at each
+// alignment. A header line is placed the same way. The boundary at 64 KiB
+// is in an LF file, the one at 128 KiB in a CR LF file.
+struct EdgeCase {
+  const char *name;
+  std::string bytes;  // at the offset; a header is a line of its own
+  bool header;
+};
+
+// The pair whose text holds `edge.bytes`, at `offset`, and a pair after it.
+struct Probe {
+  std::string bytes;
+  std::size_t offset;
+};
+
+Probe MakeProbe(const EdgeCase &edge, std::size_t into_line, const std::string &end) {
+  const std::string lead =
+      ":ENGLISH:" + end + "probe" + end + end + (edge.header ? "" : ":TRANSLATED:" + end + std::string(into_line, 'x'));
+  return {lead + edge.bytes + std::string(300, 't') + end + end + PairRecord("after", "danach"), lead.size()};
+}
+
+// Comment lines (outside any block) of about 200 bytes, up to `size` bytes and beyond.
+std::string Comments(std::size_t size, const std::string &end) {
+  std::string comments;
+  while (comments.size() < size) comments += "# " + std::to_string(comments.size()) + std::string(200, '.') + end;
+  return comments;
+}
+
+// The fixture file: `comments` up to their last line end before `start`, a
+// line of '#'s up to `start`, then `probe`. Only what follows the comments
+// is written again while they stay the same.
+class EdgeFile {
+ public:
+  explicit EdgeFile(const std::string &comments, const std::string &end) : comments_(comments), end_(end) {}
+
+  const std::string &Write(std::size_t start, const std::string &probe) {
+    const std::size_t kept = comments_.rfind(end_, start - 2 * end_.size() - 1) + end_.size();
+    bytes_.assign(comments_, 0, kept);
+    bytes_ += std::string(start - kept - end_.size(), '#') + end_ + probe;
+    if (kept != written_) {
+      std::ofstream(fixture_.path(), std::ios::binary | std::ios::trunc) << bytes_;
+    } else {
+      std::fstream(fixture_.path(), std::ios::binary | std::ios::in | std::ios::out).seekp(kept) << bytes_.substr(kept);
+      std::filesystem::resize_file(fixture_.path(), bytes_.size());
+    }
+    written_ = kept;
+    return bytes_;
+  }
+  const char *path() const { return fixture_.path(); }
+
+ private:
+  const std::string &comments_;
+  const std::string end_;
+  TempFile fixture_{""};
+  std::string bytes_;
+  std::size_t written_ = 0;  // the comments the file holds
+};
+
+TEST(Differential, EveryOffsetAroundABlockBoundary) {
+  const EdgeCase edges[] = {{"CR LF", "\r\n", false},      {"lone CR", "\r", false},
+                            {"Ctrl-Z", "\x1a", false},      {"NUL", std::string(1, '\0'), false},
+                            {"escape", "\\x41\\", false}, {"header", ":TRANSLATED:\n", true}};
+  constexpr std::size_t kBlock = 64 * 1024;
+  for (std::size_t boundary : {kBlock, 2 * kBlock}) {
+    const std::string end = boundary == kBlock ? "\n" : "\r\n";
+    const std::string comments = Comments(boundary, end);
+    EdgeFile file(comments, end);
+    for (const EdgeCase &edge : edges) {
+      for (std::size_t into_line : {2, 254}) {
+        if (edge.header && into_line != 2) continue;
+        const Probe probe = MakeProbe(edge, into_line, end);
+        // Comment lines add nothing to a table: the reference reads the probe alone.
+        const Pairs expected = ReferenceLoad(probe.bytes);
+        for (std::size_t at = boundary - 260; at <= boundary + 5; ++at) {
+          ASSERT_EQ(file.Write(at - probe.offset, probe.bytes).compare(at, edge.bytes.size(), edge.bytes), 0);
+          TranslationTable *table = QuorvinCreate(file.path());
+          const Pairs loaded = TablePairs(table);
+          QuorvinDestroy(table);
+          ASSERT_EQ(loaded, expected) << edge.name << " at " << at << " (" << static_cast<long>(at - boundary)
+                                      << " from the boundary), " << into_line << " bytes into its line";
+        }
+      }
+    }
   }
 }
 

@@ -58,5 +58,14 @@ TEST(CxxPlural, RuntimeTextsAreCheckedWhenTheCallRuns) {
   EXPECT_THROW(format_plural(2, runtime(one), runtime(many), "two"), format_error);
 }
 
+TEST(CxxPlural, ALanguageFormatsAndFindsPluralFormsUnderItsLock) {
+  TempFile file(kFile);
+  language lang;
+  ASSERT_TRUE(lang.switch_to(file.path()));
+  EXPECT_EQ(lang.format_plural(3, "%1:d file", "%1:d files", 3), "3 pliki");
+  EXPECT_EQ(lang.find_plural("%1:d file", "%1:d files", 5), "%1:d plikow");
+  EXPECT_EQ(lang.find_plural("one", "many", 2), "many");
+}
+
 }  // namespace
 }  // namespace quorvin::testing

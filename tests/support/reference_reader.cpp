@@ -12,6 +12,7 @@ namespace {
 // The file as text mode reads it: CR LF is LF, Ctrl-Z ends it.
 std::string TextMode(const std::string &raw) {
   std::string text;
+  text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\x1a') break;
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
@@ -72,13 +73,13 @@ struct Reader {
 }  // namespace
 
 std::vector<std::string> ReferencePieces(const std::string &raw) {
+  const std::string text = TextMode(raw);
   std::vector<std::string> pieces;
-  std::string piece;
-  for (char c : TextMode(raw)) {
-    piece += c;
-    if (c == '\n' || piece.size() == 255) pieces.push_back(std::move(piece)), piece.clear();
+  std::size_t start = 0;  // of the piece being read
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || i + 1 - start == 255) pieces.push_back(text.substr(start, i + 1 - start)), start = i + 1;
   }
-  if (!piece.empty()) pieces.push_back(piece);
+  if (start < text.size()) pieces.push_back(text.substr(start));
   return pieces;
 }
 

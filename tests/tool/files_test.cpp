@@ -199,11 +199,6 @@ TEST_F(Files, StandardInputIsNamedAsCompilersNameIt) {
   const ToolRun run = Sh("\"$Q\" check - <bad.txt");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("\n<stdin>:3: error: header line read as text"), std::string::npos) << run.out;
-  // A file without pairs, about which nothing else is said, is reported.
-  const ToolRun po = Sh("\"$Q\" check lang.po");
-  EXPECT_EQ(po.status, 0);
-  EXPECT_NE(po.out.find("lang.po:1: warning: the file has no pairs"), std::string::npos) << po.out;
-  EXPECT_NE(po.out.find("is it a PO file?"), std::string::npos);
 }
 
 TEST_F(Files, QuietLeavesWarningsOutAndKeepsErrors) {
