@@ -196,8 +196,9 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
 
 void SetHeader(po_message_t header, const std::string &charset, const std::string &rule) {
   const std::string fields = "MIME-Version: 1.0\nContent-Type: text/plain; charset=" + charset +
-                             "\nContent-Transfer-Encoding: 8bit\nPlural-Forms: " + rule +
-                             "\nX-Generator: quorvin " + QUORVIN_VERSION + "\n";
+                             "\nContent-Transfer-Encoding: 8bit\n" +
+                             (rule.empty() ? std::string() : "Plural-Forms: " + rule + "\n") +
+                             "X-Generator: quorvin " + QUORVIN_VERSION + "\n";
   po_message_set_msgstr(header, fields.c_str());
 }
 
@@ -248,7 +249,11 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
 }
 
 // The pairs that lookups return; the count of translations left out.
-int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan,
+// gettext checks a message in the context of its file's header, and with a
+// Plural-Forms there it evaluates the rule anew for every message: messages
+// without plural forms are checked against `plain`, a header without one,
+// which checks them alike at a fraction of the cost.
+int AddPairs(po_message_iterator_t at, po_message_iterator_t plain, const std::string &path, const Scan &scan,
              const std::vector<std::size_t> &winners, std::uint32_t nplurals) {
   int left_out = 0;
   for (std::size_t w : winners) {
@@ -262,7 +267,7 @@ int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan
     bool dropped = false;
     const MessageTexts texts = PairTexts(path, pair, nplurals, dropped);
     if (dropped) ++left_out;
-    const std::string problem = SetMessage(message, at, texts);
+    const std::string problem = SetMessage(message, texts.english_plural ? at : plain, texts);
     if (!problem.empty()) {
       Warn(path, pair.translated_line,
            "translation " + Quote(pair.raw) + " left out (kept in a comment): " + problem);
@@ -310,7 +315,12 @@ int Run(const CommandLine &line) {
   const std::string charset = line.Value("charset", "CP1252");
   po_message_t header = HeaderMessage(charset, rule.check_text);
   po_message_insert(at, header);
-  const int left_out = AddPairs(at, path, *scan, winners.pairs, rule.nplurals);
+  po_file_t plain_po = po_file_create();
+  po_message_iterator_t plain = po_message_iterator(plain_po, nullptr);
+  po_message_insert(plain, HeaderMessage(charset, ""));
+  const int left_out = AddPairs(at, plain, path, *scan, winners.pairs, rule.nplurals);
+  po_message_iterator_free(plain);
+  po_file_free(plain_po);
   po_message_iterator_free(at);
   if (rule.check_text != rule.text) SetHeader(header, charset, rule.text);
 
