@@ -14,8 +14,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin find [--escaped] [--plural N] [--charset NAME] [--raw]
-                    FILE TEXT [PLURAL]
+constexpr const char *kHelp = R"(Usage: quorvin find [--escaped] [--plural N] [--charset NAME] [--raw] FILE TEXT [PLURAL]
 
 Loads FILE as QuorvinCreate does, looks TEXT up with QuorvinFind and prints
 the answer: the translation, or TEXT itself when the table has none.

@@ -23,8 +23,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS]
-                         [--output FILE] FILE.po
+constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [--output FILE] FILE.po
 
 Writes a translation file from a PO or POT file: for each message, an English
 block with its msgid and a translated block with its msgstr. A message with
