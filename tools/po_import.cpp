@@ -47,8 +47,9 @@ character and its column ("fr.po:14: warning: msgstr of "Delete?", column 7:
 U+202F NARROW NO-BREAK SPACE does not convert to CP1252; ..."): a msgstr (or
 msgstr[k]) that does not convert leaves its message untranslated (empty
 translated and plural blocks), a msgid or msgid_plural leaves the message
-out. A last line counts them and suggests a code page for the language of
-the PO header ("...; the PO file's language is ru: try --charset CP1251").
+out. After 100 such reports the others are counted. A last line counts the
+messages and suggests a code page for the language of the PO header
+("...; the PO file's language is ru: try --charset CP1251").
 
 Options:
   --charset NAME     the code page of the translation file (default CP1252);
@@ -80,7 +81,14 @@ struct Import {
   int left_out = 0;
   int messages = 0;     // of the PO file, but its header and obsolete entries
   int unconverted = 0;  // messages with a text that does not convert
+  int charset_reports = 0;  // about texts that do not convert or were transliterated
 };
+
+// Reports about charsets shown per file; the others are counted. (A file in
+// another language's script would otherwise give one for every message.)
+constexpr int kCharsetReportsShown = 100;
+
+bool ShowCharsetReport(Import &import) { return ++import.charset_reports <= kCharsetReportsShown; }
 
 void LeaveOut(Import &import, po_message_t message, const std::string &why) {
   std::fprintf(stderr, "%s: warning: msgid %s left out: %s\n", import.path.c_str(),
@@ -137,14 +145,14 @@ std::optional<std::string> ConvertText(Import &import, const TextRef &ref, const
   Unconverted failure;
   std::vector<Transliterated> approximated;
   std::optional<std::string> converted = import.convert.Convert(po_text, failure, &approximated);
-  if (!converted) {
+  if (!converted && ShowCharsetReport(import)) {
     const std::string what = failure.code_point ? " does not convert to " + import.charset
                                                 : " is not valid in the PO file's charset";
     std::fprintf(stderr, "%s: %s%s; %s\n", Where(import, ref, failure.offset).c_str(),
                  Character(po_text, failure).c_str(), what.c_str(), consequence);
-    return std::nullopt;
   }
-  if (!approximated.empty()) {
+  if (!converted) return std::nullopt;
+  if (!approximated.empty() && ShowCharsetReport(import)) {
     constexpr std::size_t kShown = 3;
     std::string list;
     for (std::size_t i = 0; i < approximated.size() && i < kShown; ++i) {
@@ -246,6 +254,10 @@ void ImportFile(Import &import, po_file_t po) {
 
 // The count of messages that did not convert, and what to try.
 void Summarize(const Import &import, po_file_t po, bool transliterating) {
+  if (import.charset_reports > kCharsetReportsShown) {
+    std::fprintf(stderr, "%s: %d more texts that did not convert or were transliterated are not shown\n",
+                 import.path.c_str(), import.charset_reports - kCharsetReportsShown);
+  }
   if (import.unconverted == 0) return;
   std::string line = std::to_string(import.unconverted) + " of " + std::to_string(import.messages) +
                      (import.messages == 1 ? " message" : " messages") + " could not be converted to " +

@@ -4,6 +4,7 @@
 // format converting between the code page and a UTF-8 locale, or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <optional>
@@ -114,6 +115,19 @@ TEST(PoCharset, ACyrillicFileSuggestsItsCodePageAndConvertsUnderIt) {
             "plural rule: nplurals=2; plural=(n != 1);\n"
             "\"Open\" -> \"\\316\\362\\352\\360\\373\\362\\374\"\n"
             "\"Quit\" -> \"\\302\\373\\365\\356\\344\"\n");
+}
+
+TEST(PoCharset, ShowsAHundredReportsAndCountsTheRest) {
+  std::string text = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nLanguage: bg\\n\"\n";
+  for (int i = 0; i < 103; ++i) text += "\nmsgid \"m" + std::to_string(i) + "\"\nmsgstr \"\xD0\x96\"\n";
+  TempFile po(text, "bg.po");
+  const Imported imported = Import(po, {});
+  EXPECT_EQ(imported.run.status, 1);
+  EXPECT_EQ(std::count(imported.run.err.begin(), imported.run.err.end(), '\n'), 102);
+  EXPECT_TRUE(imported.run.err.ends_with(
+      " 3 more texts that did not convert or were transliterated are not shown\n"
+      " 103 of 103 messages could not be converted to CP1252; the PO file's language is bg: try --charset CP1251\n"))
+      << imported.run.err;
 }
 
 TEST(PoCharset, LanguagesGiveTheirCodePagesAndCharactersTheirNames) {
