@@ -90,12 +90,6 @@ constexpr int kCharsetReportsShown = 100;
 
 bool ShowCharsetReport(Import &import) { return ++import.charset_reports <= kCharsetReportsShown; }
 
-void LeaveOut(Import &import, po_message_t message, const std::string &why) {
-  std::fprintf(stderr, "%s: warning: msgid %s left out: %s\n", import.path.c_str(),
-               Quote(po_message_msgid(message)).c_str(), why.c_str());
-  ++import.left_out;
-}
-
 // A c-format text back in the form of translation files, when it parses so.
 // (Byte offsets hold in both: "%1$" and "%1:" have the same length.)
 std::string FromPoText(po_message_t message, const char *text) {
@@ -113,6 +107,15 @@ struct TextRef {
   PoTextKind kind;
   int form;           // k of msgstr[k], or -1
 };
+
+// "FILE:LINE: warning: msgid "..." left out: why", at the msgid's line.
+void LeaveOut(Import &import, const TextRef &ref, const std::string &why) {
+  const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, PoTextKind::kMsgid, -1, 0);
+  const std::string line = place ? std::to_string(place->line) + ":" : "";
+  std::fprintf(stderr, "%s:%s warning: msgid %s left out: %s\n", import.path.c_str(), line.c_str(),
+               Quote(po_message_msgid(ref.message)).c_str(), why.c_str());
+  ++import.left_out;
+}
 
 // "FILE:LINE: warning: msgstr[1] of "file", column 7: " and the like, and
 // the character's name.
@@ -216,7 +219,7 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
 
 void ImportMessage(Import &import, const TextRef &ref) {
   po_message_t message = ref.message;
-  if (po_message_msgctxt(message)) return LeaveOut(import, message, "it has a context");
+  if (po_message_msgctxt(message)) return LeaveOut(import, ref, "it has a context");
   const std::optional<MessageTexts> texts = ConvertTexts(import, ref);
   if (!texts) {
     ++import.unconverted;
@@ -236,7 +239,7 @@ void ImportMessage(Import &import, const TextRef &ref) {
   for (std::size_t k = 0; k < texts->forms.size(); ++k) {
     written = written && add(k == 0 ? ":TRANSLATED:" : ":PLURAL:", texts->forms[k]);
   }
-  if (!written) return LeaveOut(import, message, "it has more than 254 bytes without a space");
+  if (!written) return LeaveOut(import, ref, "it has more than 254 bytes without a space");
   for (const auto &[header, lines] : blocks) WriteBlock(import.out, header, lines);
 }
 

@@ -146,8 +146,8 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
   EXPECT_EQ(WithoutPath(run.err, po.path()),
             "16: warning: msgstr of \"Euro\", column 11: U+0100 (Latin) does not convert to CP1252; "
             "the message is kept untranslated\n"
-            " warning: msgid \"Open\" left out: it has a context\n"
-            " warning: msgid \"" + std::string(60, 'x') +
+            "26: warning: msgid \"Open\" left out: it has a context\n"
+            "34: warning: msgid \"" + std::string(60, 'x') +
                 "\"... left out: it has more than 254 bytes without a space\n"
             " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
             "if the application's texts are UTF-8\n");
