@@ -56,8 +56,8 @@ Options:
                      texts are converted to it from the PO file's charset
   --transliterate    write a character that the code page lacks as its
                      nearest form there (iconv's //TRANSLIT: U+202F as a
-                     no-break space, U+2026 as "..."), reported per text;
-                     one with none still fails
+                     space, U+2192 as "->"), reported per text; one with
+                     none still fails
   --options WORDS    put an options block with these keywords at the top
                      (elbonian, stars, linenum, xtdelbon), for a
                      pseudo-translated build

@@ -71,7 +71,10 @@ void PoPlaces::Read() {
       entries.back().msgstr = i;
     } else if (keyword.starts_with("msgstr[") && keyword.ends_with("]")) {
       std::size_t k = 0;
-      for (char c : keyword.substr(7, keyword.size() - 8)) k = c >= '0' && c <= '9' ? k * 10 + static_cast<std::size_t>(c - '0') : kNoLine;
+      for (char c : keyword.substr(7, keyword.size() - 8)) {
+        k = c >= '0' && c <= '9' && k < 4096 ? k * 10 + static_cast<std::size_t>(c - '0') : kNoLine;
+        if (k == kNoLine) break;
+      }
       if (k < 4096) {
         if (entries.back().forms.size() <= k) entries.back().forms.resize(k + 1, kNoLine);
         entries.back().forms[k] = i;
