@@ -5,6 +5,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "escape.h"
+#include "input_file.h"
 #include "plural_checks.h"
 #include "scan.h"
 #include "table_view.h"
@@ -75,13 +76,16 @@ std::string EntryLine(const TableEntry &entry, const TerminalText &terminal) {
 }
 
 int Run(const CommandLine &line) {
-  const std::string &path = line.operands[0];
   std::string error;
   const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
   if (!terminal) return UsageError("dump", error);
+  const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->path;
+  error = "out of memory";
   const std::optional<Scan> scan = ScanFile(path, error);
   Table table = scan ? LoadTable(path) : nullptr;
-  if (!scan || !table) return Trouble("dump", "cannot read " + path);
+  if (!scan || !table) return CannotRead("dump", line.operands[0], error);
   std::printf("plural rule: %s\n", terminal->Shown(TableRule(*scan), true).c_str());
   for (const TableEntry &entry : Entries(*table)) std::printf("%s\n", EntryLine(entry, *terminal).c_str());
   return kExitOk;

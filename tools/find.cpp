@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "escape.h"
+#include "input_file.h"
 #include "table_view.h"
 #include "terminal_text.h"
 
@@ -64,11 +65,13 @@ int Run(const CommandLine &line) {
     if (!word) return UsageError("find", error);
     words.push_back(escaped ? Unescape(*word) : *word);
   }
-  const std::string &path = line.operands[0];
+  const std::optional<InputFile> input = OpenInput("find", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->path;
   const std::string english = words[0];
   const std::string english_plural = words.size() > 1 ? words[1] : english;
   Table table = LoadTable(path);
-  if (!table) return Trouble("find", "cannot read " + path);
+  if (!table) return CannotRead("find", line.operands[0], "out of memory");
   const char *found = plural ? QuorvinFindPlural(table.get(), english.c_str(), english_plural.c_str(), *n)
                              : QuorvinFind(table.get(), english.c_str());
   std::printf("%s\n", terminal->Shown(found, escaped).c_str());

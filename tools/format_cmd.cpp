@@ -5,12 +5,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli.h"
 #include "commands.h"
+#include "diagnostic.h"
 #include "escape.h"
 #include "format/compat.h"
+#include "input_file.h"
 #include "message_checks.h"
 #include "table_view.h"
 #include "terminal_text.h"
@@ -52,6 +55,7 @@ Options:
   -e, --escaped   ENGLISH, PLURAL and text ARGs are written with C escapes,
                   and the message is shown with them
   -p, --plural N  format the plural message for the number N (0 to ULONG_MAX)
+  -q, --quiet     explain errors only
 )" QUORVIN_TERMINAL_TEXT_HELP R"(  -h, --help      show this help
 
 Exit status: 0 when the translation (with --plural, a form of the table) is
@@ -64,6 +68,7 @@ constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true
                                    kConvertOption};
 
 void Explain(const char *level, const std::string &text) {
+  if (Quiet() && std::string_view(level) != "error") return;
   std::fprintf(stderr, "quorvin format: %s: %s\n", level, text.c_str());
 }
 
@@ -246,8 +251,10 @@ int Run(const CommandLine &line) {
   const std::optional<std::string> english = english_text(line.operands[1]);
   const std::optional<std::string> english_plural = plural ? english_text(line.operands[2]) : std::string();
   if (!english || !english_plural) return UsageError("format", error);
-  Table table = LoadTable(path);
-  if (!table) return Trouble("format", "cannot read " + path);
+  const std::optional<InputFile> input = OpenInput("format", path);
+  if (!input) return kExitTrouble;
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("format", path, "out of memory");
   Quorvin_Global_Object = table.get();
   const std::span words = std::span(line.operands).subspan(plural ? 3 : 2);
   const int status = plural ? FormatPlural(*n, *english, *english_plural, words, escaped, *terminal, table.get())

@@ -1,5 +1,6 @@
 // quorvin export-po: a translation file as a PO file, for the editors,
 // translation memories and merge tools of the gettext world.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -10,9 +11,12 @@
 #include "commands.h"
 #include "diagnostic.h"
 #include "escape.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "pair_checks.h"
 #include "plural_checks.h"
 #include "po_support.h"
+#include "po_write.h"
 #include "positional.h"
 #include "scan.h"
 #include "table_view.h"
@@ -20,7 +24,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [--output FILE.po] FILE
+constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [-o FILE.po] FILE
 
 Writes the pairs of the translation file FILE as a PO file: the English text
 as msgid, the translation as the file gives it (before any pseudo-
@@ -48,7 +52,9 @@ that selects a form at or above nplurals, which gettext refuses, is written
 Options:
   --charset NAME     the code page of the file's texts, declared in the PO
                      header (default CP1252); the bytes are written as they are
-  -o, --output FILE  write there instead of standard output
+  -o FILE            write there instead of standard output ("-"), replacing
+                     the file once it is written whole (--output-file FILE)
+  -q, --quiet        leave warnings out
   -h, --help         show this help
 
 A translation that gettext does not accept whatever its marks (msgid and
@@ -60,7 +66,7 @@ plural form was left out, 2 when a file cannot be read or written or on a
 usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output", 'o', true}};
+constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"output-file", 'o', true}};
 
 void Warn(const std::string &path, int line, const std::string &text) {
   Print(stderr, path, {line, Severity::kWarning, text});
@@ -190,8 +196,9 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
 
 void SetHeader(po_message_t header, const std::string &charset, const std::string &rule) {
   const std::string fields = "MIME-Version: 1.0\nContent-Type: text/plain; charset=" + charset +
-                             "\nContent-Transfer-Encoding: 8bit\nPlural-Forms: " + rule +
-                             "\nX-Generator: quorvin " + QUORVIN_VERSION + "\n";
+                             "\nContent-Transfer-Encoding: 8bit\n" +
+                             (rule.empty() ? std::string() : "Plural-Forms: " + rule + "\n") +
+                             "X-Generator: quorvin " + QUORVIN_VERSION + "\n";
   po_message_set_msgstr(header, fields.c_str());
 }
 
@@ -242,7 +249,11 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
 }
 
 // The pairs that lookups return; the count of translations left out.
-int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan,
+// gettext checks a message in the context of its file's header, and with a
+// Plural-Forms there it evaluates the rule anew for every message: messages
+// without plural forms are checked against `plain`, a header without one,
+// which checks them alike at a fraction of the cost.
+int AddPairs(po_message_iterator_t at, po_message_iterator_t plain, const std::string &path, const Scan &scan,
              const std::vector<std::size_t> &winners, std::uint32_t nplurals) {
   int left_out = 0;
   for (std::size_t w : winners) {
@@ -256,7 +267,7 @@ int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan
     bool dropped = false;
     const MessageTexts texts = PairTexts(path, pair, nplurals, dropped);
     if (dropped) ++left_out;
-    const std::string problem = SetMessage(message, at, texts);
+    const std::string problem = SetMessage(message, texts.english_plural ? at : plain, texts);
     if (!problem.empty()) {
       Warn(path, pair.translated_line,
            "translation " + Quote(pair.raw) + " left out (kept in a comment): " + problem);
@@ -275,7 +286,7 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
     d.text = "not exported: " + d.text;
     Print(stderr, path, d);
   }
-  if (scan.options) {
+  if (scan.options && !Quiet()) {
     const std::string words = OptionWords(scan.options);
     std::fprintf(stderr,
                  "%s: warning: the options in force (%s) are not exported; msgstr holds the "
@@ -285,11 +296,16 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
 }
 
 int Run(const CommandLine &line) {
-  const std::string &path = line.operands[0];
-  std::string error;
-  std::optional<Scan> scan = ScanFile(path, error);
-  Table table = scan ? LoadTable(path) : nullptr;
-  if (!scan || !table) return Trouble("export-po", "cannot read " + path + ": " + error);
+  const std::optional<InputFile> input = OpenInput("export-po", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
+  std::string error = "out of memory";
+  std::optional<Scan> scan = ScanFile(input->path, error);
+  Table table = scan ? LoadTable(input->path) : nullptr;
+  if (!scan || !table) return CannotRead("export-po", line.operands[0], error);
+  const std::string target = line.Value("output-file", "-");
+  OutputFile output;
+  if (!output.Open("export-po", target)) return kExitTrouble;
 
   const Winners winners = WinningPairs(scan->pairs, *table);
   ReportLeftOut(path, *scan, winners);
@@ -299,16 +315,25 @@ int Run(const CommandLine &line) {
   const std::string charset = line.Value("charset", "CP1252");
   po_message_t header = HeaderMessage(charset, rule.check_text);
   po_message_insert(at, header);
-  const int left_out = AddPairs(at, path, *scan, winners.pairs, rule.nplurals);
+  po_file_t plain_po = po_file_create();
+  po_message_iterator_t plain = po_message_iterator(plain_po, nullptr);
+  po_message_insert(plain, HeaderMessage(charset, ""));
+  const int left_out = AddPairs(at, plain, path, *scan, winners.pairs, rule.nplurals);
+  po_message_iterator_free(plain);
+  po_file_free(plain_po);
   po_message_iterator_free(at);
   if (rule.check_text != rule.text) SetHeader(header, charset, rule.text);
 
   PoProblems problems;
-  const std::string output = line.Value("output", "-");
-  const bool written = po_file_write(po, output.c_str(), CollectInto(problems)) != nullptr;
+  const bool written = WritePoFile(po, output.stream(), problems);
   po_file_free(po);
-  for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin export-po: %s\n", e.c_str());
-  if (!written || !problems.errors.empty()) return Trouble("export-po", "cannot write " + output);
+  PrintProblems("export-po", problems.errors);
+  if (!written) {  // the output's destructor leaves the target as it was
+    const int reason = errno;
+    return Trouble("export-po", "cannot write " + (target == "-" ? "standard output" : target) +
+                                    (problems.errors.empty() ? ": " + std::string(std::strerror(reason)) : ""));
+  }
+  if (!output.Commit()) return kExitTrouble;
   return left_out ? kExitFindings : kExitOk;
 }
 

@@ -1,7 +1,5 @@
 // quorvin import-po: a translation file from a PO or POT file.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,8 +11,11 @@
 #include "charset.h"
 #include "cli.h"
 #include "commands.h"
+#include "diagnostic.h"
 #include "escape.h"
 #include "format/parse.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "po_places.h"
 #include "po_support.h"
 #include "positional.h"
@@ -23,7 +24,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [--output FILE] FILE.po
+constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [-o FILE] FILE.po
 
 Writes a translation file from a PO or POT file: for each message, an English
 block with its msgid and a translated block with its msgstr. A message with
@@ -61,7 +62,9 @@ Options:
   --options WORDS    put an options block with these keywords at the top
                      (elbonian, stars, linenum, xtdelbon), for a
                      pseudo-translated build
-  -o, --output FILE  write there instead of standard output
+  -o FILE            write there instead of standard output ("-"), replacing
+                     the file once it is written whole (--output-file FILE)
+  -q, --quiet        leave warnings out
   -h, --help         show this help
 
 Reports go to standard error. Exit status: 0, 1 when a message (or the
@@ -70,7 +73,7 @@ usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {
-    {"charset", 0, true}, {"transliterate", 0, false}, {"options", 0, true}, {"output", 'o', true}};
+    {"charset", 0, true}, {"transliterate", 0, false}, {"options", 0, true}, {"output-file", 'o', true}};
 
 struct Import {
   std::string path;
@@ -86,9 +89,12 @@ struct Import {
 
 // Reports about charsets shown per file; the others are counted. (A file in
 // another language's script would otherwise give one for every message.)
-constexpr int kCharsetReportsShown = 100;
+// With --quiet, none.
+constexpr int kCharsetReportsShown = static_cast<int>(kMaxFindingsPerKind);
 
-bool ShowCharsetReport(Import &import) { return ++import.charset_reports <= kCharsetReportsShown; }
+bool ShowCharsetReport(Import &import) {
+  return ++import.charset_reports <= kCharsetReportsShown && !Quiet();
+}
 
 // A c-format text back in the form of translation files, when it parses so.
 // (Byte offsets hold in both: "%1$" and "%1:" have the same length.)
@@ -110,10 +116,12 @@ struct TextRef {
 
 // "FILE:LINE: warning: msgid "..." left out: why", at the msgid's line.
 void LeaveOut(Import &import, const TextRef &ref, const std::string &why) {
-  const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, PoTextKind::kMsgid, -1, 0);
-  const std::string line = place ? std::to_string(place->line) + ":" : "";
-  std::fprintf(stderr, "%s:%s warning: msgid %s left out: %s\n", import.path.c_str(), line.c_str(),
-               Quote(po_message_msgid(ref.message)).c_str(), why.c_str());
+  if (!Quiet()) {
+    const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, PoTextKind::kMsgid, -1, 0);
+    const std::string line = place ? std::to_string(place->line) + ":" : "";
+    std::fprintf(stderr, "%s:%s warning: msgid %s left out: %s\n", import.path.c_str(), line.c_str(),
+                 Quote(po_message_msgid(ref.message)).c_str(), why.c_str());
+  }
   ++import.left_out;
 }
 
@@ -257,7 +265,7 @@ void ImportFile(Import &import, po_file_t po) {
 
 // The count of messages that did not convert, and what to try.
 void Summarize(const Import &import, po_file_t po, bool transliterating) {
-  if (import.charset_reports > kCharsetReportsShown) {
+  if (import.charset_reports > kCharsetReportsShown && !Quiet()) {
     std::fprintf(stderr, "%s: %d more texts that did not convert or were transliterated are not shown\n",
                  import.path.c_str(), import.charset_reports - kCharsetReportsShown);
   }
@@ -286,7 +294,7 @@ void WriteRule(Import &import, po_file_t po) {
   const auto converted = import.convert.Convert(rule);
   const auto lines = converted ? BlockLines(*converted) : std::nullopt;
   if (!lines) {
-    std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it %s\n", import.path.c_str(),
+    if (!Quiet()) std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it %s\n", import.path.c_str(),
                  Quote(rule).c_str(),
                  converted ? "has more than 254 bytes without a space" : ("does not convert to " + import.charset).c_str());
     ++import.left_out;
@@ -323,13 +331,16 @@ int Run(const CommandLine &line) {
   const std::string options = line.Value("options", "");
   if (std::string bad = CheckOptionWords(options); !bad.empty()) return UsageError("import-po", bad);
 
-  const std::string &path = line.operands[0];
+  const std::optional<InputFile> input = OpenInput("import-po", line.operands[0], StandardInput::kByName);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
   PoProblems problems;
-  po_file_t po = po_file_read(path.c_str(), CollectInto(problems));
-  for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin import-po: %s\n", e.c_str());
+  po_file_t po = po_file_read(input->path.c_str(), CollectInto(problems));
+  PrintProblems("import-po", problems.errors);
   if (!po || !problems.errors.empty()) {
     if (po) po_file_free(po);
-    return Trouble("import-po", "cannot read " + path);
+    return CannotRead("import-po", line.operands[0],
+                      problems.errors.empty() ? "out of memory" : "it is not a valid PO file");
   }
   std::string from = HeaderCharset(po);
   if (from.empty() || from == "CHARSET") from = "UTF-8";  // a POT file's placeholder
@@ -341,19 +352,16 @@ int Run(const CommandLine &line) {
     return UsageError("import-po", "cannot convert from " + from + " to " + charset);
   }
 
-  const std::string output = line.Value("output", "");
-  std::FILE *out = output.empty() ? stdout : std::fopen(output.c_str(), "wb");
-  if (!out) {
+  OutputFile output;
+  if (!output.Open("import-po", line.Value("output-file", "-"))) {
     po_file_free(po);
-    return Trouble("import-po", "cannot write " + output + ": " + std::strerror(errno));
+    return kExitTrouble;
   }
-  Import import{path, convert, out, charset, PoPlaces(path, SameCharset(from, "UTF-8"))};
-  int status = WriteTranslationFile(import, po, options, transliterate);
+  Import import{path, convert, output.stream(), charset, PoPlaces(input->path, SameCharset(from, "UTF-8"))};
+  const int status = WriteTranslationFile(import, po, options, transliterate);
   po_file_free(po);
-  if ((out != stdout && std::fclose(out) != 0) || (out == stdout && std::fflush(out) != 0)) {
-    status = Trouble("import-po", "cannot write " + (output.empty() ? "standard output" : output));
-  }
-  return status;
+  if (status == kExitTrouble) return status;  // the target stays as it was
+  return output.Commit() ? status : kExitTrouble;
 }
 
 }  // namespace
