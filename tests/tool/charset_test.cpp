@@ -249,7 +249,9 @@ TEST(TerminalText, RefusesATypedCharacterThatTheCodePageLacks) {
 
 TEST(TerminalText, ATerminalSeesCharactersWithoutBeingAsked) {
   if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale";
-  if (RunShell("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1) to give a terminal";
+  if (RunShell("script -qec true /dev/null >/dev/null 2>&1 </dev/null") != 0) {
+    GTEST_SKIP() << "no script(1), or no pseudo-terminal, to give a terminal";
+  }
   TempFile file(kCp1252);
   const std::string out = (file.directory() / "typescript").string();
   const std::string command = std::string("LC_ALL=C.UTF-8 script -qec \"'") + QUORVIN_TOOL + "' find '" +
