@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block_writer.h"
+#include "character_names.h"
 #include "charset.h"
 #include "cli.h"
 #include "commands.h"
@@ -15,6 +16,7 @@
 #include "format/parse.h"
 #include "input_file.h"
 #include "output_file.h"
+#include "po_places.h"
 #include "po_support.h"
 #include "positional.h"
 #include "table/read/options.h"
@@ -22,7 +24,7 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--options WORDS] [-o FILE] FILE.po
+constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [-o FILE] FILE.po
 
 Writes a translation file from a PO or POT file: for each message, an English
 block with its msgid and a translated block with its msgstr. A message with
@@ -37,13 +39,26 @@ English text; an empty msgstr[k] an empty block, which shows the English
 text (k = 0) or its plural. The positional specifiers of a c-format message
 are converted back from the POSIX form (%1$s becomes %1:s). Every text is
 written so that the library reads it back exactly; a message with a text
-that cannot be (more than 254 bytes without a space), one that does not
-convert to the code page, and messages with a context are reported and
-left out.
+that cannot be (more than 254 bytes without a space) and messages with a
+context are reported and left out.
+
+Texts are converted from the PO file's charset to the code page. A text
+with a character that the code page lacks is reported at its line with the
+character and its column ("fr.po:14: warning: msgstr of "Delete?", column 7:
+U+202F NARROW NO-BREAK SPACE does not convert to CP1252; ..."): a msgstr (or
+msgstr[k]) that does not convert leaves its message untranslated (empty
+translated and plural blocks), a msgid or msgid_plural leaves the message
+out. After 100 such reports the others are counted. A last line counts the
+messages and suggests a code page for the language of the PO header
+("...; the PO file's language is ru: try --charset CP1251").
 
 Options:
   --charset NAME     the code page of the translation file (default CP1252);
                      texts are converted to it from the PO file's charset
+  --transliterate    write a character that the code page lacks as its
+                     nearest form there (iconv's //TRANSLIT: U+202F as a
+                     space, U+2192 as "->"), reported per text; one with
+                     none still fails
   --options WORDS    put an options block with these keywords at the top
                      (elbonian, stars, linenum, xtdelbon), for a
                      pseudo-translated build
@@ -58,23 +73,31 @@ usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {
-    {"charset", 0, true}, {"options", 0, true}, {"output-file", 'o', true}};
+    {"charset", 0, true}, {"transliterate", 0, false}, {"options", 0, true}, {"output-file", 'o', true}};
 
 struct Import {
   std::string path;
   const CharsetConversion &convert;
   std::FILE *out;
   std::string charset;
+  PoPlaces places;
   int left_out = 0;
+  int messages = 0;     // of the PO file, but its header and obsolete entries
+  int unconverted = 0;  // messages with a text that does not convert
+  int charset_reports = 0;  // about texts that do not convert or were transliterated
 };
 
-void LeaveOut(Import &import, po_message_t message, const std::string &why) {
-  if (!Quiet()) std::fprintf(stderr, "%s: warning: msgid %s left out: %s\n", import.path.c_str(),
-               Quote(po_message_msgid(message)).c_str(), why.c_str());
-  ++import.left_out;
+// Reports about charsets shown per file; the others are counted. (A file in
+// another language's script would otherwise give one for every message.)
+// With --quiet, none.
+constexpr int kCharsetReportsShown = static_cast<int>(kMaxFindingsPerKind);
+
+bool ShowCharsetReport(Import &import) {
+  return ++import.charset_reports <= kCharsetReportsShown && !Quiet();
 }
 
 // A c-format text back in the form of translation files, when it parses so.
+// (Byte offsets hold in both: "%1$" and "%1:" have the same length.)
 std::string FromPoText(po_message_t message, const char *text) {
   if (!po_message_is_format(message, "c-format")) return text;
   std::string converted = FromPosix(text);
@@ -82,43 +105,135 @@ std::string FromPoText(po_message_t message, const char *text) {
   return ParseText(converted.c_str(), parsed) == ParseStatus::kParsed ? converted : text;
 }
 
+// One text of a message, as reports name it and find it in the file.
+struct TextRef {
+  po_message_t message;
+  const char *domain;
+  std::size_t index;  // of the message in its domain, in the file's order
+  PoTextKind kind;
+  int form;           // k of msgstr[k], or -1
+};
+
+// "FILE:LINE: warning: msgid "..." left out: why", at the msgid's line.
+void LeaveOut(Import &import, const TextRef &ref, const std::string &why) {
+  if (!Quiet()) {
+    const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, PoTextKind::kMsgid, -1, 0);
+    const std::string line = place ? std::to_string(place->line) + ":" : "";
+    std::fprintf(stderr, "%s:%s warning: msgid %s left out: %s\n", import.path.c_str(), line.c_str(),
+                 Quote(po_message_msgid(ref.message)).c_str(), why.c_str());
+  }
+  ++import.left_out;
+}
+
+// "FILE:LINE: warning: msgstr[1] of "file", column 7: " and the like, and
+// the character's name.
+std::string Where(Import &import, const TextRef &ref, std::size_t offset) {
+  const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, ref.kind, ref.form, offset);
+  std::string where = import.path + ":";
+  if (place) where += std::to_string(place->line) + ":";
+  where += " warning: ";
+  const std::string msgid = Quote(po_message_msgid(ref.message), 40);
+  switch (ref.kind) {
+    case PoTextKind::kMsgid: where += "msgid " + msgid; break;
+    case PoTextKind::kMsgidPlural: where += "msgid_plural of " + msgid; break;
+    case PoTextKind::kMsgstr:
+      where += (ref.form < 0 ? std::string("msgstr") : "msgstr[" + std::to_string(ref.form) + "]") + " of " + msgid;
+      break;
+  }
+  if (place && place->column) where += ", column " + std::to_string(place->column);
+  return where;
+}
+
+std::string Character(std::string_view text, const Unconverted &c) {
+  return c.code_point ? CharacterName(*c.code_point) : "the byte " + Quote(text.substr(c.offset, 1));
+}
+
+// The text in the code page, or nullopt when it does not convert: then
+// reported, with `consequence` ("the message is left out").
+std::optional<std::string> ConvertText(Import &import, const TextRef &ref, const char *text,
+                                       const char *consequence) {
+  const std::string po_text = FromPoText(ref.message, text);
+  Unconverted failure;
+  std::vector<Transliterated> approximated;
+  std::optional<std::string> converted = import.convert.Convert(po_text, failure, &approximated);
+  if (!converted && ShowCharsetReport(import)) {
+    const std::string what = failure.code_point ? " does not convert to " + import.charset
+                                                : " is not valid in the PO file's charset";
+    std::fprintf(stderr, "%s: %s%s; %s\n", Where(import, ref, failure.offset).c_str(),
+                 Character(po_text, failure).c_str(), what.c_str(), consequence);
+  }
+  if (!converted) return std::nullopt;
+  if (!approximated.empty() && ShowCharsetReport(import)) {
+    constexpr std::size_t kShown = 3;
+    std::string list;
+    for (std::size_t i = 0; i < approximated.size() && i < kShown; ++i) {
+      list += (i ? ", " : "") + Character(po_text, approximated[i].character) + " as " + Quote(approximated[i].as);
+    }
+    if (approximated.size() > kShown) list += ", and " + std::to_string(approximated.size() - kShown) + " more";
+    std::fprintf(stderr, "%s: transliterated to %s: %s\n", Where(import, ref, approximated[0].character.offset).c_str(),
+                 import.charset.c_str(), list.c_str());
+  }
+  return converted;
+}
+
 // The message's texts as the translation file holds them: its msgid, its
 // msgid_plural (if it has one) and its msgstr or msgstr[k]; nullopt when
-// one does not convert.
+// an English text does not convert. A translation that does not convert
+// leaves every form empty: the message stays, untranslated.
 struct MessageTexts {
   std::string english;
   std::optional<std::string> english_plural;
   std::vector<std::string> forms;
 };
 
-std::optional<MessageTexts> ConvertTexts(const Import &import, po_message_t message) {
-  auto convert = [&](const char *text) { return import.convert.Convert(FromPoText(message, text)); };
+std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_ref) {
+  po_message_t message = message_ref.message;
+  auto ref = [&](PoTextKind kind, int form) {
+    TextRef r = message_ref;
+    r.kind = kind;
+    r.form = form;
+    return r;
+  };
+  constexpr const char *kLeftOut = "the message is left out";
+  constexpr const char *kKept = "the message is kept untranslated";
   const bool untranslated = po_message_is_fuzzy(message);
   MessageTexts texts;
-  const auto english = convert(po_message_msgid(message));
+  const auto english = ConvertText(import, ref(PoTextKind::kMsgid, -1), po_message_msgid(message), kLeftOut);
   if (!english) return std::nullopt;
   texts.english = *english;
+  bool translation_fails = false;
   if (const char *plural = po_message_msgid_plural(message)) {
-    texts.english_plural = convert(plural);
+    texts.english_plural = ConvertText(import, ref(PoTextKind::kMsgidPlural, -1), plural, kLeftOut);
     if (!texts.english_plural) return std::nullopt;
     for (int k = 0; const char *form = po_message_msgstr_plural(message, k); ++k) {
-      const auto converted = convert(untranslated ? "" : form);
-      if (!converted) return std::nullopt;
-      texts.forms.push_back(*converted);
+      const auto converted = ConvertText(import, ref(PoTextKind::kMsgstr, k), untranslated ? "" : form, kKept);
+      translation_fails = translation_fails || !converted;
+      texts.forms.push_back(converted.value_or(""));
     }
     if (texts.forms.empty()) texts.forms.emplace_back();
   } else {
-    const auto translation = convert(untranslated ? "" : po_message_msgstr(message));
-    if (!translation) return std::nullopt;
-    texts.forms.push_back(*translation);
+    const auto translation =
+        ConvertText(import, ref(PoTextKind::kMsgstr, -1), untranslated ? "" : po_message_msgstr(message), kKept);
+    translation_fails = !translation;
+    texts.forms.push_back(translation.value_or(""));
+  }
+  if (translation_fails) {
+    for (std::string &form : texts.forms) form.clear();
+    ++import.unconverted;
+    ++import.left_out;
   }
   return texts;
 }
 
-void ImportMessage(Import &import, po_message_t message) {
-  if (po_message_msgctxt(message)) return LeaveOut(import, message, "it has a context");
-  const std::optional<MessageTexts> texts = ConvertTexts(import, message);
-  if (!texts) return LeaveOut(import, message, "it does not convert to " + import.charset);
+void ImportMessage(Import &import, const TextRef &ref) {
+  po_message_t message = ref.message;
+  if (po_message_msgctxt(message)) return LeaveOut(import, ref, "it has a context");
+  const std::optional<MessageTexts> texts = ConvertTexts(import, ref);
+  if (!texts) {
+    ++import.unconverted;
+    ++import.left_out;
+    return;
+  }
   // The blocks in the order of the file: header and lines.
   std::vector<std::pair<const char *, std::vector<std::string>>> blocks;
   auto add = [&](const char *header, const std::string &text) {
@@ -132,19 +247,43 @@ void ImportMessage(Import &import, po_message_t message) {
   for (std::size_t k = 0; k < texts->forms.size(); ++k) {
     written = written && add(k == 0 ? ":TRANSLATED:" : ":PLURAL:", texts->forms[k]);
   }
-  if (!written) return LeaveOut(import, message, "it has more than 254 bytes without a space");
+  if (!written) return LeaveOut(import, ref, "it has more than 254 bytes without a space");
   for (const auto &[header, lines] : blocks) WriteBlock(import.out, header, lines);
 }
 
 void ImportFile(Import &import, po_file_t po) {
   for (const char *const *domain = po_file_domains(po); *domain; ++domain) {
     po_message_iterator_t it = po_message_iterator(po, *domain);
-    while (po_message_t message = po_next_message(it)) {
+    for (std::size_t index = 0; po_message_t message = po_next_message(it); ++index) {
       if (po_message_is_obsolete(message) || !*po_message_msgid(message)) continue;
-      ImportMessage(import, message);
+      ++import.messages;
+      ImportMessage(import, TextRef{message, *domain, index, PoTextKind::kMsgid, -1});
     }
     po_message_iterator_free(it);
   }
+}
+
+// The count of messages that did not convert, and what to try.
+void Summarize(const Import &import, po_file_t po, bool transliterating) {
+  if (import.charset_reports > kCharsetReportsShown && !Quiet()) {
+    std::fprintf(stderr, "%s: %d more texts that did not convert or were transliterated are not shown\n",
+                 import.path.c_str(), import.charset_reports - kCharsetReportsShown);
+  }
+  if (import.unconverted == 0) return;
+  std::string line = std::to_string(import.unconverted) + " of " + std::to_string(import.messages) +
+                     (import.messages == 1 ? " message" : " messages") + " could not be converted to " +
+                     import.charset;
+  const std::string language = HeaderField(po, "Language");
+  const std::string code_page = CodePageForLanguage(language);
+  if (!language.empty()) line += "; the PO file's language is " + language;
+  if (!code_page.empty() && !SameCharset(code_page, import.charset)) {
+    line += ": try --charset " + code_page;
+  } else if (!SameCharset(import.charset, "UTF-8")) {
+    line += language.empty() ? "; try " : ": try ";
+    if (!transliterating) line += "--transliterate, or ";
+    line += "--charset UTF-8 if the application's texts are UTF-8";
+  }
+  std::fprintf(stderr, "%s: %s\n", import.path.c_str(), line.c_str());
 }
 
 // The header's Plural-Forms value as the file's rule block.
@@ -174,7 +313,7 @@ std::string CheckOptionWords(const std::string &words) {
   return "";
 }
 
-int WriteTranslationFile(Import &import, po_file_t po, const std::string &options) {
+int WriteTranslationFile(Import &import, po_file_t po, const std::string &options, bool transliterating) {
   std::fprintf(import.out, "Translation file written by quorvin import-po from %s.\n\n",
                import.path.c_str());
   if (!options.empty()) {
@@ -184,6 +323,7 @@ int WriteTranslationFile(Import &import, po_file_t po, const std::string &option
   }
   WriteRule(import, po);
   ImportFile(import, po);
+  Summarize(import, po, transliterating);
   return import.left_out ? kExitFindings : kExitOk;
 }
 
@@ -205,7 +345,8 @@ int Run(const CommandLine &line) {
   std::string from = HeaderCharset(po);
   if (from.empty() || from == "CHARSET") from = "UTF-8";  // a POT file's placeholder
   const std::string charset = line.Value("charset", "CP1252");
-  const CharsetConversion convert(charset, from);
+  const bool transliterate = line.Has("transliterate");
+  const CharsetConversion convert(charset, from, transliterate);
   if (!convert.ok()) {
     po_file_free(po);
     return UsageError("import-po", "cannot convert from " + from + " to " + charset);
@@ -216,8 +357,8 @@ int Run(const CommandLine &line) {
     po_file_free(po);
     return kExitTrouble;
   }
-  Import import{path, convert, output.stream(), charset};
-  const int status = WriteTranslationFile(import, po, options);
+  Import import{path, convert, output.stream(), charset, PoPlaces(input->path, SameCharset(from, "UTF-8"))};
+  const int status = WriteTranslationFile(import, po, options, transliterate);
   po_file_free(po);
   if (status == kExitTrouble) return status;  // the target stays as it was
   return output.Commit() ? status : kExitTrouble;
