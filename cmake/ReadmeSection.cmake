@@ -1,6 +1,6 @@
 # Writes one "## " section of README.md, up to the next one, as a text file
 # of its own, headed by the project's name and version:
-#   cmake -DREADME=README.md -DSECTION="The Windows DLL" -DTITLE="quorvin 1.0.0"
+#   cmake -DREADME=README.md -DSECTION="The Windows DLL" -DTITLE="quorvin 1.1.0"
 #         -DOUTPUT=README.txt -P ReadmeSection.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ ${README} text)

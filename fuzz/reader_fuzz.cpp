@@ -28,8 +28,7 @@ std::string ExpectedForm(const quorvin::testing::ReferencePair &pair, const quor
   return pair.forms[quorvin::SelectPluralForm(rule, n, static_cast<std::uint32_t>(pair.forms.size()))];
 }
 
-void CheckPluralForms(const TranslationTable *table, const std::string &file) {
-  const quorvin::testing::ReferenceTable reference = quorvin::testing::ReferencePluralLoad(file);
+void CheckPluralForms(const TranslationTable *table, const quorvin::testing::ReferenceTable &reference) {
   quorvin::PluralRule rule = quorvin::DefaultPluralRule();
   if (reference.rule_read && reference.rule) {
     (void)quorvin::ParsePluralForms(reference.rule->data(), reference.rule->size(), rule);
@@ -52,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Check(table != nullptr, "a readable file gives a table");
   const std::string file(reinterpret_cast<const char *>(data), size);
   Pairs pairs = TablePairs(table);
-  Check(pairs == ReferenceLoad(file), "the table is the reference table");
+  const ReferenceTable reference = ReferencePluralLoad(file);
+  Pairs expected;
+  for (const ReferencePair &pair : reference.pairs) expected.emplace_back(pair.english, pair.forms[0]);
+  Check(pairs == expected, "the table is the reference table");
   for (std::size_t i = 1; i < pairs.size(); ++i) Check(pairs[i - 1].first < pairs[i].first, "sorted, unique");
   std::set<std::string> keys;
   for (const auto &pair : pairs) keys.insert(pair.first);
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       Check(QuorvinFind(table, longer.c_str()) == longer.c_str(), "a missing text answers itself");
     }
   }
-  CheckPluralForms(table, file);
+  CheckPluralForms(table, reference);
   QuorvinDestroy(table);
   return 0;
 }

@@ -18,6 +18,19 @@
 namespace quorvin::testing {
 namespace {
 
+// Plural rules that the generated files give, with what each selects.
+struct KnownRule {
+  const char *text;
+  unsigned long (*select)(unsigned long n);
+  unsigned long nplurals;
+};
+const KnownRule kRules[] = {
+    {"nplurals=3; plural=n%3;", [](unsigned long n) { return n % 3; }, 3},
+    {"Plural-Forms: nplurals=2; plural=(n > 1);", [](unsigned long n) { return n > 1 ? 1ul : 0ul; }, 2},
+    {"nplurals=1; plural=0;", [](unsigned long) { return 0ul; }, 1},
+    {"nplurals=2; plural=n +;", [](unsigned long n) { return n != 1 ? 1ul : 0ul; }, 2},  // malformed: the default
+};
+
 class FileGenerator {
  public:
   explicit FileGenerator(unsigned seed) : random_(seed) {}
@@ -34,6 +47,7 @@ class FileGenerator {
   int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
 
   template <std::size_t N> const char *OneOf(const char *const (&choices)[N]) { return choices[Pick(N)]; }
+  template <class T, std::size_t N> const T &OneOf(const T (&choices)[N]) { return choices[Pick(N)]; }
 
   std::string End() {
     static const char *const ends[] = {"\n", "\n", "\n", "\r\n", "\r\n", "\r", ""};
@@ -55,8 +69,11 @@ class FileGenerator {
   // A header, one to three lines of text and, mostly, a blank line.
   std::string Block() {
     static const char *const headers[] = {":ENGLISH:", ":TRANSLATED:", ":ENGLISH:", ":TRANSLATED:",
-                                          ":english: comment", ":TrAnSlAtEd:", ":OPTIONS:"};
-    std::string block = OneOf(headers) + End();
+                                          ":english: comment", ":TrAnSlAtEd:", ":OPTIONS:", ":PLURAL:",
+                                          ":plural: x", ":PLURAL:", ":PLURAL-FORMS:"};
+    std::string header = OneOf(headers);
+    std::string block = header + End();
+    if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
     int lines = Pick(4);
     for (int i = 0; i < lines; ++i) block += Text() + End();
     if (Pick(8)) block += "\n";
@@ -65,7 +82,8 @@ class FileGenerator {
 
   std::string Line() {
     static const char *const headers[] = {":ENGLISH:", ":english:", ":TRANSLATED:", ":Translated: x",
-                                          ":OPTIONS:", ":options:stars", " :ENGLISH:", ":ENGLISH"};
+                                          ":OPTIONS:", ":options:stars", " :ENGLISH:", ":ENGLISH",
+                                          ":PLURAL:", ":PLURAL"};
     static const char *const blanks[] = {"", " ", "\t", " \v\f", "\0junk"};
     switch (Pick(5)) {
       case 0: case 1: return OneOf(headers) + End();
@@ -86,7 +104,51 @@ TEST(Differential, RandomFilesGiveTheReferenceTable) {
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
     pairs += expected.size();
   }
-  EXPECT_GT(pairs, 1500u);  // the files are more than noise
+  EXPECT_GT(pairs, 800u);  // the files are more than noise
+}
+
+// The form that QuorvinFindPlural must give for n, by the reference reading
+// and the file's rule; null when the rule is none that the generator writes.
+const std::string *ExpectedForm(const ReferenceTable &table, const ReferencePair &pair, unsigned long n,
+                                const std::string &caller_plural) {
+  if (pair.untranslated) {
+    if (n == 1) return &pair.forms[0];
+    return pair.english_plural && pair.forms.size() >= 2 ? &pair.forms[1] : &caller_plural;
+  }
+  const KnownRule *rule = &kRules[3];  // no rule, or none with text: the default
+  if (table.rule_read && table.rule) {
+    rule = nullptr;
+    for (const KnownRule &known : kRules) {
+      if (*table.rule == known.text) rule = &known;
+    }
+    if (!rule) return nullptr;
+  }
+  const unsigned long index = rule->select(n);
+  return &pair.forms[index < rule->nplurals && index < pair.forms.size() ? index : 0];
+}
+
+TEST(Differential, RandomFilesGiveTheReferencePluralForms) {
+  FileGenerator generator(20261224);
+  const std::string caller_plural = "\x01 the caller's plural";
+  std::size_t checked = 0;
+  for (int round = 0; round < 1000; ++round) {
+    const std::string file = generator.File();
+    const ReferenceTable expected = ReferencePluralLoad(file);
+    TempFile fixture(file);
+    TranslationTable *table = QuorvinCreate(fixture.path());
+    ASSERT_NE(table, nullptr);
+    for (const ReferencePair &pair : expected.pairs) {
+      for (unsigned long n : {0ul, 1ul, 2ul, 4ul, 5ul}) {
+        const std::string *form = ExpectedForm(expected, pair, n, caller_plural);
+        if (!form) continue;
+        ASSERT_EQ(QuorvinFindPlural(table, pair.english.c_str(), caller_plural.c_str(), n), *form)
+            << "round " << round << ", n = " << n << ", English " << pair.english;
+        checked += pair.forms.size() > 1;
+      }
+    }
+    QuorvinDestroy(table);
+  }
+  EXPECT_GT(checked, 500u);  // plural pairs came up
 }
 
 TEST(Differential, LargeFilesReadInManyBlocks) {

@@ -11,18 +11,6 @@
 namespace quorvin::tool {
 namespace {
 
-const char *KindName(BlockKind kind) {
-  switch (kind) {
-    case BlockKind::kEnglish: return "English";
-    case BlockKind::kTranslated: return "translated";
-    case BlockKind::kOptions: return "options";
-    case BlockKind::kPlural: return "plural";
-    case BlockKind::kPluralRule: return "plural rule";
-    case BlockKind::kNone: break;
-  }
-  return "";
-}
-
 const char *TextName(BlockKind kind) {
   switch (kind) {
     case BlockKind::kEnglish: return "English text";
@@ -60,7 +48,7 @@ void CheckNulEscape(const BlockWatch &w, std::string_view joined, Diagnostics &o
   if (nul == std::string::npos || nul + 1 == bytes.size()) return;  // nothing is lost
   out.push_back({LineOfNulEscape(w, joined), Severity::kWarning,
                  std::string("an escape writes a NUL byte, which ends the ") + TextName(w.kind) +
-                     " there: " + Quote(bytes.substr(nul + 1)) + " after it is dropped"});
+                     " there: " + Quote(bytes.substr(nul + 1)) + " after it is dropped", "NUL escape"});
 }
 
 // Keywords that would match across a joining space that only a cut put there.
@@ -87,11 +75,23 @@ void CheckSplitKeywords(const BlockWatch &w, std::string_view joined, Diagnostic
     while (!(split & named->bit)) ++named;
     out.push_back({line, Severity::kWarning,
                    "the cut of this long line splits the options keyword \"" + std::string(named->word) +
-                       "\", which then does not count"});
+                       "\", which then does not count", "split options keyword"});
   }
 }
 
 }  // namespace
+
+const char *BlockName(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::kEnglish: return "English";
+    case BlockKind::kTranslated: return "translated";
+    case BlockKind::kOptions: return "options";
+    case BlockKind::kPlural: return "plural";
+    case BlockKind::kPluralRule: return "plural rule";
+    case BlockKind::kNone: break;
+  }
+  return "";
+}
 
 void OnHeader(BlockWatch &w, BlockKind kind, int line) {
   w.kind = kind;
@@ -119,9 +119,9 @@ void OnBlockLine(BlockWatch &w, std::string_view piece, int line, bool continues
 
 void OnHeaderAsText(const BlockWatch &w, int line, Diagnostics &out) {
   out.push_back({line, Severity::kError,
-                 std::string("header line read as text of the ") + KindName(w.kind) +
+                 std::string("header line read as text of the ") + BlockName(w.kind) +
                      " block of line " + std::to_string(w.header_line) +
-                     ": a blank line must come before it"});
+                     ": a blank line must come before it", "header read as text"});
 }
 
 void OnBlockRead(BlockWatch &w, const char *text, std::size_t length, Diagnostics &out) {
@@ -143,13 +143,14 @@ void OnEnglishDropped(const BlockWatch &w, std::string_view english, bool at_end
   if (at_end) {
     out.push_back({w.english_line, Severity::kWarning,
                    "English text " + Quote(english) +
-                       " is never translated: no translated block follows it"});
+                       " is never translated: no translated block follows it", "never translated"});
     return;
   }
   out.push_back({w.replaced_line, Severity::kWarning,
                  "English text " + Quote(english) +
                      " is never translated: the English block of line " +
-                     std::to_string(w.english_line) + " replaces it before a translated block"});
+                     std::to_string(w.english_line) + " replaces it before a translated block",
+                     "never translated"});
 }
 
 void OnTranslationSkipped(const BlockWatch &w, Diagnostics &out) {
@@ -167,7 +168,8 @@ void OnTranslationSkipped(const BlockWatch &w, Diagnostics &out) {
       why = "no English block comes before it";
       break;
   }
-  out.push_back({w.translated_line, Severity::kError, "translated block is skipped: " + why});
+  out.push_back({w.translated_line, Severity::kError, "translated block is skipped: " + why,
+  "translated block skipped"});
 }
 
 void OnPair(BlockWatch &w) {

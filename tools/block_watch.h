@@ -36,6 +36,9 @@ struct BlockWatch {
   int paired_translation_line = 0;
 };
 
+// The kind as findings name it: "English", "plural rule"; empty for none.
+const char *BlockName(BlockKind kind);
+
 void OnHeader(BlockWatch &watch, BlockKind kind, int line);
 
 // A line read while a block is open; `continues_cut`: it continues the line

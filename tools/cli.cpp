@@ -4,17 +4,32 @@
 #include <climits>
 #include <cstdio>
 
+#include "diagnostic.h"
+
 namespace quorvin::tool {
 namespace {
 
-constexpr OptionSpec kHelp{"help", 'h', false};
+// The options of every subcommand.
+constexpr OptionSpec kCommon[] = {{"help", 'h', false}, {"quiet", 'q', false}, {"version", 'V', false}};
 
-const OptionSpec *FindSpec(std::span<const OptionSpec> specs, std::string_view name, char letter) {
-  for (const OptionSpec &spec : specs) {
-    if (letter ? spec.letter == letter : spec.name == name) return &spec;
+// The option a word names: its letter, its long name, or (as getopt_long
+// takes them) a prefix of exactly one long name. Null when it names none;
+// `ambiguous` when a prefix names several.
+const OptionSpec *FindSpec(std::span<const OptionSpec> specs, std::string_view name, char letter,
+                           bool &ambiguous) {
+  const std::span<const OptionSpec> groups[] = {specs, kCommon};
+  const OptionSpec *prefixed = nullptr;
+  ambiguous = false;
+  for (std::span<const OptionSpec> group : groups) {
+    for (const OptionSpec &spec : group) {
+      if (letter ? spec.letter == letter : spec.name == name) return &spec;
+      if (!letter && spec.name.starts_with(name)) {
+        ambiguous = ambiguous || prefixed;
+        prefixed = &spec;
+      }
+    }
   }
-  if (letter ? letter == kHelp.letter : name == kHelp.name) return &kHelp;
-  return nullptr;
+  return ambiguous ? nullptr : prefixed;
 }
 
 }  // namespace
@@ -64,9 +79,10 @@ std::optional<CommandLine> ParseCommandLine(std::string_view command,
     } else if (word.size() > 2) {
       value = std::string(word.substr(2));
     }
-    const OptionSpec *spec = FindSpec(specs, name, is_long ? 0 : name[0]);
+    bool ambiguous;
+    const OptionSpec *spec = FindSpec(specs, name, is_long ? 0 : name[0], ambiguous);
     if (!spec) {
-      UsageError(command, "unknown option " + std::string(word));
+      UsageError(command, (ambiguous ? "ambiguous option " : "unknown option ") + std::string(word));
       return std::nullopt;
     }
     if (spec->takes_value && !value) {
@@ -88,6 +104,8 @@ int RunCommand(const Command &command, std::span<char *const> args) {
   const auto line = ParseCommandLine(command.name, args, command.options);
   if (!line) return kExitTrouble;
   if (line->Has("help")) return PrintHelp(command.help);
+  if (line->Has("version")) return PrintVersion();
+  SetQuiet(line->Has("quiet"));
   const std::size_t count = line->operands.size();
   if (count < command.min_operands || count > command.max_operands) {
     return UsageError(command.name, std::string(command.count_error));
@@ -106,6 +124,16 @@ int Trouble(std::string_view command, const std::string &message) {
   std::fprintf(stderr, "quorvin %.*s: %s\n", static_cast<int>(command.size()), command.data(),
                message.c_str());
   return kExitTrouble;
+}
+
+int PrintVersion() {
+  std::printf("quorvin (quorvin) %s\n"
+              "Copyright (c) 2026 The quorvin developers\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n",
+              QUORVIN_VERSION);
+  return kExitOk;
 }
 
 int PrintHelp(std::string_view text) {

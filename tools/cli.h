@@ -32,8 +32,10 @@ struct CommandLine {
 };
 
 // Reads `args` (the words after the subcommand): --name, --name=value,
-// --name value, -x, -x value; "--" ends the options. Every subcommand also
-// takes --help (-h). On an error, prints it and returns nullopt.
+// --name value, -x, -x value, and a long name cut to any prefix that names
+// one option only (--output for --output-file); "--" ends the options.
+// Every subcommand also takes --help (-h), --quiet (-q) and --version (-V).
+// On an error, prints it and returns nullopt.
 std::optional<CommandLine> ParseCommandLine(std::string_view command,
                                             std::span<char *const> args,
                                             std::span<const OptionSpec> specs);
@@ -55,7 +57,8 @@ struct Command {
 };
 
 // Runs `command` on `args` (the words after its name): reads the options,
-// answers --help, checks the number of operands, then calls its `run`.
+// answers --help and --version, sets --quiet (diagnostic.h), checks the
+// number of operands, then calls its `run`.
 // Usage errors are printed and give kExitTrouble.
 int RunCommand(const Command &command, std::span<char *const> args);
 
@@ -69,6 +72,10 @@ int Trouble(std::string_view command, const std::string &message);
 // The count of --plural N: a decimal number from 0 to ULONG_MAX, as the
 // plural functions take it; nullopt for anything else.
 std::optional<unsigned long> ParseCount(std::string_view word);
+
+// "quorvin (quorvin) VERSION" and the licence, as GNU tools print them;
+// returns kExitOk.
+int PrintVersion();
 
 // Prints a subcommand's help on standard output; returns kExitOk.
 int PrintHelp(std::string_view text);

@@ -5,14 +5,16 @@
 #include "cli.h"
 #include "commands.h"
 #include "escape.h"
+#include "input_file.h"
 #include "plural_checks.h"
 #include "scan.h"
 #include "table_view.h"
+#include "terminal_text.h"
 
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin dump FILE
+constexpr const char *kHelp = R"(Usage: quorvin dump [--charset NAME] [--raw] FILE
 
 Loads FILE as QuorvinCreate does and prints the table's plural rule, then
 its entries in the table's own order (the unsigned bytes of the English
@@ -37,13 +39,19 @@ translated block).
 
 Pseudo-translations are applied; backslashes, double quotes, control bytes
 and bytes from 0x7F up are shown as C escapes (\n, \t, \351, ...), which
-"quorvin find --escaped" reads back.
+"quorvin find --escaped" reads back. On a terminal whose locale's codeset
+is not the file's code page (a UTF-8 terminal and a CP1252 file, say), the
+texts are converted to the codeset instead, and only the bytes that have no
+character there are escaped; in a pipe, in the C locale and with --raw the
+bytes are escaped.
 
 Options:
-  -h, --help  show this help
+)" QUORVIN_TERMINAL_TEXT_HELP R"(  -h, --help      show this help
 
 Exit status: 0, or 2 when FILE cannot be read or on a usage error.
 )";
+
+constexpr OptionSpec kOptions[] = {kCharsetOption, kRawOption, kConvertOption};
 
 // The rule's text as the table uses it: the file's, when it reads.
 std::string TableRule(const Scan &scan) {
@@ -54,10 +62,10 @@ std::string TableRule(const Scan &scan) {
   return RuleText(scan, files_rule);
 }
 
-std::string EntryLine(const TableEntry &entry) {
-  std::string line = "\"" + Escape(entry.english) + "\" ->";
+std::string EntryLine(const TableEntry &entry, const TerminalText &terminal) {
+  std::string line = "\"" + terminal.Shown(entry.english, true) + "\" ->";
   for (std::size_t k = 0; k < entry.forms.size(); ++k) {
-    line += (k == 0 ? " \"" : " | \"") + Escape(entry.forms[k]) + "\"";
+    line += (k == 0 ? " \"" : " | \"") + terminal.Shown(entry.forms[k], true) + "\"";
   }
   if (entry.untranslated && (entry.forms.size() > 1 || entry.has_english_plural)) {
     line += entry.has_english_plural && entry.forms.size() > 1
@@ -68,20 +76,25 @@ std::string EntryLine(const TableEntry &entry) {
 }
 
 int Run(const CommandLine &line) {
-  const std::string &path = line.operands[0];
   std::string error;
+  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
+  if (!terminal) return UsageError("dump", error);
+  const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->path;
+  error = "out of memory";
   const std::optional<Scan> scan = ScanFile(path, error);
   Table table = scan ? LoadTable(path) : nullptr;
-  if (!scan || !table) return Trouble("dump", "cannot read " + path);
-  std::printf("plural rule: %s\n", Escape(TableRule(*scan)).c_str());
-  for (const TableEntry &entry : Entries(*table)) std::printf("%s\n", EntryLine(entry).c_str());
+  if (!scan || !table) return CannotRead("dump", line.operands[0], error);
+  std::printf("plural rule: %s\n", terminal->Shown(TableRule(*scan), true).c_str());
+  for (const TableEntry &entry : Entries(*table)) std::printf("%s\n", EntryLine(entry, *terminal).c_str());
   return kExitOk;
 }
 
 }  // namespace
 
 constinit const Command kDumpCommand = {
-    "dump", "FILE", "the plural rule and the table as the library loads it", kHelp, {},
+    "dump", "FILE", "the plural rule and the table as the library loads it", kHelp, kOptions,
     1, 1, "give one translation file", Run};
 
 }  // namespace quorvin::tool

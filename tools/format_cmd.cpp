@@ -5,21 +5,25 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli.h"
 #include "commands.h"
+#include "diagnostic.h"
 #include "escape.h"
 #include "format/compat.h"
+#include "input_file.h"
 #include "message_checks.h"
 #include "table_view.h"
+#include "terminal_text.h"
 #include "variadic_call.h"
 
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin format [--escaped] FILE ENGLISH [ARG...]
-   or: quorvin format [--escaped] --plural N FILE ENGLISH PLURAL [ARG...]
+constexpr const char *kHelp = R"(Usage: quorvin format [--escaped] [--charset NAME] [--raw] FILE ENGLISH [ARG...]
+   or: quorvin format [--escaped] [--charset NAME] [--raw] --plural N FILE ENGLISH PLURAL [ARG...]
 
 Loads FILE as QuorvinCreate does, designates its table in
 Quorvin_Global_Object and calls QuorvinFormat with ENGLISH and the ARGs, as a
@@ -42,11 +46,17 @@ The message goes to standard output. A malformed message, or a translation
 that does not fit its English text (QuorvinFormat then shows the English
 text), is explained on standard error.
 
+On a terminal whose locale's codeset is not the file's code page (a UTF-8
+terminal and a CP1252 file, say), ENGLISH, PLURAL and the ARGs for s are
+converted from the codeset to the code page, and the message back; in a
+pipe, in the C locale and with --raw they are the file's bytes.
+
 Options:
   -e, --escaped   ENGLISH, PLURAL and text ARGs are written with C escapes,
                   and the message is shown with them
   -p, --plural N  format the plural message for the number N (0 to ULONG_MAX)
-  -h, --help      show this help
+  -q, --quiet     explain errors only
+)" QUORVIN_TERMINAL_TEXT_HELP R"(  -h, --help      show this help
 
 Exit status: 0 when the translation (with --plural, a form of the table) is
 formatted, 1 when the English text is formatted instead or the call fails
@@ -54,9 +64,11 @@ formatted, 1 when the English text is formatted instead or the call fails
 not fit).
 )";
 
-constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true}};
+constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption,
+                                   kConvertOption};
 
 void Explain(const char *level, const std::string &text) {
+  if (Quiet() && std::string_view(level) != "error") return;
   std::fprintf(stderr, "quorvin format: %s: %s\n", level, text.c_str());
 }
 
@@ -85,26 +97,39 @@ bool ExplainChoice(const std::string &english, const char *found, const TextChoi
 }
 
 // The arguments for the text `own` reads; a usage error's status, or -1.
-int ReadWords(const ParsedText &own, std::span<const std::string> words, bool escaped, const char *reader,
-              MessageArguments &args) {
-  if (words.size() != ArgumentCount(own)) {
+// The words for narrow strings come from the terminal; the others (wide
+// texts in the locale's encoding, numbers) are read as typed.
+int ReadWords(const ParsedText &own, std::span<const std::string> typed, bool escaped, const TerminalText &terminal,
+              const char *reader, MessageArguments &args) {
+  if (typed.size() != ArgumentCount(own)) {
     return UsageError("format", std::string(reader) + " reads " + std::to_string(ArgumentCount(own)) +
-                                    " argument(s), " + std::to_string(words.size()) + " given:\n" +
+                                    " argument(s), " + std::to_string(typed.size()) + " given:\n" +
                                     DescribeArguments(own));
   }
   std::string error;
+  std::vector<std::string> words(typed.begin(), typed.end());
+  std::size_t w = 0;
+  for (const NumberedConversion &c : own.conversions) {
+    w += static_cast<std::size_t>(c.conversion.stars);
+    if (c.conversion.kind == ArgumentKind::kNarrowString && w < words.size()) {
+      std::optional<std::string> word = terminal.FromUser(words[w], error);
+      if (!word) return UsageError("format", error);
+      words[w] = *word;
+    }
+    ++w;
+  }
   if (!ReadArguments(own, words, escaped, args, error)) return UsageError("format", error);
   return -1;
 }
 
 int Format(const std::string &english, std::span<const std::string> words, bool escaped,
-           const TranslationTable *table) {
+           const TerminalText &terminal, const TranslationTable *table) {
   ParsedText own, translation;
   const char *found = QuorvinFind(table, english.c_str());
   const TextChoice choice = ChooseText(english.c_str(), found, own, translation);
   MessageArguments args;
   if (choice.english_status == ParseStatus::kParsed) {
-    if (int status = ReadWords(own, words, escaped, "the English text", args); status >= 0) return status;
+    if (int status = ReadWords(own, words, escaped, terminal, "the English text", args); status >= 0) return status;
   }
   const bool translated = ExplainChoice(english, found, choice, own, translation);
 
@@ -120,7 +145,7 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
     return kExitFindings;
   }
   const std::string message(out.data(), static_cast<std::size_t>(length));
-  std::printf("%s\n", escaped ? Escape(message).c_str() : message.c_str());
+  std::printf("%s\n", terminal.Shown(message, escaped).c_str());
   return translated ? kExitOk : kExitFindings;
 }
 
@@ -169,13 +194,16 @@ bool ExplainForm(const std::string &english, const std::string &english_plural, 
 }
 
 int FormatPlural(unsigned long n, const std::string &english, const std::string &english_plural,
-                 std::span<const std::string> words, bool escaped, const TranslationTable *table) {
+                 std::span<const std::string> words, bool escaped, const TerminalText &terminal,
+                 const TranslationTable *table) {
   ParsedText singular, plural;
   const ParseStatus singular_status = ParseText(english.c_str(), singular);
   const ParseStatus plural_status = ParseText(english_plural.c_str(), plural);
   MessageArguments args;
   if (plural_status == ParseStatus::kParsed) {
-    if (int status = ReadWords(plural, words, escaped, "the English plural", args); status >= 0) return status;
+    if (int status = ReadWords(plural, words, escaped, terminal, "the English plural", args); status >= 0) {
+      return status;
+    }
   }
   bool formats_form = false;
   if (!ExplainEnglishTexts(english, english_plural, singular, singular_status, plural, plural_status)) {
@@ -195,7 +223,7 @@ int FormatPlural(unsigned long n, const std::string &english, const std::string 
     return kExitFindings;
   }
   const std::string message(out.data(), static_cast<std::size_t>(length));
-  std::printf("%s\n", escaped ? Escape(message).c_str() : message.c_str());
+  std::printf("%s\n", terminal.Shown(message, escaped).c_str());
   return formats_form ? kExitOk : kExitFindings;
 }
 
@@ -203,7 +231,6 @@ int Run(const CommandLine &line) {
   std::setlocale(LC_CTYPE, "");  // wide arguments come in the locale's encoding
   const bool escaped = line.Has("escaped");
   const std::string &path = line.operands[0];
-  const std::string english = escaped ? Unescape(line.operands[1]) : line.operands[1];
   const bool plural = line.Has("plural");
   std::optional<unsigned long> n;
   if (plural && !(n = ParseCount(line.Value("plural", "")))) {
@@ -212,13 +239,26 @@ int Run(const CommandLine &line) {
   if (plural && line.operands.size() < 3) {
     return UsageError("format", "give a translation file, a text and its plural");
   }
-  const std::string english_plural = !plural ? "" : escaped ? Unescape(line.operands[2]) : line.operands[2];
-  Table table = LoadTable(path);
-  if (!table) return Trouble("format", "cannot read " + path);
+  std::string error;
+  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
+  if (!terminal) return UsageError("format", error);
+  // ENGLISH and PLURAL in the file's code page.
+  auto english_text = [&](const std::string &typed) -> std::optional<std::string> {
+    std::optional<std::string> text = terminal->FromUser(typed, error);
+    if (text && escaped) *text = Unescape(*text);
+    return text;
+  };
+  const std::optional<std::string> english = english_text(line.operands[1]);
+  const std::optional<std::string> english_plural = plural ? english_text(line.operands[2]) : std::string();
+  if (!english || !english_plural) return UsageError("format", error);
+  const std::optional<InputFile> input = OpenInput("format", path);
+  if (!input) return kExitTrouble;
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("format", path, "out of memory");
   Quorvin_Global_Object = table.get();
   const std::span words = std::span(line.operands).subspan(plural ? 3 : 2);
-  const int status = plural ? FormatPlural(*n, english, english_plural, words, escaped, table.get())
-                            : Format(english, words, escaped, table.get());
+  const int status = plural ? FormatPlural(*n, *english, *english_plural, words, escaped, *terminal, table.get())
+                            : Format(*english, words, escaped, *terminal, table.get());
   Quorvin_Global_Object = nullptr;
   return status;
 }

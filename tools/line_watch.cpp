@@ -27,7 +27,7 @@ std::string LongLineText(const LineWatch &w) {
 }
 
 void FinishLongLine(LineWatch &w, Diagnostics &out) {
-  if (w.pieces > 1) out.push_back({w.line, Severity::kWarning, LongLineText(w)});
+  if (w.pieces > 1) out.push_back({w.line, Severity::kWarning, LongLineText(w), "long line"});
   w.pieces = 0;
   w.bytes = 0;
 }
@@ -36,7 +36,7 @@ void CheckNul(LineWatch &w, std::string_view piece, Diagnostics &out) {
   if (w.nul_line == w.line || !std::memchr(piece.data(), '\0', piece.size())) return;
   w.nul_line = w.line;
   out.push_back({w.line, Severity::kError,
-                 "NUL byte: the reader ignores the rest of the line after it"});
+                 "NUL byte: the reader ignores the rest of the line after it", "NUL byte"});
 }
 
 void NoteCtrlZ(LineWatch &w, bool ctrl_z, int line) {
@@ -72,7 +72,7 @@ void CheckCtrlZ(const LineWatch &w, std::string_view file, Diagnostics &out) {
   if (rest.find_first_not_of(" \t\r\n\v\f\x1A") == std::string_view::npos) return;
   out.push_back({w.ctrl_z_line, Severity::kError,
                  "Ctrl-Z byte (0x1A): the reader ends the file here, and the " +
-                     std::to_string(rest.size()) + " bytes after it are never read"});
+                     std::to_string(rest.size()) + " bytes after it are never read", "Ctrl-Z"});
 }
 
 }  // namespace quorvin::tool

@@ -6,6 +6,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "output_file.h"
 
 namespace {
 
@@ -22,7 +23,12 @@ Commands:
 constexpr const char *kClosing = R"(
 Options:
   -h, --help     show this help
-  --version      show the version
+  -V, --version  show the version and the licence
+
+Every command also takes -q (--quiet), which leaves warnings out (errors are
+still shown). "-" names standard input as a file operand and standard
+output as the file of -o (--output-file). A file that -o names is replaced
+only once it is written whole.
 
 "quorvin help COMMAND" and "quorvin COMMAND --help" show a command's help.
 
@@ -61,6 +67,14 @@ int Help(std::span<char *const> args) {
   return command ? PrintHelp(command->help) : NoSuchCommand(args[0]);
 }
 
+int Run(std::string_view name, std::span<char *const> args) {
+  if (name == "--help" || name == "-h") return PrintMainHelp();
+  if (name == "help") return Help(args);
+  if (name == "--version" || name == "-V") return PrintVersion();
+  const Command *command = FindCommand(name);
+  return command ? RunCommand(*command, args) : NoSuchCommand(name);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -69,13 +83,7 @@ int main(int argc, char **argv) {
     return kExitTrouble;
   }
   const std::string_view name = argv[1];
-  const std::span<char *const> args(argv + 2, static_cast<std::size_t>(argc - 2));
-  if (name == "--help" || name == "-h") return PrintMainHelp();
-  if (name == "help") return Help(args);
-  if (name == "--version") {
-    std::printf("quorvin %s\n", QUORVIN_VERSION);
-    return kExitOk;
-  }
-  const Command *command = FindCommand(name);
-  return command ? RunCommand(*command, args) : NoSuchCommand(name);
+  const int status = Run(name, std::span<char *const>(argv + 2, static_cast<std::size_t>(argc - 2)));
+  const bool command = FindCommand(name) != nullptr;
+  return FinishStandardOutput(command ? name : "", true) ? status : kExitTrouble;
 }

@@ -1,5 +1,8 @@
 #include "message_checks.h"
 
+#include "escape.h"
+#include "format/parse.h"
+#include "positional.h"
 #include "quorvin_grammar.hpp"
 
 namespace quorvin::tool {
@@ -8,6 +11,24 @@ namespace {
 const Conversion *ConversionOf(const ParsedText &parsed, std::int32_t number) {
   const std::int32_t slot = FindSlot(parsed, number);
   return slot < 0 ? nullptr : &parsed.conversions[static_cast<std::size_t>(slot)].conversion;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// For a specifier written in the POSIX form (%1$s), how this grammar
+// spells it, and the whole text written that way when that parses:
+// "; write %1: for %1$, as in \"Bonjour %1:s\"". Empty for any other
+// specifier.
+std::string PosixAdvice(const char *text, const char *specifier) {
+  const char *end = specifier + 1;
+  while (IsDigit(*end)) ++end;
+  if (end == specifier + 1 || *end != '$') return {};
+  const std::string number(specifier + 1, end);
+  std::string advice = "; write %" + number + ": for %" + number + "$";
+  const std::string fixed = FromPosix(text);
+  ParsedText parsed;
+  if (ParseText(fixed.c_str(), parsed) == ParseStatus::kParsed) advice += ", as in " + Quote(fixed);
+  return advice;
 }
 
 }  // namespace
@@ -23,6 +44,8 @@ std::string WhyMalformed(const char *text, const ParsedText &parsed) {
                     std::string(grammar::MalformedDescription(why.reason));
   if (why.reason == grammar::Malformed::kPercentAtEnd || why.reason == grammar::Malformed::kNoNumber) {
     out += " (write %% for a percent sign)";
+  } else if (why.reason == grammar::Malformed::kNoColon) {
+    out += PosixAdvice(text, text + why.column - 1);
   }
   return out;
 }

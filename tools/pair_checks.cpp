@@ -29,7 +29,8 @@ void CheckEnglish(const ScannedPair &pair, const ParsedText &own, Diagnostics &o
   out.push_back({pair.english_line, Severity::kWarning,
                  "English text " + Quote(pair.english) + " is not a message QuorvinFormat can use: " +
                      WhyMalformed(pair.english.c_str(), own) +
-                     "; it fails (-1) on it, which matters only if the text is formatted"});
+                     "; it fails (-1) on it, which matters only if the text is formatted",
+                     "malformed English text"});
 }
 
 std::string TranslationName(const ScannedPair &pair) {
@@ -46,13 +47,13 @@ void CheckTranslation(const ScannedPair &pair, const TextChoice &choice, const P
                    TranslationName(pair) + " " + Quote(pair.translated) + " of " +
                        Quote(pair.english) + " is malformed: " +
                        WhyMalformed(pair.translated.c_str(), translation) +
-                       "; QuorvinFormat fails (-1) on it"});
+                       "; QuorvinFormat fails (-1) on it", "malformed translation"});
   } else if (choice.fit.mismatch != Mismatch::kNone) {
     out.push_back({pair.translated_line, Severity::kError,
                    TranslationName(pair) + " " + Quote(pair.translated) +
                        " does not fit its English text " + Quote(pair.english) + ": " +
                        WhyIncompatible(own, translation, choice.fit) +
-                       "; QuorvinFormat shows the English text instead"});
+                       "; QuorvinFormat shows the English text instead", "translation does not fit"});
   }
 }
 
@@ -79,7 +80,8 @@ void CheckDuplicates(const std::vector<ScannedPair> &pairs, const Winners &winne
     out.push_back({pairs[i].english_line, Severity::kWarning,
                    "English text " + Quote(pairs[i].english) + " is given again at line " +
                        std::to_string(pairs[w].english_line) +
-                       ": lookups return the translation given there, not this one"});
+                       ": lookups return the translation given there, not this one",
+                       "English text given again"});
   }
 }
 

@@ -34,13 +34,14 @@ void CheckRuleValues(const Scan &scan, const PluralRule &rule, Diagnostics &out)
       division_found = true;
       out.push_back({scan.rule_line, Severity::kError,
                      "plural rule divides by zero for n = " + std::to_string(n) +
-                         ": the division gives 0 here (gettext would crash)"});
+                         ": the division gives 0 here (gettext would crash)", "plural rule divides by zero"});
     }
     if (value >= rule.nplurals && !range_found) {
       range_found = true;
       out.push_back({scan.rule_line, Severity::kError,
                      "plural rule selects form " + std::to_string(value) + " for n = " + std::to_string(n) +
-                         ", at or above nplurals=" + std::to_string(rule.nplurals) + ": form 0 is shown instead"});
+                         ", at or above nplurals=" + std::to_string(rule.nplurals) + ": form 0 is shown instead",
+                         "plural rule out of range"});
     }
   }
 }
@@ -51,14 +52,15 @@ void CheckForm(const ScannedPair &pair, std::size_t index, const std::string &fo
   const std::string name = "form " + std::to_string(index) + " " + Quote(form) + " of " + Quote(pair.english);
   if (ParseText(form.c_str(), parsed) == ParseStatus::kMalformed) {
     out.push_back({line, Severity::kError,
-                   name + " is malformed: " + WhyMalformed(form.c_str(), parsed) + "; QuorvinFormatPlural fails (-1) on it"});
+                   name + " is malformed: " + WhyMalformed(form.c_str(), parsed) + "; QuorvinFormatPlural fails (-1) on it",
+                   "malformed plural form"});
     return;
   }
   const Compatibility fit = CheckCompatibility(plural, parsed);
   if (fit.mismatch != Mismatch::kNone) {
     out.push_back({line, Severity::kError,
                    name + " does not fit " + against + ": " + WhyIncompatible(plural, parsed, fit) +
-                       "; QuorvinFormatPlural shows the English text instead"});
+                       "; QuorvinFormatPlural shows the English text instead", "plural form does not fit"});
   }
 }
 
@@ -74,7 +76,7 @@ bool CheckPluralRule(const Scan &scan, PluralRule &rule, Diagnostics &out) {
     out.push_back({scan.rule_line, Severity::kError,
                    "plural rule " + Quote(scan.rule) + " is malformed: " +
                        (scan.rule.empty() ? std::string("its block has no text") : WhyRuleIsMalformed(status)) +
-                       "; the table uses " + kDefaultRule + " instead"});
+                       "; the table uses " + kDefaultRule + " instead", "malformed plural rule"});
     return false;
   }
   CheckRuleValues(scan, rule, out);
@@ -98,7 +100,7 @@ void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &r
         out.push_back({pair.english_line, Severity::kWarning,
                        "English text " + Quote(pair.english) + " does not fit its English plural " +
                            Quote(pair.english_plural) + ": " + WhyIncompatible(plural, singular, fit) +
-                           "; QuorvinFormatPlural fails (-1) on the pair"});
+                           "; QuorvinFormatPlural fails (-1) on the pair", "English plural does not fit"});
       }
     }
     if (pair.untranslated) continue;  // every form is a copy of an English text
@@ -107,7 +109,8 @@ void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &r
       out.push_back({pair.translated_line, Severity::kWarning,
                      "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
                          (forms == 1 ? " form" : " forms") + ", the plural rule " + std::to_string(rule.nplurals) +
-                         (forms < rule.nplurals ? ": numbers that select a missing form show form 0" : "")});
+                         (forms < rule.nplurals ? ": numbers that select a missing form show form 0" : ""),
+                         "count of plural forms"});
     }
     CheckForm(pair, 0, pair.translated, pair.translated_line, plural, against, out);
     for (std::size_t k = 0; k < pair.plural_forms.size(); ++k) {

@@ -1,6 +1,7 @@
 // quorvin export-po: a translation file as a PO file, for the editors,
 // translation memories and merge tools of the gettext world.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,17 +15,20 @@
 #include "commands.h"
 #include "diagnostic.h"
 #include "escape.h"
+#include "input_file.h"
+#include "output_file.h"
 #include "pair_checks.h"
 #include "plural_checks.h"
-#include "po_support.h"
 #include "po_comments.h"
+#include "po_support.h"
+#include "po_write.h"
 #include "scan.h"
 #include "table_view.h"
 
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [--language LL] [--output FILE.po] FILE
+constexpr const char *kHelp = R"(Usage: quorvin export-po [--charset NAME] [--language LL] [-o FILE.po] FILE
 
 Writes the pairs of the translation file FILE as a PO file: the English text
 as msgid, byte for byte as the application has it (so that msgmerge and
@@ -56,7 +60,9 @@ Options:
                      header (default CP1252); the bytes are written as they are
   --language LL      the header's Language (else the one import-po kept, or
                      und, undetermined)
-  -o, --output FILE  write there instead of standard output
+  -o FILE            write there instead of standard output ("-"), replacing
+                     the file once it is written whole (--output-file FILE)
+  -q, --quiet        leave warnings out
   -h, --help         show this help
 
 gettext requires msgid and msgstr both to begin with a line feed or
@@ -69,7 +75,7 @@ plural form was left out, 2 when a file cannot be read or written or on a
 usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"language", 0, true}, {"output", 'o', true}};
+constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"language", 0, true}, {"output-file", 'o', true}};
 
 void Warn(const std::string &path, int line, const std::string &text) {
   Print(stderr, path, {line, Severity::kWarning, text});
@@ -290,7 +296,7 @@ void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues
       if (n != name) continue;
       found = true;
       if (v == placeholder || (n == "Language" && !values.language.empty())) {
-        if (n == "Language" && values.language.empty()) {
+        if (n == "Language" && values.language.empty() && !Quiet()) {
           std::fprintf(stderr, "quorvin export-po: warning: the header's Language is empty: written \"und\" "
                                "(undetermined); give --language\n");
         }
@@ -426,7 +432,7 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
     d.text = "not exported: " + d.text;
     Print(stderr, path, d);
   }
-  if (scan.options) {
+  if (scan.options && !Quiet()) {
     const std::string words = OptionWords(scan.options);
     std::fprintf(stderr,
                  "%s: warning: the options in force (%s) are not exported; msgstr holds the "
@@ -436,11 +442,16 @@ void ReportLeftOut(const std::string &path, const Scan &scan, const Winners &win
 }
 
 int Run(const CommandLine &line) {
-  const std::string &path = line.operands[0];
-  std::string error;
-  std::optional<Scan> scan = ScanFile(path, error);
-  Table table = scan ? LoadTable(path) : nullptr;
-  if (!scan || !table) return Trouble("export-po", "cannot read " + path + ": " + error);
+  const std::optional<InputFile> input = OpenInput("export-po", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
+  std::string error = "out of memory";
+  std::optional<Scan> scan = ScanFile(input->path, error);
+  Table table = scan ? LoadTable(input->path) : nullptr;
+  if (!scan || !table) return CannotRead("export-po", line.operands[0], error);
+  const std::string target = line.Value("output-file", "-");
+  OutputFile output;
+  if (!output.Open("export-po", target)) return kExitTrouble;
 
   const Winners winners = WinningPairs(scan->pairs, *table);
   ReportLeftOut(path, *scan, winners);
@@ -448,7 +459,7 @@ int Run(const CommandLine &line) {
   po_message_iterator_t at = po_message_iterator(po, nullptr);
   const PoRule rule = TableRule(path, *scan);
   const std::string charset = line.Value("charset", "CP1252");
-  const FileComments comments = ReadComments(path).value_or(FileComments());
+  const FileComments comments = ReadComments(input->path).value_or(FileComments());
   std::string file_rule;
   if (rule.as_written) {
     const std::size_t start = scan->rule.find_first_not_of(" \t"), end = scan->rule.find_last_not_of(" \t");
@@ -465,11 +476,15 @@ int Run(const CommandLine &line) {
   if (rule.check_text != rule.text) SetHeader(header, comments, values, rule.text, file_rule);
 
   PoProblems problems;
-  const std::string output = line.Value("output", "-");
-  const bool written = po_file_write(po, output.c_str(), CollectInto(problems)) != nullptr;
+  const bool written = WritePoFile(po, output.stream(), problems);
   po_file_free(po);
-  for (const std::string &e : problems.errors) std::fprintf(stderr, "quorvin export-po: %s\n", e.c_str());
-  if (!written || !problems.errors.empty()) return Trouble("export-po", "cannot write " + output);
+  PrintProblems("export-po", problems.errors);
+  if (!written) {  // the output's destructor leaves the target as it was
+    const int reason = errno;
+    return Trouble("export-po", "cannot write " + (target == "-" ? "standard output" : target) +
+                                    (problems.errors.empty() ? ": " + std::string(std::strerror(reason)) : ""));
+  }
+  if (!output.Commit()) return kExitTrouble;
   return left_out ? kExitFindings : kExitOk;
 }
 

@@ -26,7 +26,7 @@ void Collect(int severity, const char *file, std::size_t line, const char *text)
   }
   sink->errors.push_back(problem);
   if (severity == PO_SEVERITY_FATAL_ERROR) {
-    for (const std::string &e : sink->errors) std::fprintf(stderr, "quorvin: %s\n", e.c_str());
+    PrintProblems("", sink->errors);
     std::exit(kExitTrouble);
   }
 }
@@ -72,6 +72,16 @@ std::string HeaderCharset(po_file_t file) {
   if (at == std::string::npos) return "";
   const std::size_t start = at + std::strlen("charset=");
   return content_type.substr(start, content_type.find_first_of(" \t;\n", start) - start);
+}
+
+void PrintProblems(std::string_view command, const std::vector<std::string> &errors) {
+  const std::string who = command.empty() ? "quorvin" : "quorvin " + std::string(command);
+  for (std::size_t i = 0; i < errors.size() && i < kMaxPoErrors; ++i) {
+    std::fprintf(stderr, "%s: %s\n", who.c_str(), errors[i].c_str());
+  }
+  if (errors.size() > kMaxPoErrors) {
+    std::fprintf(stderr, "%s: %zu more errors not shown\n", who.c_str(), errors.size() - kMaxPoErrors);
+  }
 }
 
 }  // namespace quorvin::tool

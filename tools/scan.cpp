@@ -9,16 +9,20 @@
 #include <iterator>
 
 #include "block_watch.h"
+#include "comment_lines.h"
+#include "encoding_watch.h"
+#include "header_lint.h"
 #include "line_watch.h"
 #include "table/read/reader.h"
 
 namespace quorvin::tool {
 namespace {
 
-// The observer of one load: the reader's facts go to the two watches.
+// The observer of one load: the reader's facts go to the watches.
 struct Watch {
   LineWatch lines;
   BlockWatch blocks;
+  EncodingWatch encoding;
   Scan scan;
   bool at_end = false;
   std::string english_plural;  // the pending English text's plural
@@ -26,13 +30,39 @@ struct Watch {
   int plural_line = 0;         // the header of the plural block being read
   int rule_line = 0;           // the header of the rule block being read
   bool block_had_text = false; // the block last read
+  int fuzzy_line = 0;          // a fuzzy mark not yet given to an English block
+  int english_fuzzy_line = 0;  // the fuzzy mark before the pending English block
 };
+
+// The start of a physical line: what its first bytes make of it.
+void OnLineStart(Watch &w, std::string_view line) {
+  CheckHeaderLike(line, w.lines.line, w.blocks.kind, w.blocks.header_line, w.scan.diagnostics);
+  if (w.blocks.kind != BlockKind::kNone || line.empty() || (line[0] != '#' && line[0] != 'm')) return;
+  if (IsFuzzyMark(line)) {
+    if (!w.fuzzy_line) w.fuzzy_line = w.lines.line;
+  } else if (!w.scan.po_line && IsPoLine(line)) {
+    w.scan.po_line = w.lines.line;
+  }
+}
 
 void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
   const bool in_block = w.blocks.kind != BlockKind::kNone;
   const bool continues_cut = w.lines.continues;
   OnPiece(w.lines, piece, in_block, state.lines.ctrl_z, w.scan.diagnostics);
+  OnBytes(w.encoding, piece, w.lines.line);
+  if (!continues_cut) OnLineStart(w, piece);
   if (in_block) OnBlockLine(w.blocks, piece, w.lines.line, continues_cut);
+}
+
+// A translated block with no English block before it at all is the pair of
+// the English header that a byte order mark hides; that finding says so.
+void OnSkippedTranslation(Watch &w) {
+  w.fuzzy_line = 0;
+  if (HidesEnglish(w.encoding) && !w.encoding.skipped_line && w.blocks.before == BlockWatch::Before::kNothing) {
+    w.encoding.skipped_line = w.blocks.translated_line;
+    return;
+  }
+  OnTranslationSkipped(w.blocks, w.scan.diagnostics);
 }
 
 void OnTranslation(Watch &w, std::string_view raw) {
@@ -44,6 +74,8 @@ void OnTranslation(Watch &w, std::string_view raw) {
   pair.english_plural_line = w.english_plural_line;
   if (w.english_plural_line) pair.english_plural = w.english_plural;
   w.english_plural_line = 0;
+  pair.fuzzy_line = w.english_fuzzy_line ? w.english_fuzzy_line : w.fuzzy_line;
+  w.english_fuzzy_line = w.fuzzy_line = 0;
   OnPair(w.blocks);
 }
 
@@ -59,6 +91,8 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       break;
     case ReaderFact::kEnglishHeader:
       w.english_plural_line = 0;
+      w.english_fuzzy_line = w.fuzzy_line;
+      w.fuzzy_line = 0;
       OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line);
       break;
     case ReaderFact::kTranslatedHeader:
@@ -71,7 +105,7 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       OnBlockRead(w.blocks, event.text, event.length, out);
       break;
     case ReaderFact::kEnglishDropped: OnEnglishDropped(w.blocks, text, w.at_end, out); break;
-    case ReaderFact::kTranslationSkipped: OnTranslationSkipped(w.blocks, out); break;
+    case ReaderFact::kTranslationSkipped: OnSkippedTranslation(w); break;
     case ReaderFact::kTranslation: OnTranslation(w, text); break;
     case ReaderFact::kPluralHeader:
       w.plural_line = w.lines.line;
@@ -93,12 +127,12 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
     case ReaderFact::kPluralFormDropped:
       out.push_back({w.plural_line, Severity::kWarning,
                      "plural block is left out: its pair already has " + std::to_string(kMaxPluralForms) +
-                         " forms, the most that a rule selects"});
+                         " forms, the most that a rule selects", "plural block left out"});
       break;
     case ReaderFact::kPluralSkipped:
       out.push_back({w.plural_line, Severity::kError,
                      "plural block attaches to nothing: it follows neither an English block with text "
-                     "nor the translated or plural blocks of a pair"});
+                     "nor the translated or plural blocks of a pair", "plural block attaches to nothing"});
       break;
     case ReaderFact::kPluralRule:
       w.scan.has_rule = true;
@@ -141,7 +175,7 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
 
 }  // namespace
 
-std::optional<Scan> ScanFile(const std::string &path, std::string &error) {
+std::optional<Scan> ScanFile(const std::string &path, std::string &error, const ScanSettings &settings) {
   if (IsDirectory(path)) {
     error = std::strerror(EISDIR);
     return std::nullopt;
@@ -152,12 +186,16 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error) {
     return std::nullopt;
   }
   Watch watch;
+  watch.encoding.charset = settings.charset;
+  watch.encoding.single_byte = settings.single_byte;
   const bool read = ReadPairs(file, watch);
   std::fclose(file);
   if (!read) {
     error = "out of memory";
     return std::nullopt;
   }
+  watch.scan.line_count = watch.lines.line;
+  FinishEncoding(watch.encoding, watch.scan.diagnostics);
   if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileContents(path), watch.scan.diagnostics);
   SortByLine(watch.scan.diagnostics);
   return std::move(watch.scan);

@@ -30,6 +30,7 @@ struct ScannedPair {
   std::vector<int> plural_lines;
   std::vector<bool> empty_plural_blocks;  // of each of those forms: its block had no text
   bool untranslated = false;  // every block of the pair was empty
+  int fuzzy_line = 0;         // a fuzzy mark before the pair (comment_lines.h), or 0
 };
 
 struct Scan {
@@ -39,11 +40,19 @@ struct Scan {
   bool has_rule = false;           // the file has a rule block; the last one is
   std::string rule;                // its text (empty for a block without text)
   int rule_line = 0;               // and the line of its header
+  int po_line = 0;                 // the first comment line that is a PO file's msgid line
+  int line_count = 0;              // the lines read, as an editor counts them
+};
+
+// How the file's bytes are meant: the code page that its texts are in.
+struct ScanSettings {
+  std::string charset = "CP1252";
+  bool single_byte = true;  // one byte a character
 };
 
 // Reads the file with the library's reader; nullopt, with `error` set, when
 // it cannot be opened.
-std::optional<Scan> ScanFile(const std::string &path, std::string &error);
+std::optional<Scan> ScanFile(const std::string &path, std::string &error, const ScanSettings &settings = {});
 
 // The keywords of `options`, separated by spaces ("stars linenum"); empty for none.
 std::string OptionWords(OptionFlags options);

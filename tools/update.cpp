@@ -16,6 +16,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "input_file.h"
 #include "po_support.h"
 #include "scan.h"
 
@@ -50,6 +51,7 @@ Prints what it did on standard output. Needs msgmerge (gettext) on the PATH.
 
 Options:
   --charset NAME     the code page of FILE (default CP1252)
+  -q, --quiet        leave warnings out
   -h, --help         show this help
 
 Exit status: 0, 1 when export-po or import-po left something out (reported),
@@ -96,7 +98,7 @@ int RunTool(const char *name, const std::string &input, const std::string &outpu
   if (!title_source.empty()) line.options["title-source"] = title_source;
   if (!title_source.empty()) line.options["own-file"] = input_of_export;
   line.options["charset"] = charset;
-  line.options["output"] = output;
+  line.options["output-file"] = output;
   line.operands.push_back(input);
   return FindCommand(name)->run(line);
 }
@@ -147,7 +149,7 @@ int Run(const CommandLine &line) {
   const std::string &file = line.operands[0];
   const std::string &pot = line.operands[1];
   const std::string charset = line.Value("charset", "CP1252");
-  if (access(pot.c_str(), R_OK) != 0) return Trouble("update", "cannot read " + pot + ": " + std::strerror(errno));
+  if (access(pot.c_str(), R_OK) != 0) return CannotRead("update", pot, std::strerror(errno));
   WorkDirectory work;
   if (work.path.empty()) return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
   const std::string old_po = (work.path / "old.po").string(), merged = (work.path / "merged.po").string();
@@ -164,22 +166,9 @@ int Run(const CommandLine &line) {
     return Trouble("update", merge < 0 ? "cannot run msgmerge: " + error + " (it comes with gettext)"
                                        : "msgmerge failed on " + pot);
   }
-  // Written beside the file, then put in its place.
-  const std::string next = file + ".quorvin-update";
-  const int imported = RunTool("import-po", merged, next, charset, pot + " (quorvin update " + file + ")", file, options);
-  if (imported == kExitTrouble) {
-    std::remove(next.c_str());
-    return kExitTrouble;
-  }
-  std::error_code failed;
-  const auto status = std::filesystem::status(file, failed);
-  if (!failed) std::filesystem::permissions(next, status.permissions(), failed);
-  failed.clear();
-  std::filesystem::rename(next, file, failed);
-  if (failed) {
-    std::remove(next.c_str());
-    return Trouble("update", "cannot write " + file + ": " + failed.message());
-  }
+  // import-po replaces the file all at once, or leaves it as it was.
+  const int imported = RunTool("import-po", merged, file, charset, pot + " (quorvin update " + file + ")", file, options);
+  if (imported == kExitTrouble) return kExitTrouble;
   const Counts c = CountMessages(merged);
   std::printf("%s: %d translated, %d fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %d untranslated",
               file.c_str(), c.translated, c.fuzzy, c.untranslated);

@@ -51,8 +51,9 @@ endif()
 
 if(TOOL)
   execute_process(COMMAND ${top}/${TOOL} --version OUTPUT_VARIABLE said RESULT_VARIABLE failed)
-  if(failed OR NOT said STREQUAL "quorvin ${VERSION}\n")
-    list(APPEND problems "${TOOL} --version says \"${said}\", not \"quorvin ${VERSION}\"")
+  string(REGEX MATCH "^[^\n]*" first_line "${said}")
+  if(failed OR NOT first_line STREQUAL "quorvin (quorvin) ${VERSION}")
+    list(APPEND problems "${TOOL} --version says \"${said}\", not \"quorvin (quorvin) ${VERSION}\"")
   endif()
 endif()
 

@@ -125,7 +125,10 @@ TEST(Program, HelpVersionAndUsageErrors) {
   const Case cases[] = {
       {{"--help"}, 0, "Usage: quorvin COMMAND"},
       {{"help"}, 0, "Usage: quorvin COMMAND"},
-      {{"--version"}, 0, "quorvin 1."},
+      {{"--version"}, 0, "quorvin (quorvin) 1."},
+      {{"-V"}, 0, "\nLicense MIT"},
+      {{"check", "--version"}, 0, "quorvin (quorvin) 1."},
+      {{"import-po", "--output", "x.txt", "-V"}, 0, "quorvin (quorvin) 1."},
       {{"dump", "-h"}, 0, "Usage: quorvin dump"},
       {{}, 2, "no command given"},
       {{"lint"}, 2, "unknown command 'lint'"},

@@ -219,15 +219,19 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
   const ToolRun run = RunTool({"import-po", "-o", out, "--options", "elbonian", po.path()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(WithoutPath(run.err, po.path()),
-            " warning: msgid \"Euro\" left out: it does not convert to CP1252\n"
-            " warning: msgid \"Open\" left out: it has a context\n"
-            " warning: msgid \"" + std::string(60, 'x') +
-                "\"... left out: it has more than 254 bytes without a space\n");
+            "16: warning: msgstr of \"Euro\", column 11: U+0100 (Latin) does not convert to CP1252; "
+            "the message is kept untranslated\n"
+            "27: warning: msgid \"Open\" left out: it has a context\n"
+            "35: warning: msgid \"" + std::string(60, 'x') +
+                "\"... left out: it has more than 254 bytes without a space\n"
+            " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
+            "if the application's texts are UTF-8\n");
   EXPECT_EQ(RunTool({"dump", out}).out,
             "plural rule: nplurals=2; plural=(n != 1);\n"
             "\"%1:s has %2:d\" -> \"%2:d po\\366u\\374r %1:s&\"\n"
             "\"50% off\" -> \"50% de\\353 re\\353mi\\357se\\353&\"\n"
             "\"Caf\\351\" -> \"\\311t\\351&\"\n"
+            "\"Euro\" -> \"E\\313u\\374ro\\366&\"\n"
             "\"Fuzzy\" -> \"Fu\\374zzy\\377&\"\n"
             "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n"
             "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n");
