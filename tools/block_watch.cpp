@@ -42,7 +42,7 @@ int LineOfNulEscape(const BlockWatch &w, std::string_view joined) {
 
 void CheckNulEscape(const BlockWatch &w, std::string_view joined, Diagnostics &out) {
   // Without a backslash the unescape step changes nothing: most blocks.
-  if (joined.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos) return;
+  if (!std::memchr(joined.data(), '\\', joined.size()) && !std::memchr(joined.data(), '\0', joined.size())) return;
   const std::string bytes = UnescapedBytes(joined);
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string::npos || nul + 1 == bytes.size()) return;  // nothing is lost
