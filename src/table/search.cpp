@@ -160,22 +160,36 @@ template <class Text>
 }
 
 // The bytes that the sought text shares with the entries just below and
-// just above the range of the probe in hand (0 for the ends of the table).
+// just above the range of the probe in hand (0 for the ends of a first-byte
+// range).
 struct Bounds {
   std::size_t below, above;
 };
 
-// One probe, decided by the first of these that tells:
-// - a probe whose lean is capped: the texts, from the bytes that the whole
-//   range shares;
-// - leans that differ: the text that leans further towards the entry below
-//   is the smaller, and the two share the smaller lean beyond those bytes
-//   when they lean the same way, no more when not;
-// - equal leans: the probe's key, which holds its text from the byte where
-//   both leave the entries around the range;
-// - a key equal too: its tail, and then the text.
-// Whether the leans or the key decide is as hard to foresee as the step
-// itself, so both are worked out and one is chosen without a branch.
+// Two texts of a range whose leans differ: the one that leans further
+// towards the entry below is the smaller, and beyond the `common` bytes of
+// the range they share the smaller lean when they lean the same way, no
+// more when not.
+Step ByLeans(std::int64_t mine, std::int64_t theirs, std::size_t common) {
+  const std::int64_t beyond = std::max({std::int64_t{0}, std::min(mine, theirs), -std::max(mine, theirs)});
+  return {theirs > mine ? Step::kAbove : Step::kBelow, common + static_cast<std::size_t>(beyond)};
+}
+
+// Equal leans: the probe's key holds its text from `from`, the byte where
+// both texts leave the entries around the range; its tail and text decide
+// when the key is equal too.
+template <class Text>
+Step ByKey(const Text &sought, const char *texts, const TranslationEntry &probe, std::size_t from) {
+  const std::uint64_t chunk = sought.ChunkAt(from);
+  if (chunk == probe.key) [[unlikely]] return ByTail(sought, texts, probe, from);
+  return {chunk > probe.key ? Step::kAbove : Step::kBelow, from + SharedChunkBytes(chunk, probe.key)};
+}
+
+// One probe, decided by the first step that can: a probe whose lean is
+// capped compares the texts from the bytes that the whole range shares;
+// otherwise differing leans decide, and equal ones leave it to the key.
+// (A variant that worked out both and chose without a branch mispredicted
+// far less but ran slower: each probe then waits for the one before.)
 template <class Text>
 Step Decide(const Text &sought, const char *texts, const TranslationEntry &probe, Bounds bounds) {
   const std::size_t common = std::min(bounds.below, bounds.above), from = std::max(bounds.below, bounds.above);
@@ -183,13 +197,8 @@ Step Decide(const Text &sought, const char *texts, const TranslationEntry &probe
   if (lean_byte == kLeanCapped) [[unlikely]] return ByTexts(sought, texts + probe.english, common);
   const std::int64_t theirs = static_cast<std::int8_t>(lean_byte);
   const auto mine = static_cast<std::int64_t>(bounds.below) - static_cast<std::int64_t>(bounds.above);
-  if (mine != theirs) {
-    const std::int64_t beyond = std::max({std::int64_t{0}, std::min(mine, theirs), -std::max(mine, theirs)});
-    return {theirs > mine ? Step::kAbove : Step::kBelow, common + static_cast<std::size_t>(beyond)};
-  }
-  const std::uint64_t chunk = sought.ChunkAt(from);
-  if (chunk == probe.key) [[unlikely]] return ByTail(sought, texts, probe, from);
-  return {chunk > probe.key ? Step::kAbove : Step::kBelow, from + SharedChunkBytes(chunk, probe.key)};
+  if (mine != theirs) return ByLeans(mine, theirs, common);
+  return ByKey(sought, texts, probe, from);
 }
 
 // The bounds for the half of the range that the step goes on to.
