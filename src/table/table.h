@@ -66,12 +66,10 @@ struct TranslationEntry {
   std::uint32_t tail;     // the next three bytes, and the probe's lean (search.h)
 };
 
-}  // namespace quorvin
-
-namespace quorvin {
 // The entries whose English texts begin with byte b are
-// entries[first_byte_starts[b], first_byte_starts[b + 1]).
+// entries[first_byte_starts[b], first_byte_starts[b + 1]) (search.h).
 inline constexpr std::size_t kFirstByteRanges = 256;
+
 }  // namespace quorvin
 
 struct TranslationTable {
