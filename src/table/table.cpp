@@ -93,7 +93,7 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   table.texts = b.texts.Detach();
   SortEntries(b.entries, b.count, table.texts);
   b.count = DropOverridden(b.entries, b.count);
-  PrepareSearch(b.entries, b.count, table.texts);
+  PrepareSearch(b.entries, b.count, table.texts, table.first_byte_starts);
   if (auto *fitted = ReallocateArray(b.entries, b.count)) b.entries = fitted;
   table.entries = b.entries;
   table.count = static_cast<std::int32_t>(b.count);
@@ -145,7 +145,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     std::fclose(file);
     return nullptr;
   }
-  *table = {0, nullptr, nullptr, DefaultPluralRule()};
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}};
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);

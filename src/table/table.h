@@ -7,8 +7,8 @@
 // English texts, and each English text occurs once (the last pair of the file
 // that gives it wins). Each entry is 16 bytes: the offset of its English
 // text, the eleven bytes of that text that its probe in the binary search
-// compares, and how much further the text goes along with one of the texts
-// around its probe's range than with the other (search.h), so that most
+// compares, and how much further the text goes along with the text below its
+// probe's range than with the one above (its lean, search.h), so that most
 // probes touch no text at all.
 #pragma once
 
@@ -55,16 +55,20 @@ struct TranslationEntry {
   //   shared length  SortEntries (sort.cpp)      the bytes that the text shares with the
   //                                              text before it, or kSameAsPrevious (sort.h)
   //                  DropOverridden (table.cpp)  the same, with no kSameAsPrevious left
-  //   probe place    PlaceProbes (search.cpp)    from << 8 | reach: the byte from which the
-  //                                              entry's probe compares, and its reach
+  //   probe place    PlaceProbes (search.cpp)    from << 8 | lean: the byte from which the
+  //                                              entry's probe compares, and its lean
   //   search key     ReadKeys (search.cpp)       the text's eight bytes from there, as
   //                                              FindEntry compares them
   //
   // (Inside SortEntries the keys hold whichever chunks the sort is at.)
   std::uint64_t key;
   std::uint32_t english;  // offset in TranslationTable::texts
-  std::uint32_t tail;     // the next three bytes, and the probe's reach (search.h)
+  std::uint32_t tail;     // the next three bytes, and the probe's lean (search.h)
 };
+
+// The entries whose English texts begin with byte b are
+// entries[first_byte_starts[b], first_byte_starts[b + 1]) (search.h).
+inline constexpr std::size_t kFirstByteRanges = 256;
 
 }  // namespace quorvin
 
@@ -73,6 +77,7 @@ struct TranslationTable {
   quorvin::TranslationEntry *entries;  // sorted; null when there are none
   char *texts;                         // every text of the table
   quorvin::PluralRule plural_rule;     // which form a number selects
+  std::uint32_t first_byte_starts[quorvin::kFirstByteRanges + 1];  // where each first byte's entries begin
 };
 
 namespace quorvin {
