@@ -610,27 +610,41 @@ int PassFrom(const Text &text, const Args &args, Finish &finish, Passed... passe
   }
 }
 
-// Measures the message, then formats it into `*message`: one variadic call
-// for both, so that each choice of passed types costs one call site.
-inline int FormatToString(std::string *message, const char *english, ...) {
-  va_list args;
+// Measures the message with format_v(nullptr, 0, args), then formats it into
+// `*message` from a copy of `args`: one variadic call for both, so that each
+// choice of passed types costs one call site.
+template <class FormatV>
+int FormatIntoString(std::string *message, FormatV format_v, va_list args) {
   va_list again;
-  va_start(args, english);
   va_copy(again, args);
-  int length = QuorvinFormatV(nullptr, 0, english, args);
+  int length = format_v(nullptr, 0, args);
   try {
     if (length >= 0) {
       message->resize(static_cast<std::size_t>(length));
-      const int written = QuorvinFormatV(message->data(), message->size() + 1, english, again);
+      const int written = format_v(message->data(), message->size() + 1, again);
       if (written >= 0 && written < length) message->resize(static_cast<std::size_t>(written));
       length = written;
     }
-  } catch (...) {
+  } catch (...) {  // the caller ends `args`
     va_end(again);
-    va_end(args);
     throw;
   }
   va_end(again);
+  return length;
+}
+
+inline int FormatToString(std::string *message, const char *english, ...) {
+  va_list args;
+  va_start(args, english);
+  int length;
+  try {
+    length = FormatIntoString(
+        message, [english](char *out, std::size_t size, va_list a) { return QuorvinFormatV(out, size, english, a); },
+        args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
   va_end(args);
   return length;
 }
@@ -724,23 +738,17 @@ inline int FormatPluralV(char *out, std::size_t size, unsigned long n, const cha
 
 inline int FormatPluralToString(std::string *message, unsigned long n, const char *english, const char *plural, ...) {
   va_list args;
-  va_list again;
   va_start(args, plural);
-  va_copy(again, args);
-  int length = QuorvinFormatPluralV(nullptr, 0, english, plural, n, args);
+  int length;
   try {
-    if (length >= 0) {
-      message->resize(static_cast<std::size_t>(length));
-      const int written = QuorvinFormatPluralV(message->data(), message->size() + 1, english, plural, n, again);
-      if (written >= 0 && written < length) message->resize(static_cast<std::size_t>(written));
-      length = written;
-    }
+    length = FormatIntoString(
+        message,
+        [=](char *out, std::size_t size, va_list a) { return QuorvinFormatPluralV(out, size, english, plural, n, a); },
+        args);
   } catch (...) {
-    va_end(again);
     va_end(args);
     throw;
   }
-  va_end(again);
   va_end(args);
   return length;
 }
