@@ -29,8 +29,8 @@ void PadTo(std::string &file, std::size_t offset, const std::string &end, int &n
   file += std::string(room, '#') + end;
 }
 
-// CR LF throughout; a CR LF split by each boundary, and a 255-byte piece
-// ending at one.
+// CR LF throughout: one split by the first boundary, and a line of one
+// 255-byte piece whose CR LF ends the second block.
 std::string CrLfSplit() {
   std::string file;
   int n = 0;
