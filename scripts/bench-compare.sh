@@ -22,7 +22,7 @@ done
 # shellcheck disable=SC2086  # SIZES is a list
 bench/prepare_data.sh "$data" $sizes
 mkdir -p "$out"
-rm -f "$out"/*.json
+rm -f "$out"/*.json "$out"/*.log
 
 size_list="$(echo $sizes | tr ' ' ',')"
 size_alternatives="$(echo $sizes | tr ' ' '|')"
@@ -30,8 +30,8 @@ run() {  # run BUILD TAG NAME ARGS...: one process, its results in OUT/TAG-NAME.
   local build="$1" tag="$2" name="$3"
   shift 3
   "$build/bench/quorvin_bench" --data="$data" "$@" --benchmark_min_time="$min_time" \
-    --benchmark_out="$out/$tag-$name.json" --benchmark_out_format=json >/dev/null 2>&1 ||
-    { echo "bench-compare: $build/bench/quorvin_bench failed ($name)" >&2; exit 1; }
+    --benchmark_out="$out/$tag-$name.json" --benchmark_out_format=json >"$out/$tag-$name.log" 2>&1 ||
+    { echo "bench-compare: $build/bench/quorvin_bench failed ($name):" >&2; tail -5 "$out/$tag-$name.log" >&2; exit 1; }
 }
 
 for ((r = 1; r <= repetitions; ++r)); do
