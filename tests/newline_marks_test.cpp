@@ -24,7 +24,9 @@ struct Way {
 std::vector<Way> FasterWays() {
   std::vector<Way> ways;
   if constexpr (QUORVIN_NEWLINES_WORDS) ways.push_back({"words", MarkNewlinesWords});
-#if defined(QUORVIN_NEWLINES_SSE2)
+#if defined(QUORVIN_NEWLINES_SSE2_IF_PRESENT)
+  if (__builtin_cpu_supports("sse2")) ways.push_back({"sse2", MarkNewlinesSse2});
+#elif defined(QUORVIN_NEWLINES_SSE2)
   ways.push_back({"sse2", MarkNewlinesSse2});
 #endif
   ways.push_back({"MarkNewlines", MarkNewlines});

@@ -51,6 +51,9 @@ void MarkNewlinesWords(const unsigned char *bytes, std::size_t size, std::uint64
 }
 
 #if defined(QUORVIN_NEWLINES_SSE2)
+#if defined(QUORVIN_NEWLINES_SSE2_IF_PRESENT)
+[[gnu::target("sse2")]]
+#endif
 void MarkNewlinesSse2(const unsigned char *bytes, std::size_t size, std::uint64_t *bits) {
   const __m128i newline = _mm_set1_epi8('\n');
   for (std::size_t g = 0; g < size / kGroup; ++g) {
