@@ -287,17 +287,15 @@ constexpr std::size_t CountReads(const char *text) {
   return reads;
 }
 
-// Checks the caller's argument types against `text` and, when they fit,
-// fills `reads` (one per argument) with the kind each is read as; a star
-// reads an int.
-constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types,
-                                     std::size_t passed, ArgumentKind *reads) {
+// A text on its own: well formed and without %n (the whole check of a
+// plural call's singular, and the first step of CheckArguments).
+constexpr CheckResult CheckWellFormed(const char *text, std::size_t passed = 0) {
   CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', grammar::Malformed::kNone, 0, 0, passed};
   if (!text) {
     result.problem = Problem::kNullText;
     return result;
   }
-  std::int32_t first_count = 0;  // the number of the first %n
+  std::int32_t first_count = 0;
   const char *bad = grammar::ForEachSpecifier(text, [&first_count](std::int32_t n, const grammar::Conversion &c) {
     if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
   });
@@ -306,13 +304,20 @@ constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types
     result.problem = Problem::kMalformed;
     result.malformed = diagnosis.reason;
     result.column = diagnosis.column;
-    return result;
-  }
-  if (first_count != 0) {
+  } else if (first_count != 0) {
     result.problem = Problem::kCountConversion;
     result.number = first_count;
-    return result;
   }
+  return result;
+}
+
+// Checks the caller's argument types against `text` and, when they fit,
+// fills `reads` (one per argument) with the kind each is read as; a star
+// reads an int.
+constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types,
+                                     std::size_t passed, ArgumentKind *reads) {
+  CheckResult result = CheckWellFormed(text, passed);
+  if (result.problem != Problem::kNone) return result;
   result.reads = CountReads(text);
   if (result.reads != passed) {
     result.problem = Problem::kArgumentCount;
@@ -677,28 +682,6 @@ std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const A
 
 namespace detail {
 
-// A plural call's English singular on its own: well formed, without %n.
-constexpr CheckResult CheckSingular(const char *text) {
-  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', grammar::Malformed::kNone, 0, 0, 0};
-  if (!text) {
-    result.problem = Problem::kNullText;
-    return result;
-  }
-  std::int32_t first_count = 0;
-  const char *bad = grammar::ForEachSpecifier(text, [&first_count](std::int32_t n, const grammar::Conversion &c) {
-    if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
-  });
-  if (bad) {
-    const grammar::Diagnosis diagnosis = grammar::DiagnoseSpecifier(text, bad);
-    result.problem = Problem::kMalformed;
-    result.malformed = diagnosis.reason;
-    result.column = diagnosis.column;
-  } else if (first_count != 0) {
-    result.problem = Problem::kCountConversion;
-    result.number = first_count;
-  }
-  return result;
-}
 
 constexpr bool UsesNumber(const char *text, std::int32_t number) {
   bool uses = false;
@@ -763,10 +746,10 @@ class singular_text {
   template <class Text>
     requires std::is_convertible_v<const Text &, const char *>
   consteval singular_text(const Text &text) : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
-    detail::RejectAtCompileTime(detail::CheckSingular(text_));
+    detail::RejectAtCompileTime(detail::CheckWellFormed(text_));
   }
   singular_text(runtime_text text) : text_(text.text) {
-    const detail::CheckResult r = detail::CheckSingular(text_);
+    const detail::CheckResult r = detail::CheckWellFormed(text_);
     if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
   }
 
