@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gettext_check.h"
 #include "support/plural_cases.h"
 #include "table/read/plural_rule.h"
 
@@ -45,20 +46,14 @@ extern char **environ;
 extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:__gettextparse\n"; }
 
 namespace fs = std::filesystem;
+using quorvin::testing::FindInPath;
+using quorvin::testing::kSkipped;
+using quorvin::testing::ReadFile;
+using quorvin::testing::UseCatalogueLanguage;
 using quorvin::PluralRule;
 using quorvin::PluralRuleStatus;
 
 namespace {
-
-constexpr int kSkipped = 77;
-
-std::optional<std::string> ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The header entry (the translation of the empty msgid) of a .mo file.
 std::optional<std::string> MoHeader(const std::string &mo) {
@@ -114,16 +109,6 @@ std::string PoString(const std::string &text) {
   return out + "\"";
 }
 
-std::string FindInPath(const char *program) {
-  const char *path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
 bool Run(const std::vector<std::string> &args) {
   std::vector<char *> argv;
   for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
@@ -165,13 +150,10 @@ int main(int argc, char **argv) {
     std::cout << "skipped: msgfmt is not installed\n";
     return kSkipped;
   }
-  if (!setlocale(LC_ALL, "C.UTF-8") && !setlocale(LC_ALL, "C.utf8")) {
+  if (!UseCatalogueLanguage()) {
     std::cout << "skipped: no C.UTF-8 locale\n";
     return kSkipped;
   }
-  // LANGUAGE chooses the catalogue: the C library honours it in any locale
-  // but "C" itself.
-  setenv("LANGUAGE", "xx", 1);
 
   // The rules: every distinct Plural-Forms value installed, with the
   // languages that use it, then the corner cases.

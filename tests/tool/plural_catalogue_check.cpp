@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "quorvin.h"
+#include "support/gettext_check.h"
 #include "table/read/plural_rule.h"
 
 extern char **environ;
@@ -51,10 +52,13 @@ extern char **environ;
 extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:__gettextparse\n"; }
 
 namespace fs = std::filesystem;
+using quorvin::testing::FindInPath;
+using quorvin::testing::kSkipped;
+using quorvin::testing::ReadFile;
+using quorvin::testing::UseCatalogueLanguage;
 
 namespace {
 
-constexpr int kSkipped = 77;
 constexpr std::size_t kPerRule = 2;
 constexpr std::size_t kMaxMessages = 200;
 constexpr std::size_t kMinCatalogues = 20;
@@ -72,14 +76,6 @@ struct Catalogue {
   std::uint32_t nplurals = 0;  // as quorvin reads the rule
   std::vector<PluralMessage> messages;
 };
-
-std::optional<std::string> ReadFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A header field's value ("Plural-Forms", "Content-Type"), without the
 // spaces before it.
@@ -163,16 +159,6 @@ std::optional<std::string> ToUtf8(const std::string &text, const std::string &ch
   return out;
 }
 
-std::string FindInPath(const char *program) {
-  const char *path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    fs::path candidate = fs::path(dir.empty() ? "." : dir) / program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
-
 // Starts a program with its standard error to `err`; its process, or -1.
 pid_t Start(const std::vector<std::string> &args, const fs::path &err) {
   std::vector<char *> argv;
@@ -244,13 +230,10 @@ int main(int argc, char **argv) {
     std::cout << "skipped: msgunfmt is not installed\n";
     return kSkipped;
   }
-  if (!setlocale(LC_ALL, "C.UTF-8") && !setlocale(LC_ALL, "C.utf8")) {
+  if (!UseCatalogueLanguage()) {
     std::cout << "skipped: no C.UTF-8 locale\n";
     return kSkipped;
   }
-  // LANGUAGE chooses the catalogue: the C library honours it in any locale
-  // but "C" itself.
-  setenv("LANGUAGE", "xx", 1);
 
   std::vector<Catalogue> installed;
   std::error_code error;
