@@ -187,8 +187,7 @@ extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *ta
   } else {
     index = SelectPluralForm(table->plural_rule, n, forms);
   }
-  for (; index > 0; --index) form += std::strlen(form) + 1;
-  return form;
+  return SkipForms(form, index);
 }
 
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {

@@ -98,11 +98,14 @@ inline EntryPair EntryAt(const TranslationTable &table, std::size_t i) {
   return {english, english + std::strlen(english) + 1, (form_byte & kFormCountMask) + 1u, form_byte};
 }
 
-// Form k (k < entry.forms) of an entry.
-inline const char *FormAt(const EntryPair &entry, std::uint32_t k) {
-  const char *form = entry.translated;
+// The form k places after `form` in the arena, each after the NUL of the
+// one before.
+inline const char *SkipForms(const char *form, std::uint32_t k) {
   for (; k > 0; --k) form += std::strlen(form) + 1;
   return form;
 }
+
+// Form k (k < entry.forms) of an entry.
+inline const char *FormAt(const EntryPair &entry, std::uint32_t k) { return SkipForms(entry.translated, k); }
 
 }  // namespace quorvin
