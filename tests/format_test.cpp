@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,7 @@ std::ostream &operator<<(std::ostream &os, const Formatted &f) {
 Formatted Ok(const std::string &message) { return {static_cast<int>(message.size()), message}; }
 const Formatted kFailed{-1, ""};
 
-constexpr std::size_t kOutSize = 512;
+constexpr std::size_t kOutSize = 2048;
 
 std::string TextIn(const char *out, std::size_t size) {
   return std::string(out, std::find(out, out + size, '\0'));
@@ -190,6 +191,84 @@ TEST(Format, EachConversionReadsTheKindOfItsRow) {
   EXPECT_EQ(Format("%1:lc%2:C", static_cast<wint_t>(L'w'), static_cast<wint_t>(L'c')), Ok("wc"));
   EXPECT_EQ(Format("%1:ls %2:S", L"wide", L"text"), Ok("wide text"));
   EXPECT_EQ(Format("%1:*d|%2:-*.*f|", 5, 42, 8, 2, 3.14159), Ok("   42|3.14    |"));
+}
+
+// Every layout of the integer conversions, with every size prefix and the
+// values at the edges of its type, as the C library prints them: the
+// library formats these itself.
+template <class T> void ExpectIntegersAsPrintf(const char *prefix, const char *library_prefix) {
+  const T values[] = {0, 1, 7, 255, static_cast<T>(-1), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+  static const char *const kWidths[] = {"", "1", "6", "25"};
+  static const char *const kPrecisions[] = {"", ".", ".0", ".1", ".4", ".30"};
+  for (char character : std::string("diouxX")) {
+    for (unsigned flags = 0; flags < 32; ++flags) {
+      std::string flag_text;
+      for (unsigned f = 0; f < 5; ++f) {
+        if (flags & (1u << f)) flag_text += "-+ #0"[f];
+      }
+      for (const char *width : kWidths) {
+        for (const char *precision : kPrecisions) {
+          const std::string layout = flag_text + width + precision;
+          const std::string positional = "%1:" + layout + prefix + character;
+          const std::string plain = "%" + layout + library_prefix + character;
+          for (T value : values) {
+            ASSERT_EQ(Format(positional.c_str(), value), Printf(plain.c_str(), value)) << positional << " of " << +value;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Format, IntegerConversionsPrintAsTheCLibraryDoes) {
+  ExpectIntegersAsPrintf<int>("", "");
+  ExpectIntegersAsPrintf<int>("I32", "");
+  ExpectIntegersAsPrintf<long>("l", "l");
+  ExpectIntegersAsPrintf<long long>("ll", "ll");
+  ExpectIntegersAsPrintf<long long>("I64", "ll");
+  ExpectIntegersAsPrintf<std::intmax_t>("j", "j");
+  ExpectIntegersAsPrintf<std::size_t>("z", "z");
+  ExpectIntegersAsPrintf<std::ptrdiff_t>("t", "t");
+  // hh and h take an int and print it narrowed.
+  for (int value : {0, 127, 128, 255, 256, 32767, 32768, 65535, 65536, -1, -129, INT_MIN, INT_MAX}) {
+    for (const char *conversion : {"hhd", "hhu", "hhx", "#hho", "hd", "+hi", "hu", "#hX", "08.3hhd"}) {
+      const std::string positional = "%1:" + std::string(conversion), plain = "%" + std::string(conversion);
+      EXPECT_EQ(Format(positional.c_str(), value), Printf(plain.c_str(), value)) << conversion << " of " << value;
+    }
+  }
+  // Star widths and precisions, negative ones among them.
+  for (int width : {-8, -1, 0, 3, 12}) {
+    for (int precision : {-3, 0, 2, 7}) {
+      for (int value : {0, 42, -42}) {
+        EXPECT_EQ(Format("%1:*.*d|%2:0*x", width, precision, value, width, value),
+                  Printf("%*.*d|%0*x", width, precision, value, width, value))
+            << width << "." << precision << " of " << value;
+      }
+    }
+  }
+}
+
+TEST(Format, TextAndCharacterConversionsPrintAsTheCLibraryDoes) {
+  const std::string long_text(700, 'w');
+  for (const char *text : {"", "a", "Ann", "a longer text", long_text.c_str()}) {
+    for (const char *layout : {"", "-", "7", "-7", ".2", "7.2", "-.0", ".10", "-20.3", "600"}) {
+      const std::string positional = "%1:" + std::string(layout) + "s|", plain = "%" + std::string(layout) + "s|";
+      EXPECT_EQ(Format(positional.c_str(), text), Printf(plain.c_str(), text)) << layout << " of " << text;
+    }
+    EXPECT_EQ(Format("%1:-*.*s|", 9, 4, text), Printf("%-*.*s|", 9, 4, text));
+    EXPECT_EQ(Format("%1:*s|", -9, text), Printf("%*s|", -9, text));
+  }
+  // A precision bounds what is read: the text need not end within it.
+  const char unterminated[3] = {'a', 'b', 'c'};
+  EXPECT_EQ(Format("%1:.3s", unterminated), Ok("abc"));
+  for (int c : {int{'q'}, int{' '}, 0xE9, 0x141}) {
+    for (const char *layout : {"", "-", "3", "-3"}) {
+      const std::string positional = "%1:" + std::string(layout) + "c|", plain = "%" + std::string(layout) + "c|";
+      EXPECT_EQ(Format(positional.c_str(), c), Printf(plain.c_str(), c)) << layout << " of " << c;
+    }
+  }
+  // Argument texts that together outgrow the call's working buffer.
+  EXPECT_EQ(Format("%1:300d%2:300d", 1, 2), Printf("%300d%300d", 1, 2));
 }
 
 TEST(Format, FloatingConversionsPrintAsTheCLibraryDoes) {

@@ -19,10 +19,14 @@ Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &tr
 
 TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
                       ParsedText &translation) {
-  TextChoice choice{Formatted::kFails, ParseText(english, own), ParseStatus::kParsed,
-                    {Mismatch::kNone, 0}};
+  // The English text is written out only when it is chosen: until then its
+  // conversions are all that is needed of it.
+  const bool translated = found != english;
+  TextChoice choice{Formatted::kFails,
+                    ParseText(english, own, translated ? ParsedParts::kConversions : ParsedParts::kWhole),
+                    ParseStatus::kParsed, {Mismatch::kNone, 0}};
   if (choice.english_status == ParseStatus::kOutOfMemory) return choice;
-  if (found != english) {
+  if (translated) {
     choice.translation_status = ParseText(found, translation);
     if (choice.translation_status != ParseStatus::kParsed) return choice;
     if (translation.conversions.empty()) {
@@ -37,7 +41,13 @@ TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
       }
     }
   }
-  if (choice.english_status == ParseStatus::kParsed) choice.formatted = Formatted::kEnglish;
+  if (choice.english_status != ParseStatus::kParsed) return choice;
+  if (translated) {
+    ClearParsed(own);
+    choice.english_status = ParseText(english, own);
+    if (choice.english_status != ParseStatus::kParsed) return choice;  // memory ran short
+  }
+  choice.formatted = Formatted::kEnglish;
   return choice;
 }
 

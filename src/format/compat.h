@@ -46,7 +46,8 @@ struct TextChoice {
 // and chooses: a translation that parses and fits the English text, else the
 // English text when it parses. A translation that uses no number reads no
 // argument, so it needs nothing of the English text, which may then even be
-// malformed.
+// malformed. `own` holds the whole parse when the English text is chosen,
+// and its conversions (ParsedParts::kConversions) otherwise.
 TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
                       ParsedText &translation);
 

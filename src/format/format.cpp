@@ -10,8 +10,10 @@
 #include <string_view>
 
 #include "format/compat.h"
+#include "format/direct.h"
 #include "format/parse.h"
 #include "base/alloc.h"
+#include "base/copy_bytes.h"
 #include "quorvin.h"
 
 namespace quorvin {
@@ -19,12 +21,6 @@ namespace {
 
 using FormatBuffer = SmallArray<char, 256>;
 using SlotList = SmallArray<std::int32_t, 12>;
-
-// An argument text: a run of the formatted output.
-struct Piece {
-  const char *bytes;
-  std::size_t length;
-};
 
 // The formatted arguments: on the stack when they fit, else in a block of
 // exactly their size.
@@ -148,7 +144,7 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
     const Piece piece = segment.slot < 0 ? Piece{segment.bytes, segment.length} : pieces[segment.slot];
     if (piece.length > static_cast<std::size_t>(INT_MAX) - length) return FailFormat(out, size);
     if (length < room) {
-      std::memcpy(out + length, piece.bytes, piece.length < room - length ? piece.length : room - length);
+      CopyBytes(out + length, piece.bytes, piece.length < room - length ? piece.length : room - length);
     }
     length += piece.length;
   }
@@ -169,13 +165,21 @@ int FormatPositional(char *out, std::size_t size, const char *english, va_list a
 
 int FormatParsed(char *out, std::size_t size, const ParsedText &own, const ParsedText &shown, va_list args) {
   if (shown.conversions.empty()) return WriteMessage(shown, nullptr, out, size);
+  SmallArray<Piece, 12> pieces;
+  if (!pieces.Resize(shown.conversions.size())) return FailFormat(out, size);
+  {
+    DirectBuffer direct;
+    ArgumentList copy;
+    va_copy(copy.list, args);
+    const bool formatted = FormatDirectly(own, shown, copy, direct, pieces.data());
+    va_end(copy.list);
+    if (formatted) return WriteMessage(shown, pieces.data(), out, size);
+  }
   FormatBuffer format;
   SlotList shown_slot;
   FormattedArguments formatted;
-  SmallArray<Piece, 12> pieces;
   if (!BuildCombinedFormat(own, shown, format, shown_slot) ||
-      !FormatArguments(format.data(), args, formatted) || !pieces.Resize(shown.conversions.size()) ||
-      !CutArguments(formatted, shown_slot, pieces.data())) {
+      !FormatArguments(format.data(), args, formatted) || !CutArguments(formatted, shown_slot, pieces.data())) {
     return FailFormat(out, size);
   }
   return WriteMessage(shown, pieces.data(), out, size);

@@ -21,7 +21,7 @@ bool AddLiteral(ParsedText &parsed, const char *bytes, std::size_t length) {
 // Reads the specifier at `percent` into a new segment and conversion, and
 // sets `*end` after it. The conversion is parsed in place: copying it right
 // after writing it would cost more than the parse.
-ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **end) {
+template <bool kSegments> ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **end) {
   if (parsed.conversions.size() >= static_cast<std::size_t>(INT32_MAX)) {
     return ParseStatus::kOutOfMemory;  // slots are 32-bit
   }
@@ -33,7 +33,7 @@ ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **e
     parsed.malformed = percent;
     return ParseStatus::kMalformed;
   }
-  if (!parsed.segments.Push({percent, static_cast<std::size_t>(colon + 1 - percent), c->number})) {
+  if (kSegments && !parsed.segments.Push({percent, static_cast<std::size_t>(colon + 1 - percent), c->number})) {
     return ParseStatus::kOutOfMemory;
   }
   *end = after;
@@ -78,9 +78,10 @@ void KeepLastPerNumber(ParsedText &parsed) {
   list.Truncate(kept);
 }
 
-void FinishConversions(ParsedText &parsed) {
+template <bool kSegments> void FinishConversions(ParsedText &parsed) {
   const bool ascending = StrictlyAscending(parsed);  // the usual case: slots in text order
   if (!ascending) KeepLastPerNumber(parsed);
+  if (!kSegments) return;
   std::int32_t next = 0;
   for (Segment &segment : parsed.segments) {
     if (segment.slot == kLiteral) continue;
@@ -96,16 +97,14 @@ const char *NextPercentOrEnd(const char *p, const char *end) {
   return found ? static_cast<const char *>(found) : end;
 }
 
-}  // namespace
-
-ParseStatus ParseText(const char *text, ParsedText &parsed) {
+template <bool kSegments> ParseStatus Parse(const char *text, ParsedText &parsed) {
   const char *p = text;
   const char *const end = text + std::strlen(text);
   for (;;) {
     const char *percent = NextPercentOrEnd(p, end);
     // A literal percent sign joins the text before it.
     const bool pair = percent != end && percent[1] == '%';
-    if (!AddLiteral(parsed, p, static_cast<std::size_t>(percent + (pair ? 1 : 0) - p))) {
+    if (kSegments && !AddLiteral(parsed, p, static_cast<std::size_t>(percent + (pair ? 1 : 0) - p))) {
       return ParseStatus::kOutOfMemory;
     }
     if (percent == end) break;
@@ -113,12 +112,25 @@ ParseStatus ParseText(const char *text, ParsedText &parsed) {
       p = percent + 2;
       continue;
     }
-    const ParseStatus status = AddSpecifier(parsed, percent, &p);
+    const ParseStatus status = AddSpecifier<kSegments>(parsed, percent, &p);
     if (status != ParseStatus::kParsed) return status;
   }
-  FinishConversions(parsed);
+  FinishConversions<kSegments>(parsed);
   return ParseStatus::kParsed;
 }
+
+}  // namespace
+
+ParseStatus ParseText(const char *text, ParsedText &parsed, ParsedParts parts) {
+  return parts == ParsedParts::kWhole ? Parse<true>(text, parsed) : Parse<false>(text, parsed);
+}
+
+void ClearParsed(ParsedText &parsed) {
+  parsed.segments.Truncate(0);
+  parsed.conversions.Truncate(0);
+  parsed.malformed = nullptr;
+}
+
 
 std::int32_t FindSlot(const ParsedText &parsed, std::int32_t number) {
   const auto &list = parsed.conversions;

@@ -39,9 +39,17 @@ struct ParsedText {
 
 enum class ParseStatus { kParsed, kMalformed, kOutOfMemory };
 
+// What a parse fills: the whole record, or only the conversions (and
+// `malformed`), which is all that a text needs whose arguments are read
+// but which is not itself written out.
+enum class ParsedParts { kWhole, kConversions };
+
 // Parses `text` (not null) into `parsed`, which must be empty. On any status
 // but kParsed the content of `parsed` is unspecified.
-ParseStatus ParseText(const char *text, ParsedText &parsed);
+ParseStatus ParseText(const char *text, ParsedText &parsed, ParsedParts parts = ParsedParts::kWhole);
+
+// Empties `parsed` for another parse.
+void ClearParsed(ParsedText &parsed);
 
 // The index in `conversions` of `number`, or -1 when the text does not use it.
 std::int32_t FindSlot(const ParsedText &parsed, std::int32_t number);
