@@ -5,6 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/copy_bytes.h"
+
 namespace quorvin {
 namespace {
 
@@ -142,7 +144,7 @@ char *Fill(char *out, char byte, std::int64_t count) {
 }
 
 char *Copy(char *out, const char *bytes, std::size_t count) {
-  if (count) std::memcpy(out, bytes, count);
+  CopyBytes(out, bytes, count);
   return out + count;
 }
 
@@ -150,12 +152,19 @@ char *Copy(char *out, const char *bytes, std::size_t count) {
 // they begin. Zero has the one digit "0". Each base has its own loop, so
 // that the divisions are by constants (multiplications and shifts), not
 // divide instructions.
-char *WriteDecimal(std::uintmax_t magnitude, char *end) {
+template <class Unsigned> char *WriteDecimalOf(Unsigned magnitude, char *end) {
   do {
     *--end = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   return end;
+}
+
+// Most numbers fit 32 bits, where a 32-bit build divides in one instruction
+// rather than in a library call.
+char *WriteDecimal(std::uintmax_t magnitude, char *end) {
+  if (magnitude <= UINT32_MAX) return WriteDecimalOf(static_cast<std::uint32_t>(magnitude), end);
+  return WriteDecimalOf(magnitude, end);
 }
 
 char *WritePowerOfTwo(std::uintmax_t magnitude, unsigned bits, const char *digits, char *end) {
