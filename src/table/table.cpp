@@ -17,6 +17,10 @@ namespace quorvin {
 namespace {
 
 constexpr std::size_t kFirstCapacity = 100;
+// What a pair of an ordinary file takes of it, at the least: its two header
+// lines alone take 23 bytes, and user-interface texts run to tens of bytes
+// each. The entry array is sized from the file's size with it (ReserveEntries).
+constexpr std::size_t kTypicalPairBytes = 64;
 constexpr std::size_t kMaxEntries = INT32_MAX;
 constexpr std::size_t kMaxArena = kMaxTableTextBytes;
 
@@ -29,7 +33,7 @@ struct TableBuilder {
   ~TableBuilder() { Release(entries); }
 };
 
-// 100 entries, then 200, 400, ...
+// 100 entries, then 200, 400, ...; or twice what ReserveEntries gave.
 bool GrowEntries(TableBuilder &b) {
   if (b.count == kMaxEntries) return false;
   std::size_t capacity = GrownCapacity(b.capacity, b.count + 1, kFirstCapacity);
@@ -84,8 +88,21 @@ std::size_t DropOverridden(TranslationEntry *entries, std::size_t count) {
   return kept;
 }
 
+// Gives the entry array's spare capacity back, when the smaller block can be
+// had (it always can, but the seam promises nothing).
+void FitEntries(TableBuilder &b) {
+  if (b.capacity == b.count) return;
+  if (auto *fitted = ReallocateArray(b.entries, b.count)) {
+    b.entries = fitted;
+    b.capacity = b.count;
+  }
+}
+
 void FinishTable(TableBuilder &b, TranslationTable &table) {
   if (b.count == 0) return;
+  // Before the sort takes its scratch memory: the spare entries of the
+  // reservation go back first.
+  FitEntries(b);
   // The padding that PaddedChunkAt reads; StorePair kept room for it.
   std::memset(b.texts.data() + b.texts.size(), 0, kChunkBytes);
   b.texts.Resize(b.texts.size() + kChunkBytes);
@@ -94,7 +111,7 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   SortEntries(b.entries, b.count, table.texts);
   b.count = DropOverridden(b.entries, b.count);
   PrepareSearch(b.entries, b.count, table.texts, table.first_byte_starts);
-  if (auto *fitted = ReallocateArray(b.entries, b.count)) b.entries = fitted;
+  FitEntries(b);  // the overridden entries
   table.entries = b.entries;
   table.count = static_cast<std::int32_t>(b.count);
   b.entries = nullptr;
@@ -109,6 +126,24 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
   if (file_size == 0) return;
   const std::size_t padded = file_size < kMaxArena - 2 * kChunkBytes ? static_cast<std::size_t>(file_size) + 2 * kChunkBytes : kMaxArena;
   (void)b.texts.Reserve(padded);
+}
+
+// Gives the entry array room for as many pairs as a file of this size
+// ordinarily holds, at once. Grown from a small array a doubling at a time,
+// it would be copied on every growth, and the small steps would stay behind
+// as resident heap pages that the table does not use; one block from the
+// start is filled where it lies, its pages made resident only as entries
+// reach them, and what is left over goes back at the end (FitEntries). A
+// file of smaller pairs grows it on from there. When it cannot be had, the
+// array grows from 100 entries as for a small file.
+void ReserveEntries(TableBuilder &b, std::uint64_t file_size) {
+  const std::uint64_t typical = file_size / kTypicalPairBytes;
+  if (typical <= kFirstCapacity) return;
+  const std::size_t capacity = typical < kMaxEntries ? static_cast<std::size_t>(typical) : kMaxEntries;
+  if (auto *entries = AllocateArray<TranslationEntry>(capacity)) {
+    b.entries = entries;
+    b.capacity = capacity;
+  }
 }
 
 // The rule of the file's last rule block; the default rule without one, or
@@ -149,6 +184,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);
+    ReserveEntries(builder, file_size);
     LoadPairs(state, builder);
     ReadRule(state, table->plural_rule);
     EndLoad(state);
