@@ -10,9 +10,9 @@
 namespace quorvin {
 namespace {
 
-// A bucket's counts and offsets: a table holds at most INT32_MAX entries
-// (table.cpp), so 32 bits hold them, and the arrays of 256 of them that each
-// level of the sort keeps on the stack take half the room of size_t ones.
+// A bucket's counts and offsets: the sort takes at most INT32_MAX entries
+// (SortEntries), so 32 bits hold them, and the arrays of 256 of them that
+// each level of the sort keeps on the stack take half the room of size_t ones.
 using Offset = std::uint32_t;
 
 // Buckets at most this large are finished by insertion.
