@@ -54,6 +54,23 @@ TEST(LineReader, MatchesTheTextModeModel) {
   }
 }
 
+TEST(LineReader, FileOffsetCountsTheFilesBytesReadSoFar) {
+  // Lines of LF and of CR LF over three read blocks: after each line, the
+  // offset is that of the next line in the file, its CRs counted.
+  std::mt19937 random(7);
+  std::string raw;
+  std::vector<std::uint64_t> ends;  // where each line ends in the file
+  while (raw.size() < 3 * kReadBlockSize) {
+    raw += std::string(random() % 200, 'a') + (random() % 2 ? "\r\n" : "\n");
+    ends.push_back(raw.size());
+  }
+  std::vector<std::uint64_t> offsets;
+  ReaderPieces(raw, [&](const LineReader &reader, const std::vector<std::string> &) {
+    offsets.push_back(FileOffset(reader));
+  });
+  EXPECT_EQ(offsets, ends);
+}
+
 // A piece is plain when it holds no NUL, backslash, CR, VT or FF, and no LF
 // but a last one.
 bool ModelPlain(const std::string &piece) {

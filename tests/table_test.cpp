@@ -116,6 +116,18 @@ TEST(Find, FindsEveryPairOfALargeFile) {
   QuorvinDestroy(table);
 }
 
+TEST(Create, FilesOfShortPairsOutgrowTheEntriesTheirSizeSuggests) {
+  // The entry array is first sized from the file for pairs of ordinary
+  // length; these take about half of that, so the array grows on from there.
+  std::string file;
+  for (int i = 0; i < 3000; ++i) file += PairRecord(std::to_string(i * 7 % 3000), std::to_string(i));
+  bool loaded = false;
+  const Pairs pairs = LoadPairs(file, &loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(pairs.size(), 3000u);
+  EXPECT_EQ(pairs, ReferenceLoad(file));
+}
+
 TEST(Find, ShortAndLongTextsWithTheSamePrefix) {
   TempFile file(PairRecord("abcdefg", "7") + PairRecord("abcdefgh", "8") + PairRecord("abcdefghi", "9") +
                 PairRecord("abc", "3") + PairRecord("abcdefgh\x01", "8+1"));

@@ -10,6 +10,11 @@
 namespace quorvin {
 namespace {
 
+// A bucket's counts and offsets: the sort takes at most INT32_MAX entries
+// (SortEntries), so 32 bits hold them, and the arrays of 256 of them that
+// each level of the sort keeps on the stack take half the room of size_t ones.
+using Offset = std::uint32_t;
+
 // Buckets at most this large are finished by insertion.
 constexpr std::size_t kSmallBucket = 32;
 // A shared length that marks equal texts while sorting.
@@ -110,7 +115,7 @@ inline void FinishEqual(Sorter &s, const Bucket &b) {
 
 // What one pass over a bucket learns of its entries' key bytes `byte`.
 struct Tally {
-  std::size_t count[256];  // entries by their byte
+  Offset count[256];  // entries by their byte
   unsigned low, high;      // the smallest and largest byte met: later loops go over those only
   std::uint64_t differ;    // the bits in which some key differs from the first
 };
@@ -118,7 +123,7 @@ struct Tally {
 // Counts the bucket's entries by their key byte. (The running figures are
 // locals: as fields they could alias the counts, and would live in memory.)
 void CountBytes(const Bucket &b, Tally &t) {
-  std::fill(t.count, t.count + 256, std::size_t{0});
+  std::fill(t.count, t.count + 256, Offset{0});
   unsigned low = 255, high = 0;
   std::uint64_t differ = 0;
   for (std::size_t i = 0; i < b.n; ++i) {
@@ -136,9 +141,9 @@ void CountBytes(const Bucket &b, Tally &t) {
 // Moves the bucket's entries to the other array, each byte's in a run of its
 // own in byte order, file order kept within a run; start[v] is where the run
 // of byte v begins. Returns the byte of the largest run.
-unsigned Scatter(Bucket &b, const Tally &t, std::size_t start[256]) {
-  std::size_t fill[256];
-  std::size_t sum = 0;
+unsigned Scatter(Bucket &b, const Tally &t, Offset start[256]) {
+  Offset fill[256];
+  Offset sum = 0;
   unsigned largest = t.low;
   for (unsigned v = t.low; v <= t.high; ++v) {
     start[v] = fill[v] = sum;
@@ -153,7 +158,7 @@ unsigned Scatter(Bucket &b, const Tally &t, std::size_t start[256]) {
 
 // Records, at the first position of each run but the bucket's first, that
 // its text shares the bytes before the sorting byte with the one before it.
-void RecordSplits(Sorter &s, const Bucket &b, const Tally &t, const std::size_t start[256]) {
+void RecordSplits(Sorter &s, const Bucket &b, const Tally &t, const Offset start[256]) {
   std::uint32_t *shared = SharedOf(s, b);
   const std::uint32_t split = b.depth + b.byte;
   for (unsigned v = t.low; v <= t.high; ++v) {
@@ -162,7 +167,7 @@ void RecordSplits(Sorter &s, const Bucket &b, const Tally &t, const std::size_t 
 }
 
 // The run of byte v, after Scatter, as a bucket sorted by the next byte.
-Bucket RunOf(const Bucket &b, const Tally &t, const std::size_t start[256], unsigned v) {
+Bucket RunOf(const Bucket &b, const Tally &t, const Offset start[256], unsigned v) {
   return {b.at + start[v], b.other + start[v], b.in_scratch, t.count[v], b.depth, b.byte + 1};
 }
 
@@ -194,7 +199,7 @@ void SortBucket(Sorter &s, Bucket b) {
       b.byte = t.differ == 0 ? static_cast<unsigned>(kChunkBytes) : SharedChunkBytes(t.differ, 0);
       continue;
     }
-    std::size_t start[256];
+    Offset start[256];
     const unsigned largest = Scatter(b, t, start);
     RecordSplits(s, b, t, start);
     for (unsigned v = t.low; v <= t.high; ++v) {
@@ -240,7 +245,8 @@ void SortEntries(TranslationEntry *entries, std::size_t count, const char *texts
   if (count == 0) return;
   // One block for the scratch entries and the shared lengths.
   const std::size_t bytes_per_entry = sizeof(TranslationEntry) + sizeof(std::uint32_t);
-  void *work = count <= static_cast<std::size_t>(-1) / bytes_per_entry ? Allocate(count * bytes_per_entry) : nullptr;
+  const bool fits = count <= INT32_MAX && count <= static_cast<std::size_t>(-1) / bytes_per_entry;
+  void *work = fits ? Allocate(count * bytes_per_entry) : nullptr;
   if (!work) {
     SortByComparison(entries, count, texts);
     return;

@@ -22,7 +22,7 @@ namespace quorvin {
 inline constexpr std::uint64_t kSameAsPrevious = UINT64_MAX;
 
 // Sorts entries[0, count) into the order of their English texts (at
-// texts + english); entries with equal texts keep their order, which is the
+// texts + english), count being at most INT32_MAX as in any table; entries with equal texts keep their order, which is the
 // file's. Each entry's key must be in its first-chunk phase (table.h), and
 // `texts` must be padded as the table's arena is. Afterwards each key is in
 // its shared-length phase: the number of leading bytes that its text shares

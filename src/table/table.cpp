@@ -17,6 +17,11 @@ namespace quorvin {
 namespace {
 
 constexpr std::size_t kFirstCapacity = 100;
+// What a pair of an ordinary file takes of it, at the least: its two header
+// lines alone take 23 bytes, and user-interface texts run to tens of bytes
+// each. The entry array's first capacity comes from the bytes of the file
+// after its first pair with it (LoadPairs).
+constexpr std::size_t kTypicalPairBytes = 64;
 constexpr std::size_t kMaxEntries = INT32_MAX;
 constexpr std::size_t kMaxArena = kMaxTableTextBytes;
 
@@ -24,14 +29,36 @@ struct TableBuilder {
   TranslationEntry *entries = nullptr;
   std::size_t capacity = 0;
   std::size_t count = 0;
+  std::size_t first_capacity = kFirstCapacity;  // what the first growth asks for (TypicalEntries)
   ByteBuffer texts;
 
   ~TableBuilder() { Release(entries); }
 };
 
-// 100 entries, then 200, 400, ...
+// As many entries as `bytes` of a file ordinarily hold pairs, and at least
+// 100. Grown from 100 entries a doubling at a time, the entry array
+// would be copied on every growth, and its small steps would stay behind as
+// resident heap pages that the table does not use; one block of this size
+// is filled where it lies, its pages made resident only as the entries reach
+// them, and what is left over goes back at the end (FitEntries). A file of
+// shorter pairs grows it on from there.
+std::size_t TypicalEntries(std::uint64_t bytes) {
+  const std::uint64_t typical = bytes / kTypicalPairBytes;
+  if (typical <= kFirstCapacity) return kFirstCapacity;
+  return typical < kMaxEntries ? static_cast<std::size_t>(typical) : kMaxEntries;
+}
+
+// The first growth gives the builder's first capacity, or 100 entries when
+// that cannot be had; each later one doubles.
 bool GrowEntries(TableBuilder &b) {
   if (b.count == kMaxEntries) return false;
+  if (b.capacity == 0 && b.first_capacity > kFirstCapacity) {
+    if (auto *entries = AllocateArray<TranslationEntry>(b.first_capacity)) {
+      b.entries = entries;
+      b.capacity = b.first_capacity;
+      return true;
+    }
+  }
   std::size_t capacity = GrownCapacity(b.capacity, b.count + 1, kFirstCapacity);
   if (capacity > kMaxEntries) capacity = kMaxEntries;
   auto *grown = ReallocateArray(b.entries, capacity);
@@ -84,8 +111,21 @@ std::size_t DropOverridden(TranslationEntry *entries, std::size_t count) {
   return kept;
 }
 
+// Gives the entry array's spare capacity back, when the smaller block can be
+// had (it always can, but the seam promises nothing).
+void FitEntries(TableBuilder &b) {
+  if (b.capacity == b.count) return;
+  if (auto *fitted = ReallocateArray(b.entries, b.count)) {
+    b.entries = fitted;
+    b.capacity = b.count;
+  }
+}
+
 void FinishTable(TableBuilder &b, TranslationTable &table) {
   if (b.count == 0) return;
+  // Before the sort takes its scratch memory: the spare entries of the
+  // reservation go back first.
+  FitEntries(b);
   // The padding that PaddedChunkAt reads; StorePair kept room for it.
   std::memset(b.texts.data() + b.texts.size(), 0, kChunkBytes);
   b.texts.Resize(b.texts.size() + kChunkBytes);
@@ -94,7 +134,7 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   SortEntries(b.entries, b.count, table.texts);
   b.count = DropOverridden(b.entries, b.count);
   PrepareSearch(b.entries, b.count, table.texts, table.first_byte_starts);
-  if (auto *fitted = ReallocateArray(b.entries, b.count)) b.entries = fitted;
+  FitEntries(b);  // the overridden entries
   table.entries = b.entries;
   table.count = static_cast<std::int32_t>(b.count);
   b.entries = nullptr;
@@ -119,9 +159,17 @@ void ReadRule(const LoadState &state, PluralRule &rule) {
   }
 }
 
-void LoadPairs(LoadState &state, TableBuilder &builder) {
+// The entry array's first capacity is set when the first pair has been read,
+// from what the file holds after it (TypicalEntries): a file that is mostly
+// one large pair, with nothing after it, gets the 100 entries of a small
+// file rather than room for pairs that are not there.
+void LoadPairs(LoadState &state, TableBuilder &builder, std::uint64_t file_size) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
+    if (builder.capacity == 0) {
+      const std::uint64_t read = FileOffset(state.lines);
+      builder.first_capacity = TypicalEntries(read < file_size ? file_size - read : 0);
+    }
     if (StorePair(builder, pair) == Stored::kTableFull) break;
   }
 }
@@ -149,7 +197,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);
-    LoadPairs(state, builder);
+    LoadPairs(state, builder, file_size);
     ReadRule(state, table->plural_rule);
     EndLoad(state);
     std::fclose(file);

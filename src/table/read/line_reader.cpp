@@ -58,6 +58,7 @@ bool PlainUpTo(LineReader &r, std::size_t stop) {
 bool Fill(LineReader &r) {
   if (r.position < r.end) return true;
   if (r.exhausted) return false;
+  r.block_offset += r.end;
   r.position = 0;
   r.end = std::fread(r.block, 1, kReadBlockSize, r.file);
   if (r.end == 0) {

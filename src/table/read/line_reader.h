@@ -34,6 +34,7 @@ struct LineReader {
   unsigned char *block = nullptr;  // kReadBlockSize bytes of the raw file
   std::size_t position = 0;        // next unread byte of `block`
   std::size_t end = 0;             // bytes of `block` that hold file data
+  std::uint64_t block_offset = 0;  // where `block` begins in the file
   bool exhausted = false;          // end of file, a read error, or a Ctrl-Z
   bool ctrl_z = false;             // a Ctrl-Z ended the text
   std::size_t next[kRareKinds] = {};  // next occurrence in `block`, or `end`
@@ -51,5 +52,9 @@ struct LineReader {
 
 // Reads the next piece. False at the end of the file.
 bool ReadLine(LineReader &reader);
+
+// How far into the file the reader has read: the offset of its next unread
+// byte (past a Ctrl-Z, the end of the last block read).
+inline std::uint64_t FileOffset(const LineReader &reader) { return reader.block_offset + reader.position; }
 
 }  // namespace quorvin
