@@ -89,25 +89,29 @@ template <bool kSegments> void FinishConversions(ParsedText &parsed) {
   }
 }
 
-// The first '%' in [p, end), or `end`. Specifiers often follow each other
-// or end the text, where no scan is needed.
-const char *NextPercentOrEnd(const char *p, const char *end) {
-  if (p == end || *p == '%') return p;
-  const void *found = std::memchr(p, '%', static_cast<std::size_t>(end - p));
-  return found ? static_cast<const char *>(found) : end;
+// The first '%' at or after `p`, or the text's terminating NUL. Specifiers
+// often follow each other or end the text, where no scan is needed.
+const char *NextPercentOrEnd(const char *p) {
+  if (*p == '%' || *p == '\0') return p;
+#if defined(__GLIBC__)
+  return strchrnul(p, '%');
+#else
+  const char *found = std::strchr(p, '%');
+  return found ? found : p + std::strlen(p);
+#endif
 }
 
 template <bool kSegments> ParseStatus Parse(const char *text, ParsedText &parsed) {
   const char *p = text;
-  const char *const end = text + std::strlen(text);
   for (;;) {
-    const char *percent = NextPercentOrEnd(p, end);
+    const char *percent = NextPercentOrEnd(p);
+    const bool end = *percent == '\0';
     // A literal percent sign joins the text before it.
-    const bool pair = percent != end && percent[1] == '%';
+    const bool pair = !end && percent[1] == '%';
     if (kSegments && !AddLiteral(parsed, p, static_cast<std::size_t>(percent + (pair ? 1 : 0) - p))) {
       return ParseStatus::kOutOfMemory;
     }
-    if (percent == end) break;
+    if (end) break;
     if (pair) {
       p = percent + 2;
       continue;
