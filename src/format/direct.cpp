@@ -240,38 +240,44 @@ bool FormatInteger(const Conversion &c, ArgumentList &args, DirectBuffer &buffer
   return true;
 }
 
-// Bytes that the combined format gives a meaning of their own.
-bool HasSpecialByte(const char *bytes, std::size_t count) {
-  return std::memchr(bytes, '\x7F', count) != nullptr;
+// The bytes of s's argument that its precision lets through, up to its
+// NUL; false when they hold 0x7F, which the combined format cuts at.
+bool ReadTextArgument(const char *text, std::int64_t precision, std::size_t &count) {
+  if (precision < 0) {
+#if defined(__GLIBC__)
+    const char *stop = strchrnul(text, '\x7F');  // its end and its first 0x7F, in one scan
+    count = static_cast<std::size_t>(stop - text);
+    return *stop == '\0';
+#else
+    count = std::strlen(text);
+#endif
+  } else {
+    const void *end = std::memchr(text, '\0', static_cast<std::size_t>(precision));
+    count = end ? static_cast<std::size_t>(static_cast<const char *>(end) - text) : static_cast<std::size_t>(precision);
+  }
+  return std::memchr(text, '\x7F', count) == nullptr;
 }
 
 // c of an int and s of a narrow string: the bytes, spaces to the width.
 bool FormatCharacters(const Conversion &c, ArgumentList &args, DirectBuffer &buffer, Piece *piece) {
   const Layout layout = ReadLayout(c, args);
+  if (!OnlyLeftFlag(layout) || layout.width > kMaxField) return false;
   char byte;
   const char *bytes;
   std::size_t count;
   if (c.character == 'c') {
     if (layout.precision >= 0) return false;
     byte = static_cast<char>(static_cast<unsigned char>(va_arg(args.list, int)));
-    if (byte == '\0') return false;
+    if (byte == '\0' || byte == '\x7F') return false;
     bytes = &byte;
     count = 1;
   } else {
     bytes = va_arg(args.list, const char *);
-    if (!bytes) return false;
-    if (layout.precision < 0) {
-      count = std::strlen(bytes);
-    } else {
-      const void *end = std::memchr(bytes, '\0', static_cast<std::size_t>(layout.precision));
-      count = end ? static_cast<std::size_t>(static_cast<const char *>(end) - bytes)
-                  : static_cast<std::size_t>(layout.precision);
+    if (!bytes || !ReadTextArgument(bytes, layout.precision, count)) return false;
+    if (layout.width <= static_cast<std::int64_t>(count)) {
+      *piece = {bytes, count};  // the caller's string as it lies
+      return true;
     }
-  }
-  if (!OnlyLeftFlag(layout) || layout.width > kMaxField || HasSpecialByte(bytes, count)) return false;
-  if (layout.width <= static_cast<std::int64_t>(count) && c.character == 's') {
-    *piece = {bytes, count};  // the caller's string as it lies
-    return true;
   }
   const std::int64_t pad = layout.width > static_cast<std::int64_t>(count) ? layout.width - static_cast<std::int64_t>(count) : 0;
   char *const start = Take(buffer, static_cast<std::int64_t>(count) + pad);
