@@ -290,8 +290,48 @@ bool FormatCharacters(const Conversion &c, ArgumentList &args, DirectBuffer &buf
   return true;
 }
 
+// An int's digits, with the sign of a negative one.
+bool FormatBareInt(std::int64_t value, DirectBuffer &buffer, Piece *piece) {
+  char room[sizeof(std::int64_t) * 3 + 2];
+  char *const end = room + sizeof room;
+  const bool negative = value < 0;
+  char *digits = WriteDecimal(static_cast<std::uint64_t>(negative ? -value : value), end);
+  if (negative) *--digits = '-';
+  const std::size_t count = static_cast<std::size_t>(end - digits);
+  char *const start = Take(buffer, static_cast<std::int64_t>(count));
+  if (!start) return false;
+  CopyBytes(start, digits, count);
+  *piece = {start, count};
+  return true;
+}
+
+// The usual conversions, a character alone: %d, %i and %u of an int (no
+// size prefix) and %s, read without the general layout.
+bool FormatBare(const Conversion &c, ArgumentList &args, DirectBuffer &buffer, Piece *piece, bool &handled) {
+  handled = (c.kind == ArgumentKind::kInt && c.rule->library_prefix.empty()) || c.kind == ArgumentKind::kNarrowString;
+  if (!handled) return false;
+  switch (c.character) {
+    case 'd':
+    case 'i': return FormatBareInt(va_arg(args.list, int), buffer, piece);
+    case 'u': return FormatBareInt(va_arg(args.list, unsigned), buffer, piece);
+    case 's': {
+      const char *text = va_arg(args.list, const char *);
+      std::size_t count;
+      if (!text || !ReadTextArgument(text, -1, count)) return false;
+      *piece = {text, count};
+      return true;
+    }
+    default: handled = false; return false;
+  }
+}
+
 // Formats the argument of one conversion that the message shows.
 bool FormatShown(const Conversion &c, ArgumentList &args, DirectBuffer &buffer, Piece *piece) {
+  if (c.layout_length == 0) {
+    bool handled;
+    const bool formatted = FormatBare(c, args, buffer, piece, handled);
+    if (handled) return formatted;
+  }
   switch (c.character) {
     case 'd':
     case 'i':
