@@ -78,8 +78,37 @@ void KeepLastPerNumber(ParsedText &parsed) {
   list.Truncate(kept);
 }
 
+// A short list of distinct numbers out of order (a translation that
+// reorders its arguments): each conversion's slot is its rank among the
+// numbers, and the k-th specifier of the text takes the slot of the k-th
+// conversion. False, with nothing changed, when a number occurs twice.
+template <bool kSegments> bool PlaceByRank(ParsedText &parsed) {
+  auto &list = parsed.conversions;
+  const std::size_t n = list.size();
+  std::uint8_t rank[kShortList];
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t below = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (j != i && list[j].number == list[i].number) return false;
+      below += list[j].number < list[i].number;
+    }
+    rank[i] = static_cast<std::uint8_t>(below);
+  }
+  NumberedConversion sorted[kShortList];
+  for (std::size_t i = 0; i < n; ++i) sorted[rank[i]] = list[i];
+  std::memcpy(list.data(), sorted, n * sizeof sorted[0]);
+  if (kSegments) {
+    std::size_t k = 0;
+    for (Segment &segment : parsed.segments) {
+      if (segment.slot != kLiteral) segment.slot = rank[k++];
+    }
+  }
+  return true;
+}
+
 template <bool kSegments> void FinishConversions(ParsedText &parsed) {
   const bool ascending = StrictlyAscending(parsed);  // the usual case: slots in text order
+  if (!ascending && parsed.conversions.size() <= kShortList && PlaceByRank<kSegments>(parsed)) return;
   if (!ascending) KeepLastPerNumber(parsed);
   if (!kSegments) return;
   std::int32_t next = 0;
