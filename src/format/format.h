@@ -4,10 +4,11 @@
 // caller passed) and the translation that the designated table holds for
 // it, and formats the translation when it parses and fits the English text,
 // the English text otherwise. The caller's arguments are formatted once,
-// into the call's own working memory, with the combined format: for each
+// into the call's own working memory: by the library itself when every
+// conversion allows (direct.h), else with the combined format: for each
 // number of the English text in ascending order, a conversion followed by
-// ArgumentSeparator. The output is cut back into argument texts at the
-// separators, and the message is built from the formatted text's skeleton.
+// ArgumentSeparator, the output cut back into argument texts at the
+// separators. The message is built from the formatted text's skeleton.
 #pragma once
 
 #include <cstdarg>
