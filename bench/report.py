@@ -203,14 +203,20 @@ def dll_summary(m):
     return s
 
 
-def build_table(m, real):
-    t = Table()
-
+def ratio_adder(t, m):
+    """A function that adds to `t` the row of one measure: the two figures of
+    `m` and their ratio, against a target when it has one."""
     def ratio(ours, peer, measure, target=None, limit=None):
         if ours in m and peer in m:
             a, b = m[ours]["cpu_ns"], m[peer]["cpu_ns"]
             t.add(measure, fmt_time(a), fmt_time(b), a / b, target or "",
                   None if limit is None else a / b <= limit)
+    return ratio
+
+
+def build_table(m, real):
+    t = Table()
+    ratio = ratio_adder(t, m)
 
     lookup_rows(t, m, ratio, (("dgettext", "dgettext", 0.4), ("hashmap", "hash map", 2)),
                 lambda label: real.get(label, "converted"))
@@ -251,12 +257,7 @@ def build_table(m, real):
 
 def build_dll_table(m, real):
     t = Table()
-
-    def ratio(ours, peer, measure, target=None, limit=None):
-        if ours in m and peer in m:
-            a, b = m[ours]["cpu_ns"], m[peer]["cpu_ns"]
-            t.add(measure, fmt_time(a), fmt_time(b), a / b, target or "",
-                  None if limit is None else a / b <= limit)
+    ratio = ratio_adder(t, m)
 
     labels = [str(n) for n in SIZES] + real_names(m)
 
