@@ -47,6 +47,8 @@ extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { ret
 
 namespace fs = std::filesystem;
 using quorvin::testing::FindInPath;
+using quorvin::testing::ForEachMoMessage;
+using quorvin::testing::HeaderField;
 using quorvin::testing::kSkipped;
 using quorvin::testing::ReadFile;
 using quorvin::testing::UseCatalogueLanguage;
@@ -57,39 +59,12 @@ namespace {
 
 // The header entry (the translation of the empty msgid) of a .mo file.
 std::optional<std::string> MoHeader(const std::string &mo) {
-  auto word = [&](std::size_t at, bool swap) -> std::optional<std::uint32_t> {
-    if (at + 4 > mo.size()) return std::nullopt;
-    std::uint32_t w;
-    std::memcpy(&w, mo.data() + at, 4);
-    return swap ? __builtin_bswap32(w) : w;
-  };
-  auto magic = word(0, false);
-  if (!magic) return std::nullopt;
-  bool swap = *magic == 0xde120495u;
-  if (!swap && *magic != 0x950412deu) return std::nullopt;
-  auto count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
-  if (!count || !originals || !translations) return std::nullopt;
-  for (std::uint32_t i = 0; i < *count && i < 1000000; ++i) {
-    auto length = word(*originals + 8ull * i, swap);
-    if (!length) return std::nullopt;
-    if (*length != 0) continue;
-    auto header_length = word(*translations + 8ull * i, swap), offset = word(*translations + 8ull * i + 4, swap);
-    if (!header_length || !offset || std::uint64_t(*offset) + *header_length > mo.size()) return std::nullopt;
-    return mo.substr(*offset, *header_length);
-  }
-  return std::nullopt;
-}
-
-// The value of the header's Plural-Forms line, without the spaces before it.
-std::optional<std::string> PluralFormsValue(const std::string &header) {
-  std::istringstream lines(header);
-  for (std::string line; std::getline(lines, line);) {
-    static const char kName[] = "plural-forms:";
-    if (line.size() < sizeof kName - 1 || strncasecmp(line.c_str(), kName, sizeof kName - 1) != 0) continue;
-    std::size_t start = line.find_first_not_of(" \t", sizeof kName - 1);
-    return start == std::string::npos ? std::string() : line.substr(start);
-  }
-  return std::nullopt;
+  std::optional<std::string> header;
+  const bool read = ForEachMoMessage(mo, [&](std::string_view original, std::string_view translation) {
+    if (original.empty()) header = std::string(translation);
+    return !header;
+  });
+  return read ? header : std::nullopt;
 }
 
 std::string PoString(const std::string &text) {
@@ -167,7 +142,7 @@ int main(int argc, char **argv) {
       if (file.path().extension() != ".mo") continue;
       auto mo = ReadFile(file.path());
       auto header = mo ? MoHeader(*mo) : std::nullopt;
-      auto value = header ? PluralFormsValue(*header) : std::nullopt;
+      auto value = header ? HeaderField(*header, "Plural-Forms") : std::nullopt;
       if (!value) continue;
       ++catalogues;
       installed[*value].insert(language.path().filename().string());

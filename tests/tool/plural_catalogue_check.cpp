@@ -53,6 +53,8 @@ extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { ret
 
 namespace fs = std::filesystem;
 using quorvin::testing::FindInPath;
+using quorvin::testing::ForEachMoMessage;
+using quorvin::testing::HeaderField;
 using quorvin::testing::kSkipped;
 using quorvin::testing::ReadFile;
 using quorvin::testing::UseCatalogueLanguage;
@@ -77,55 +79,22 @@ struct Catalogue {
   std::vector<PluralMessage> messages;
 };
 
-// A header field's value ("Plural-Forms", "Content-Type"), without the
-// spaces before it.
-std::optional<std::string> HeaderField(const std::string &header, const std::string &name) {
-  std::istringstream lines(header);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.size() <= name.size() || strncasecmp(line.c_str(), name.c_str(), name.size()) != 0 ||
-        line[name.size()] != ':') {
-      continue;
-    }
-    const std::size_t start = line.find_first_not_of(" \t", name.size() + 1);
-    return start == std::string::npos ? std::string() : line.substr(start);
-  }
-  return std::nullopt;
-}
-
 // The header and the plural messages without a context of a .mo file;
 // false when it is no .mo file this check reads.
 bool ReadCatalogue(const std::string &mo, Catalogue &catalogue) {
-  auto word = [&](std::uint64_t at, bool swap) -> std::optional<std::uint32_t> {
-    if (at + 4 > mo.size()) return std::nullopt;
-    std::uint32_t w;
-    std::memcpy(&w, mo.data() + at, 4);
-    return swap ? __builtin_bswap32(w) : w;
-  };
-  auto string = [&](std::uint64_t table, std::uint32_t i, bool swap) -> std::optional<std::string> {
-    auto length = word(table + 8ull * i, swap), offset = word(table + 8ull * i + 4, swap);
-    if (!length || !offset || std::uint64_t(*offset) + *length > mo.size()) return std::nullopt;
-    return mo.substr(*offset, *length);
-  };
-  auto magic = word(0, false);
-  if (!magic) return false;
-  const bool swap = *magic == 0xde120495u;
-  if (!swap && *magic != 0x950412deu) return false;
-  auto count = word(8, swap), originals = word(12, swap), translations = word(16, swap);
-  if (!count || !originals || !translations) return false;
   std::string header;
-  for (std::uint32_t i = 0; i < *count; ++i) {
-    auto original = string(*originals, i, swap);
-    if (!original) return false;
-    if (original->empty()) {
-      auto translation = string(*translations, i, swap);
-      if (!translation) return false;
-      header = *translation;
-      continue;
+  const bool read = ForEachMoMessage(mo, [&](std::string_view original, std::string_view translation) {
+    if (original.empty()) {
+      header = translation;
+      return true;
     }
-    const std::size_t nul = original->find('\0');
-    if (nul == std::string::npos || original->find('\4') != std::string::npos) continue;
-    catalogue.messages.push_back({original->substr(0, nul), original->substr(nul + 1)});
-  }
+    const std::size_t nul = original.find('\0');
+    if (nul != std::string_view::npos && original.find('\4') == std::string_view::npos) {
+      catalogue.messages.push_back({std::string(original.substr(0, nul)), std::string(original.substr(nul + 1))});
+    }
+    return true;
+  });
+  if (!read) return false;
   auto plural_forms = HeaderField(header, "Plural-Forms");
   auto content_type = HeaderField(header, "Content-Type");
   if (!plural_forms || !content_type) return false;
