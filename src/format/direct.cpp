@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "base/copy_bytes.h"
+#include "base/find_byte.h"
 
 namespace quorvin {
 namespace {
@@ -244,17 +245,12 @@ bool FormatInteger(const Conversion &c, ArgumentList &args, DirectBuffer &buffer
 // NUL; false when they hold 0x7F, which the combined format cuts at.
 bool ReadTextArgument(const char *text, std::int64_t precision, std::size_t &count) {
   if (precision < 0) {
-#if defined(__GLIBC__)
-    const char *stop = strchrnul(text, '\x7F');  // its end and its first 0x7F, in one scan
+    const char *stop = FindByteOrEnd(text, '\x7F');  // its end and its first 0x7F
     count = static_cast<std::size_t>(stop - text);
     return *stop == '\0';
-#else
-    count = std::strlen(text);
-#endif
-  } else {
-    const void *end = std::memchr(text, '\0', static_cast<std::size_t>(precision));
-    count = end ? static_cast<std::size_t>(static_cast<const char *>(end) - text) : static_cast<std::size_t>(precision);
   }
+  const void *end = std::memchr(text, '\0', static_cast<std::size_t>(precision));
+  count = end ? static_cast<std::size_t>(static_cast<const char *>(end) - text) : static_cast<std::size_t>(precision);
   return std::memchr(text, '\x7F', count) == nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/find_byte.h"
+
 namespace quorvin {
 namespace {
 
@@ -122,12 +124,7 @@ template <bool kSegments> void FinishConversions(ParsedText &parsed) {
 // often follow each other or end the text, where no scan is needed.
 const char *NextPercentOrEnd(const char *p) {
   if (*p == '%' || *p == '\0') return p;
-#if defined(__GLIBC__)
-  return strchrnul(p, '%');
-#else
-  const char *found = std::strchr(p, '%');
-  return found ? found : p + std::strlen(p);
-#endif
+  return FindByteOrEnd(p, '%');
 }
 
 template <bool kSegments> ParseStatus Parse(const char *text, ParsedText &parsed) {
@@ -163,7 +160,6 @@ void ClearParsed(ParsedText &parsed) {
   parsed.conversions.Truncate(0);
   parsed.malformed = nullptr;
 }
-
 
 std::int32_t FindSlot(const ParsedText &parsed, std::int32_t number) {
   const auto &list = parsed.conversions;
