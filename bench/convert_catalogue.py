@@ -122,21 +122,29 @@ def pairs_of(mo_path):
     return pairs, with_context, untranslated
 
 
+def escaped(text, quote=False):
+    """`text` (bytes) with C escapes for backslashes and control bytes, and
+    for double quotes when `quote` is set."""
+    out = bytearray()
+    for b in text:
+        if quote and b == 0x22:
+            out += b'\\"'
+        elif b in NAMED_ESCAPES:
+            out += NAMED_ESCAPES[b]
+        elif b < 0x20 or b == 0x7F:
+            out += b"\\%03o" % b
+        else:
+            out.append(b)
+    return bytes(out)
+
+
 def quorvin_lines(text):
     """The lines of a quorvin block whose text is `text` (bytes): escapes for
     backslashes and control bytes, a leading colon escaped so that no line
     reads as a header, and long texts cut at spaces (the reader joins lines
     with one space). None when the text cannot be written in lines the reader
     takes whole."""
-    escaped = bytearray()
-    for b in text:
-        if b in NAMED_ESCAPES:
-            escaped += NAMED_ESCAPES[b]
-        elif b < 0x20 or b == 0x7F:
-            escaped += b"\\%03o" % b
-        else:
-            escaped.append(b)
-    words = bytes(escaped).split(b" ")
+    words = escaped(text).split(b" ")
     lines = [words[0]]
     for word in words[1:]:
         if word and lines[-1].strip(b" ") and len(lines[-1]) + 1 + len(word) > MAX_LINE:
@@ -156,17 +164,8 @@ def quorvin_lines(text):
 
 
 def po_string(text):
-    out = bytearray(b'"')
-    for b in text:
-        if b == 0x22:
-            out += b'\\"'
-        elif b in NAMED_ESCAPES:
-            out += NAMED_ESCAPES[b]
-        elif b < 0x20 or b == 0x7F:
-            out += b"\\%03o" % b
-        else:
-            out.append(b)
-    return bytes(out + b'"')
+    return b'"' + escaped(text, quote=True) + b'"'
+
 
 
 def tsv(fields):
