@@ -94,7 +94,8 @@ Catalogue Load(const std::string &dir, std::size_t n) {
     c.missing_gettext.push_back(std::move(f[1]));
   });
   if ((n && c.english.size() != n) || c.hits.size() != c.english.size() || c.english.empty()) {
-    Fail(dir + "/pairs.tsv or order.txt does not hold " + std::to_string(n ? n : c.english.size()) + " lines");
+    Fail(dir + "/pairs.tsv or order.txt does not hold " + std::to_string(n ? n : c.english.size()) +
+         " lines");
   }
   c.size = c.english.size();
   c.hit_keys = Pointers(c.hits);

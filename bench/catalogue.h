@@ -11,10 +11,10 @@
 namespace quorvin::bench {
 
 struct Catalogue {
-  std::size_t size = 0;       // the pairs of the file
-  std::string label;          // in benchmark names: N for a generated one, NAME for a converted one
-  std::string quorvin_file;   // the quorvin translation file
-  std::string domain;         // the gettext domain of the compiled .mo
+  std::size_t size = 0;      // the pairs of the file
+  std::string label;         // in benchmark names: N for a generated one, NAME for a converted one
+  std::string quorvin_file;  // the quorvin translation file
+  std::string domain;        // the gettext domain of the compiled .mo
 
   // The pairs, in the file's order.
   std::vector<std::string> english, translated, english_gettext, translated_gettext;

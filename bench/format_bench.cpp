@@ -62,7 +62,8 @@ void RegisterFormatting(const LookupSubjects &s) {
   benchmark::RegisterBenchmark(("format/gettext" + size).c_str(), [domain](benchmark::State &state) {
     char out[256];
     for (auto _ : state) {
-      benchmark::DoNotOptimize(std::snprintf(out, sizeof out, dgettext(domain, kEnglishGettext), kCount, kFolder));
+      benchmark::DoNotOptimize(
+          std::snprintf(out, sizeof out, dgettext(domain, kEnglishGettext), kCount, kFolder));
       benchmark::ClobberMemory();
     }
   });

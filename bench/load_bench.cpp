@@ -41,12 +41,12 @@ void ReadLines(benchmark::State &state, const std::string &path) {
 }
 
 void Register(const std::string &path, const std::string &label) {
-  benchmark::RegisterBenchmark(("load/quorvin/" + label).c_str(),
-                               [path](benchmark::State &st) { LoadTable(st, path); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("load/floor/" + label).c_str(),
-                               [path](benchmark::State &st) { ReadLines(st, path); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("load/quorvin/" + label).c_str(), [path](benchmark::State &st) {
+    LoadTable(st, path);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("load/floor/" + label).c_str(), [path](benchmark::State &st) {
+    ReadLines(st, path);
+  })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -27,26 +27,29 @@ void Register(const std::string &name, const LookupSubjects &s, const Keys &keys
   const TranslationTable *table = s.table;
   const HashMap *map = s.map;
   const char *domain = s.catalogue->domain.c_str();
-  benchmark::RegisterBenchmark(("find/" + name + "/quorvin" + size).c_str(), [&keys, table](benchmark::State &st) {
-    Lookups(st, keys, [table](const char *k) { return QuorvinFind(table, k); });
-  });
-  benchmark::RegisterBenchmark(("find/" + name + "/dgettext" + size).c_str(),
-                               [&gettext_keys, domain](benchmark::State &st) {
-                                 Lookups(st, gettext_keys, [domain](const char *k) { return dgettext(domain, k); });
+  benchmark::RegisterBenchmark(("find/" + name + "/quorvin" + size).c_str(),
+                               [&keys, table](benchmark::State &st) {
+                                 Lookups(st, keys, [table](const char *k) { return QuorvinFind(table, k); });
                                });
-  benchmark::RegisterBenchmark(("find/" + name + "/hashmap" + size).c_str(), [&keys, map](benchmark::State &st) {
-    Lookups(st, keys, [map](const char *k) {
-      auto it = map->find(k);
-      return it == map->end() ? k : it->second;
-    });
-  });
+  benchmark::RegisterBenchmark(
+      ("find/" + name + "/dgettext" + size).c_str(), [&gettext_keys, domain](benchmark::State &st) {
+        Lookups(st, gettext_keys, [domain](const char *k) { return dgettext(domain, k); });
+      });
+  benchmark::RegisterBenchmark(("find/" + name + "/hashmap" + size).c_str(),
+                               [&keys, map](benchmark::State &st) {
+                                 Lookups(st, keys, [map](const char *k) {
+                                   auto it = map->find(k);
+                                   return it == map->end() ? k : it->second;
+                                 });
+                               });
 }
 
 }  // namespace
 
 void RegisterLookups(const LookupSubjects &s) {
   Register("hit", s, s.catalogue->hit_keys, s.catalogue->hit_keys_gettext);
-  if (!s.catalogue->miss_keys.empty()) Register("miss", s, s.catalogue->miss_keys, s.catalogue->miss_keys_gettext);
+  if (!s.catalogue->miss_keys.empty())
+    Register("miss", s, s.catalogue->miss_keys, s.catalogue->miss_keys_gettext);
 }
 
 }  // namespace quorvin::bench

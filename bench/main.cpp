@@ -40,10 +40,10 @@ struct Options {
   std::string data_dir;
   std::vector<std::size_t> sizes = {1000, 10000, 100000, 1000000};
   std::vector<std::string> real;  // converted catalogues
-  bool lookups = true;  // the lookup benchmarks
-  bool format = true;   // the formatting benchmarks
-  bool loads = true;    // the load benchmarks
-  bool memory = true;   // the memory figures
+  bool lookups = true;            // the lookup benchmarks
+  bool format = true;             // the formatting benchmarks
+  bool loads = true;              // the load benchmarks
+  bool memory = true;             // the memory figures
 
   bool NeedsPeers() const { return lookups || format; }
 };
@@ -77,7 +77,8 @@ Options ParseOptions(int argc, char **argv) {
     }
   }
   if (options.data_dir.empty()) {
-    std::fprintf(stderr, "usage: quorvin_bench --data=DIR [--sizes=N,N,...] [--real=NAME,...] [benchmark flags]\n");
+    std::fprintf(stderr,
+                 "usage: quorvin_bench --data=DIR [--sizes=N,N,...] [--real=NAME,...] [benchmark flags]\n");
     std::exit(1);
   }
   return options;
@@ -100,14 +101,16 @@ int main(int argc, char **argv) {
   // Before anything else uses and frees memory that a load could reuse.
   std::vector<TableMemory> memory;
   if (options.memory) {
-    for (std::size_t n : options.sizes) memory.push_back(MeasureTableMemory(CatalogueFile(options.data_dir, n)));
+    for (std::size_t n : options.sizes)
+      memory.push_back(MeasureTableMemory(CatalogueFile(options.data_dir, n)));
   }
   UsePrivateLocale(options.data_dir);
 
   // The generated catalogues first, in the order of their memory figures.
   std::vector<Catalogue> catalogues;
   for (std::size_t n : options.sizes) catalogues.push_back(LoadCatalogue(options.data_dir, n));
-  for (const std::string &name : options.real) catalogues.push_back(LoadRealCatalogue(options.data_dir, name));
+  for (const std::string &name : options.real)
+    catalogues.push_back(LoadRealCatalogue(options.data_dir, name));
   std::vector<std::unique_ptr<Loaded>> loaded;
   for (Catalogue &catalogue : catalogues) {
     auto l = std::make_unique<Loaded>();

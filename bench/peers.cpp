@@ -41,7 +41,8 @@ void BindDomain(const Catalogue &catalogue, const std::string &data_dir) {
 HashMap BuildHashMap(const Catalogue &catalogue) {
   HashMap map;
   map.reserve(catalogue.size);
-  for (std::size_t i = 0; i < catalogue.size; ++i) map[catalogue.english[i]] = catalogue.translated[i].c_str();
+  for (std::size_t i = 0; i < catalogue.size; ++i)
+    map[catalogue.english[i]] = catalogue.translated[i].c_str();
   return map;
 }
 
@@ -54,14 +55,16 @@ void CheckPeers(const Catalogue &c, const TranslationTable *table, const HashMap
     const char *q = QuorvinFind(table, c.english[i].c_str());
     if (std::strcmp(q, c.translated[i].c_str()) != 0) Fail("QuorvinFind", c.size, c.english[i], q);
     const char *g = dgettext(domain, c.english_gettext[i].c_str());
-    if (std::strcmp(g, c.translated_gettext[i].c_str()) != 0) Fail("dgettext", c.size, c.english_gettext[i], g);
+    if (std::strcmp(g, c.translated_gettext[i].c_str()) != 0)
+      Fail("dgettext", c.size, c.english_gettext[i], g);
   }
   for (std::size_t i = 0; i < c.size; ++i) {
     const std::size_t pair = c.hit_pair[i];
     const char *q = QuorvinFind(table, c.hit_keys[i]);
     if (std::strcmp(q, c.translated[pair].c_str()) != 0) Fail("QuorvinFind", c.size, c.hits[i], q);
     auto h = map.find(c.hit_keys[i]);
-    if (h == map.end() || h->second != c.translated[pair].c_str()) Fail("the hash map", c.size, c.hits[i], "?");
+    if (h == map.end() || h->second != c.translated[pair].c_str())
+      Fail("the hash map", c.size, c.hits[i], "?");
   }
   for (std::size_t i = 0; i < c.missing.size(); ++i) {
     const char *q = QuorvinFind(table, c.miss_keys[i]);

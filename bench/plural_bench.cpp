@@ -38,7 +38,9 @@ Subject &TheSubject() {
       const std::string id = std::to_string(i * 7919 % 100003);
       s.singulars.push_back("%1:d file in folder " + id);
       s.plurals.push_back("%1:d files in folder " + id);
-      out << ":ENGLISH:\n" << s.singulars.back() << "\n\n:PLURAL:\n" << s.plurals.back() << "\n\n"
+      out << ":ENGLISH:\n"
+          << s.singulars.back() << "\n\n:PLURAL:\n"
+          << s.plurals.back() << "\n\n"
           << ":TRANSLATED:\n%1:d fail v papke " << id << "\n\n:PLURAL:\n%1:d faila v papke " << id
           << "\n\n:PLURAL:\n%1:d failov v papke " << id << "\n\n";
     }
@@ -102,8 +104,8 @@ void FormatPlural(benchmark::State &state) {
   std::size_t i = 0;
   int n = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(QuorvinFormatPlural(out, sizeof out, s.singulars[i].c_str(), s.plurals[i].c_str(),
-                                                 static_cast<unsigned long>(n), n));
+    benchmark::DoNotOptimize(QuorvinFormatPlural(out, sizeof out, s.singulars[i].c_str(),
+                                                 s.plurals[i].c_str(), static_cast<unsigned long>(n), n));
     if (++i == s.singulars.size()) i = 0;
     if (++n == 1000) n = 0;
   }

@@ -13,6 +13,7 @@
 #define N_(text) text
 
 /* The application's own messages, in English, as its code holds them. */
+/* clang-format off */
 static const char *const messages[] = {
     N_("File"),
     N_("Open..."),
@@ -23,6 +24,7 @@ static const char *const messages[] = {
     N_("Recent files"),
     N_("This text has no translation"),
 };
+/* clang-format on */
 
 /*
  * The host's own message function. The translation file is outside input,

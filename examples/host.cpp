@@ -13,10 +13,12 @@
 namespace {
 
 // The application's own messages, in English, as its code holds them.
+// clang-format off
 const char *const kMenu[] = {
     "File", "Open...", "Save", "Save as...", "Quit", "Are you sure you want to quit?", "Recent files",
     "This text has no translation",
 };
+// clang-format on
 
 void Show(const std::string &message) { std::printf("  %s\n", message.c_str()); }
 
@@ -44,7 +46,8 @@ int main(int argc, char **argv) {
     // quorvin::format("%1:d files", "twelve") would not compile: argument 1 is an int.
 
     // Plural forms: the file's rule picks the form for the count.
-    for (unsigned long n : {1ul, 5ul}) Show(quorvin::format_plural(n, "%1:lu new file", "%1:lu new files", n));
+    for (unsigned long n : {1ul, 5ul})
+      Show(quorvin::format_plural(n, "%1:lu new file", "%1:lu new files", n));
 
     // A text that only arrives at run time is checked when it is formatted.
     const std::string from_elsewhere = "%1:s has %2:d new messages";

@@ -36,7 +36,21 @@ using quorvin::fuzzing::Check;
 
 // ---- The grammar of specifiers, written out again from the documentation.
 
-enum Kind { kInt, kLong, kLongLong, kIntmax, kSize, kPtrdiff, kWint, kStr, kWstr, kDouble, kLongDouble, kPtr, kCount };
+enum Kind {
+  kInt,
+  kLong,
+  kLongLong,
+  kIntmax,
+  kSize,
+  kPtrdiff,
+  kWint,
+  kStr,
+  kWstr,
+  kDouble,
+  kLongDouble,
+  kPtr,
+  kCount
+};
 
 struct Rule {
   const char *characters, *prefix, *library_prefix;
@@ -44,17 +58,36 @@ struct Rule {
 };
 
 const Rule kRules[] = {
-    {"diouxX", "", "", kInt},       {"diouxX", "hh", "hh", kInt}, {"diouxX", "h", "h", kInt},
-    {"diouxX", "I32", "", kInt},    {"diouxX", "l", "l", kLong},  {"diouxX", "ll", "ll", kLongLong},
-    {"diouxX", "I64", "ll", kLongLong}, {"diouxX", "j", "j", kIntmax}, {"diouxX", "z", "z", kSize},
-    {"diouxX", "t", "t", kPtrdiff}, {"c", "", "", kInt},          {"c", "l", "l", kWint},
-    {"C", "", "", kWint},           {"s", "", "", kStr},          {"s", "l", "l", kWstr},
-    {"S", "", "", kWstr},           {"eEfgG", "", "", kDouble},   {"eEfgG", "l", "l", kDouble},
-    {"eEfgG", "L", "L", kLongDouble}, {"p", "", "", kPtr},
+    {"diouxX", "", "", kInt},
+    {"diouxX", "hh", "hh", kInt},
+    {"diouxX", "h", "h", kInt},
+    {"diouxX", "I32", "", kInt},
+    {"diouxX", "l", "l", kLong},
+    {"diouxX", "ll", "ll", kLongLong},
+    {"diouxX", "I64", "ll", kLongLong},
+    {"diouxX", "j", "j", kIntmax},
+    {"diouxX", "z", "z", kSize},
+    {"diouxX", "t", "t", kPtrdiff},
+    {"c", "", "", kInt},
+    {"c", "l", "l", kWint},
+    {"C", "", "", kWint},
+    {"s", "", "", kStr},
+    {"s", "l", "l", kWstr},
+    {"S", "", "", kWstr},
+    {"eEfgG", "", "", kDouble},
+    {"eEfgG", "l", "l", kDouble},
+    {"eEfgG", "L", "L", kLongDouble},
+    {"p", "", "", kPtr},
     // Every %n kind counts as one here: a translation may use %n only where
     // its English text does, and these English texts never do.
-    {"n", "", "", kCount}, {"n", "hh", "hh", kCount}, {"n", "h", "h", kCount}, {"n", "l", "l", kCount},
-    {"n", "ll", "ll", kCount}, {"n", "j", "j", kCount}, {"n", "z", "z", kCount}, {"n", "t", "t", kCount},
+    {"n", "", "", kCount},
+    {"n", "hh", "hh", kCount},
+    {"n", "h", "h", kCount},
+    {"n", "l", "l", kCount},
+    {"n", "ll", "ll", kCount},
+    {"n", "j", "j", kCount},
+    {"n", "z", "z", kCount},
+    {"n", "t", "t", kCount},
 };
 
 struct Spec {
@@ -205,9 +238,10 @@ Argument Starred(Argument a, int first, int second = -1) {
 
 template <class T> std::string Snprintf(const std::string &conversion, const Argument &a, T value) {
   std::vector<char> out(70000 * 2 + 64);
-  int n = a.stars == 0   ? std::snprintf(out.data(), out.size(), conversion.c_str(), value)
-          : a.stars == 1 ? std::snprintf(out.data(), out.size(), conversion.c_str(), a.star[0], value)
-                         : std::snprintf(out.data(), out.size(), conversion.c_str(), a.star[0], a.star[1], value);
+  int n = a.stars == 0 ? std::snprintf(out.data(), out.size(), conversion.c_str(), value)
+          : a.stars == 1
+              ? std::snprintf(out.data(), out.size(), conversion.c_str(), a.star[0], value)
+              : std::snprintf(out.data(), out.size(), conversion.c_str(), a.star[0], a.star[1], value);
   Check(n >= 0 && static_cast<std::size_t>(n) < out.size(), "snprintf of one argument");
   return std::string(out.data(), static_cast<std::size_t>(n));
 }
@@ -242,29 +276,42 @@ struct Message {
   int (*call)(char *out, std::size_t size, bool bounded);
 };
 
-#define QUORVIN_CALLS(english, ...)                                                      \
-  [](char *out, std::size_t size, bool bounded) {                                        \
-    return bounded ? FormatBounded(out, size, english, __VA_ARGS__) : QuorvinFormat(out, english, __VA_ARGS__); \
-  }
+#define QUORVIN_CALLS(english, ...)                                                                          \
+ [](char *out, std::size_t size, bool bounded) {                                                             \
+ return bounded ? FormatBounded(out, size, english, __VA_ARGS__) : QuorvinFormat(out, english, __VA_ARGS__); \
+ }
 
 void *const kPointer = reinterpret_cast<void *>(0x1234);  // never dereferenced
 
 const Message kMessages[] = {
-    {"%1:s has %2:d files", {{1, Text("Ann")}, {2, Integer(kInt, 42)}},
+    {"%1:s has %2:d files",
+     {{1, Text("Ann")}, {2, Integer(kInt, 42)}},
      QUORVIN_CALLS("%1:s has %2:d files", "Ann", 42)},
-    {"%1:d%% of %2:s at %3:5.2f", {{1, Integer(kInt, 7)}, {2, Text("disk")}, {3, Floating(kDouble, 3.14159)}},
+    {"%1:d%% of %2:s at %3:5.2f",
+     {{1, Integer(kInt, 7)}, {2, Text("disk")}, {3, Floating(kDouble, 3.14159)}},
      QUORVIN_CALLS("%1:d%% of %2:s at %3:5.2f", 7, "disk", 3.14159)},
     {"%1:c %2:ld %3:p %4:llu",
-     {{1, Integer(kInt, 'x')}, {2, Integer(kLong, 123456789)}, {3, Pointer(kPointer)}, {4, Integer(kLongLong, 9876543210LL)}},
+     {{1, Integer(kInt, 'x')},
+      {2, Integer(kLong, 123456789)},
+      {3, Pointer(kPointer)},
+      {4, Integer(kLongLong, 9876543210LL)}},
      QUORVIN_CALLS("%1:c %2:ld %3:p %4:llu", 'x', 123456789L, kPointer, 9876543210LL)},
     {"%1:*d|%2:.*s|%3:*.*f",
-     {{1, Starred(Integer(kInt, 42), 5)}, {2, Starred(Text("abcdef"), 3)}, {3, Starred(Floating(kDouble, 2.5), 8, 2)}},
+     {{1, Starred(Integer(kInt, 42), 5)},
+      {2, Starred(Text("abcdef"), 3)},
+      {3, Starred(Floating(kDouble, 2.5), 8, 2)}},
      QUORVIN_CALLS("%1:*d|%2:.*s|%3:*.*f", 5, 42, 3, "abcdef", 8, 2, 2.5)},
-    {"%2:s then %4:hd", {{2, Text("two")}, {4, Integer(kInt, 4)}}, QUORVIN_CALLS("%2:s then %4:hd", "two", 4)},
-    {"%1:ls and %2:lc", {{1, Wide(L"wide")}, {2, Integer(kWint, L'w')}},
+    {"%2:s then %4:hd",
+     {{2, Text("two")}, {4, Integer(kInt, 4)}},
+     QUORVIN_CALLS("%2:s then %4:hd", "two", 4)},
+    {"%1:ls and %2:lc",
+     {{1, Wide(L"wide")}, {2, Integer(kWint, L'w')}},
      QUORVIN_CALLS("%1:ls and %2:lc", L"wide", static_cast<std::wint_t>(L'w'))},
     {"%1:Lg %2:zu %3:jd %4:td",
-     {{1, Floating(kLongDouble, 1e10L)}, {2, Integer(kSize, 77)}, {3, Integer(kIntmax, 66)}, {4, Integer(kPtrdiff, -5)}},
+     {{1, Floating(kLongDouble, 1e10L)},
+      {2, Integer(kSize, 77)},
+      {3, Integer(kIntmax, 66)},
+      {4, Integer(kPtrdiff, -5)}},
      QUORVIN_CALLS("%1:Lg %2:zu %3:jd %4:td", 1e10L, std::size_t{77}, std::intmax_t{66}, std::ptrdiff_t{-5})},
     {"plain 100%% %1:s", {{1, Text("done")}}, QUORVIN_CALLS("plain 100%% %1:s", "done")},
 };
@@ -272,7 +319,8 @@ const Message kMessages[] = {
 bool Fits(const Parsed &english, const Parsed &translation) {
   for (const auto &[number, spec] : translation.last) {
     auto it = english.last.find(number);
-    if (it == english.last.end() || it->second.kind != spec.kind || it->second.stars != spec.stars) return false;
+    if (it == english.last.end() || it->second.kind != spec.kind || it->second.stars != spec.stars)
+      return false;
   }
   return true;
 }
@@ -333,10 +381,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   } else {
     Check(measured == static_cast<int>(expected->size()), "the measured length is the message's");
     auto out = std::make_unique<char[]>(expected->size() + 1);  // exactly the message and its NUL
-    Check(m.call(out.get(), 0, false) == measured && out.get() == *expected, "QuorvinFormat gives the message");
+    Check(m.call(out.get(), 0, false) == measured && out.get() == *expected,
+          "QuorvinFormat gives the message");
     char untouched = 'Z';
     Check(m.call(&untouched, 0, true) == measured && untouched == 'Z', "size 0 writes nothing");
-    for (std::size_t bound : {expected->size() + 1, expected->size(), expected->size() / 2 + 1, std::size_t{1}}) {
+    for (std::size_t bound :
+         {expected->size() + 1, expected->size(), expected->size() / 2 + 1, std::size_t{1}}) {
       if (bound == 0) continue;
       auto cut = std::make_unique<char[]>(bound);
       Check(m.call(cut.get(), bound, true) == measured, "a bounded call returns the full length");

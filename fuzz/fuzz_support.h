@@ -23,7 +23,8 @@ inline void Check(bool ok, const char *what) {
 inline const char *InMemoryFile(const void *bytes, std::size_t size) {
   static const int fd = memfd_create("lang.txt", 0);
   static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  Check(fd >= 0 && ftruncate(fd, 0) == 0 && pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size), "memfd");
+  Check(fd >= 0 && ftruncate(fd, 0) == 0 && pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size),
+        "memfd");
   return path.c_str();
 }
 

@@ -94,21 +94,21 @@
 #include <stddef.h>
 
 #if defined(_WIN32) || defined(__CYGWIN__)
-#  if defined(QUORVIN_STATIC)
-#    define QUORVIN_API
-#  elif defined(QUORVIN_BUILDING)
-#    define QUORVIN_API __declspec(dllexport)
-#  else
-#    define QUORVIN_API __declspec(dllimport)
-#  endif
-#  define QUORVIN_CALL __cdecl
+# if defined(QUORVIN_STATIC)
+#  define QUORVIN_API
+# elif defined(QUORVIN_BUILDING)
+#  define QUORVIN_API __declspec(dllexport)
+# else
+#  define QUORVIN_API __declspec(dllimport)
+# endif
+# define QUORVIN_CALL __cdecl
 #else
-#  if defined(QUORVIN_BUILDING) && defined(__GNUC__)
-#    define QUORVIN_API __attribute__((visibility("default")))
-#  else
-#    define QUORVIN_API
-#  endif
-#  define QUORVIN_CALL
+# if defined(QUORVIN_BUILDING) && defined(__GNUC__)
+#  define QUORVIN_API __attribute__((visibility("default")))
+# else
+#  define QUORVIN_API
+# endif
+# define QUORVIN_CALL
 #endif
 
 #ifdef __cplusplus
@@ -120,21 +120,15 @@ typedef struct TranslationTable TranslationTable;
 
 QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name);
 QUORVIN_API void QUORVIN_CALL QuorvinDestroy(TranslationTable *table);
-QUORVIN_API const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table,
-                                                 const char *english);
-QUORVIN_API const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table,
-                                                       const char *english,
-                                                       const char *english_plural,
-                                                       unsigned long n);
+QUORVIN_API const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english);
+QUORVIN_API const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
+                                                       const char *english_plural, unsigned long n);
 QUORVIN_API int QUORVIN_CALL QuorvinFormat(char *out, const char *english, ...);
-QUORVIN_API int QUORVIN_CALL QuorvinFormatV(char *out, size_t size,
-                                            const char *english, va_list args);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatV(char *out, size_t size, const char *english, va_list args);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const char *english,
-                                                 const char *english_plural, unsigned long n,
-                                                 ...);
+                                                 const char *english_plural, unsigned long n, ...);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralV(char *out, size_t size, const char *english,
-                                                  const char *english_plural, unsigned long n,
-                                                  va_list args);
+                                                  const char *english_plural, unsigned long n, va_list args);
 
 /* The table that QuorvinFormat translates through; NULL formats English. */
 QUORVIN_API extern TranslationTable *Quorvin_Global_Object;

@@ -97,25 +97,26 @@
 #define QUORVIN_HPP
 
 #if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 202002L
-#error "quorvin.hpp needs C++20 (link quorvin::cxx in CMake, or compile with -std=c++20); the C interface quorvin.h needs no C++ at all"
+# error \
+     "quorvin.hpp needs C++20 (link quorvin::cxx in CMake, or compile with -std=c++20); the C interface quorvin.h needs no C++ at all"
 #else
 
-#include <cstdarg>
-#include <cstddef>
-#include <cstdint>
-#include <cwchar>
-#include <mutex>
-#include <shared_mutex>
-#include <span>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <tuple>
-#include <type_traits>
-#include <utility>
+# include <cstdarg>
+# include <cstddef>
+# include <cstdint>
+# include <cwchar>
+# include <mutex>
+# include <shared_mutex>
+# include <span>
+# include <stdexcept>
+# include <string>
+# include <string_view>
+# include <tuple>
+# include <type_traits>
+# include <utility>
 
-#include "quorvin.h"
-#include "quorvin_grammar.hpp"
+# include "quorvin.h"
+# include "quorvin_grammar.hpp"
 
 namespace quorvin {
 
@@ -153,9 +154,7 @@ class table {
   explicit operator bool() const noexcept { return table_ != nullptr; }
   TranslationTable *get() const noexcept { return table_; }
   TranslationTable *release() noexcept { return std::exchange(table_, nullptr); }
-  void reset(TranslationTable *owned = nullptr) noexcept {
-    QuorvinDestroy(std::exchange(table_, owned));
-  }
+  void reset(TranslationTable *owned = nullptr) noexcept { QuorvinDestroy(std::exchange(table_, owned)); }
 
  private:
   TranslationTable *table_ = nullptr;
@@ -165,8 +164,7 @@ class global_object_guard {
  public:
   explicit global_object_guard(TranslationTable *designated) noexcept
       : previous_(std::exchange(Quorvin_Global_Object, designated)) {}
-  explicit global_object_guard(const table &designated) noexcept
-      : global_object_guard(designated.get()) {}
+  explicit global_object_guard(const table &designated) noexcept : global_object_guard(designated.get()) {}
   explicit global_object_guard(table &&) = delete;  // the table would go before the guard
   global_object_guard(const global_object_guard &) = delete;
   global_object_guard &operator=(const global_object_guard &) = delete;
@@ -204,8 +202,7 @@ inline constexpr bool kIsStringOf =
     (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, Char>) ||
     std::is_same_v<T, std::basic_string<Char>> || std::is_same_v<T, std::basic_string_view<Char>>;
 
-template <class T>
-constexpr bool IsUnscopedEnum() {
+template <class T> constexpr bool IsUnscopedEnum() {
   if constexpr (std::is_enum_v<T>) {
     return std::is_convertible_v<T, std::underlying_type_t<T>>;
   } else {
@@ -213,17 +210,16 @@ constexpr bool IsUnscopedEnum() {
   }
 }
 
-template <class Arg>
-constexpr ArgumentType TypeOf() {
+template <class Arg> constexpr ArgumentType TypeOf() {
   using T = std::remove_cvref_t<Arg>;
-  return {std::is_integral_v<T> || IsUnscopedEnum<T>(),
-          std::is_floating_point_v<T>,
-          std::is_same_v<T, float> || std::is_same_v<T, double>,
-          kIsStringOf<T, char>,
-          kIsStringOf<T, wchar_t>,
-          std::is_null_pointer_v<T> ||
-              (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>),
-          sizeof(T)};
+  return {
+      std::is_integral_v<T> || IsUnscopedEnum<T>(),
+      std::is_floating_point_v<T>,
+      std::is_same_v<T, float> || std::is_same_v<T, double>,
+      kIsStringOf<T, char>,
+      kIsStringOf<T, wchar_t>,
+      std::is_null_pointer_v<T> || (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>),
+      sizeof(T)};
 }
 
 // The size of what each integral kind reads; a wint_t is read promoted.
@@ -239,9 +235,7 @@ constexpr std::size_t KindSize(ArgumentKind kind) {
   }
 }
 
-constexpr bool IsIntegralKind(ArgumentKind kind) {
-  return kind <= ArgumentKind::kWint;
-}
+constexpr bool IsIntegralKind(ArgumentKind kind) { return kind <= ArgumentKind::kWint; }
 
 constexpr bool Accepts(ArgumentKind kind, const ArgumentType &type) {
   if (IsIntegralKind(kind)) return type.integral && type.size <= KindSize(kind);
@@ -296,9 +290,10 @@ constexpr CheckResult CheckWellFormed(const char *text, std::size_t passed = 0) 
     return result;
   }
   std::int32_t first_count = 0;
-  const char *bad = grammar::ForEachSpecifier(text, [&first_count](std::int32_t n, const grammar::Conversion &c) {
-    if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
-  });
+  const char *bad =
+      grammar::ForEachSpecifier(text, [&first_count](std::int32_t n, const grammar::Conversion &c) {
+        if (grammar::IsCount(c.kind) && first_count == 0) first_count = n;
+      });
   if (bad) {
     const grammar::Diagnosis diagnosis = grammar::DiagnoseSpecifier(text, bad);
     result.problem = Problem::kMalformed;
@@ -314,8 +309,8 @@ constexpr CheckResult CheckWellFormed(const char *text, std::size_t passed = 0) 
 // Checks the caller's argument types against `text` and, when they fit,
 // fills `reads` (one per argument) with the kind each is read as; a star
 // reads an int.
-constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types,
-                                     std::size_t passed, ArgumentKind *reads) {
+constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types, std::size_t passed,
+                                     ArgumentKind *reads) {
   CheckResult result = CheckWellFormed(text, passed);
   if (result.problem != Problem::kNone) return result;
   result.reads = CountReads(text);
@@ -350,16 +345,11 @@ constexpr CheckResult CheckArguments(const char *text, const ArgumentType *types
 // arguments are the message the compiler shows.
 template <std::int32_t ArgumentNumber, grammar::ArgumentKind Expected>
 void argument_type_does_not_fit_the_kind();
-template <std::int32_t ArgumentNumber>
-void argument_type_does_not_fit_the_kind_character_or_int();
-template <std::int32_t ArgumentNumber>
-void star_argument_needs_int();
-template <std::int32_t ArgumentNumber>
-void count_conversion_n_is_refused();
-template <std::int32_t TextReads, std::int32_t CallPasses>
-void argument_count_differs_from_the_text();
-template <std::int32_t AtByte, grammar::Malformed Reason>
-void malformed_specifier_in_the_text();
+template <std::int32_t ArgumentNumber> void argument_type_does_not_fit_the_kind_character_or_int();
+template <std::int32_t ArgumentNumber> void star_argument_needs_int();
+template <std::int32_t ArgumentNumber> void count_conversion_n_is_refused();
+template <std::int32_t TextReads, std::int32_t CallPasses> void argument_count_differs_from_the_text();
+template <std::int32_t AtByte, grammar::Malformed Reason> void malformed_specifier_in_the_text();
 void english_text_is_null();
 
 // Numbers, columns and counts up to this are shown in the message; a larger
@@ -375,17 +365,16 @@ constexpr std::size_t Shown(std::size_t value) {
 using Report = void (*)();
 
 // Tables of the reports, by kind and by shown value (-1 first).
-template <class Values>
-struct Reports;
-template <std::int32_t... I>
-struct Reports<std::integer_sequence<std::int32_t, I...>> {
+template <class Values> struct Reports;
+template <std::int32_t... I> struct Reports<std::integer_sequence<std::int32_t, I...>> {
   template <ArgumentKind Kind>
   static constexpr Report kWrongTypeOf[kShownCount] = {&argument_type_does_not_fit_the_kind<I - 1, Kind>...};
   template <std::int32_t Reads>
   static constexpr Report kCountOf[kShownCount] = {&argument_count_differs_from_the_text<Reads, I - 1>...};
 
   static constexpr const Report *kCount[kShownCount] = {kCountOf<I - 1>...};
-  static constexpr Report kCharacter[kShownCount] = {&argument_type_does_not_fit_the_kind_character_or_int<I - 1>...};
+  static constexpr Report kCharacter[kShownCount] = {
+      &argument_type_does_not_fit_the_kind_character_or_int<I - 1>...};
   static constexpr Report kStar[kShownCount] = {&star_argument_needs_int<I - 1>...};
   static constexpr Report kCountConversion[kShownCount] = {&count_conversion_n_is_refused<I - 1>...};
   template <grammar::Malformed Reason>
@@ -394,19 +383,15 @@ struct Reports<std::integer_sequence<std::int32_t, I...>> {
 
 using ShownReports = Reports<std::make_integer_sequence<std::int32_t, kShownCount>>;
 
-template <class Kinds>
-struct KindReports;
-template <std::uint8_t... K>
-struct KindReports<std::integer_sequence<std::uint8_t, K...>> {
+template <class Kinds> struct KindReports;
+template <std::uint8_t... K> struct KindReports<std::integer_sequence<std::uint8_t, K...>> {
   static constexpr const Report *kWrongType[kTypedKinds] = {ShownReports::kWrongTypeOf<ArgumentKind{K}>...};
 };
 
 using WrongTypeReports = KindReports<std::make_integer_sequence<std::uint8_t, kTypedKinds>>;
 
-template <class Reasons>
-struct MalformedReports;
-template <std::uint8_t... R>
-struct MalformedReports<std::integer_sequence<std::uint8_t, R...>> {
+template <class Reasons> struct MalformedReports;
+template <std::uint8_t... R> struct MalformedReports<std::integer_sequence<std::uint8_t, R...>> {
   static constexpr const Report *kMalformed[grammar::kMalformedReasons] = {
       ShownReports::kMalformedOf<grammar::Malformed{R}>...};
 };
@@ -420,8 +405,7 @@ constexpr void RejectAtCompileTime(const CheckResult &r) {
   const std::size_t why = static_cast<std::size_t>(r.malformed);
   switch (r.problem) {
     case Problem::kNone: return;
-    case Problem::kNullText:
-      return english_text_is_null();  // the English text is a null pointer
+    case Problem::kNullText: return english_text_is_null();  // the English text is a null pointer
     case Problem::kMalformed:
       return ReasonReports::kMalformed[why][Shown(r.column)]();  // the English text is malformed
     case Problem::kCountConversion:
@@ -462,8 +446,7 @@ inline std::string Describe(const CheckResult &r, const char *text) {
 }
 
 // The caller's argument types, and what the text reads from each.
-template <class... Args>
-struct Signature {
+template <class... Args> struct Signature {
   static constexpr std::size_t kCount = sizeof...(Args);
   static constexpr ArgumentType kTypes[kCount + 1] = {TypeOf<Args>()..., ArgumentType{}};
   ArgumentKind reads[kCount + 1] = {};
@@ -479,19 +462,17 @@ namespace detail {
 // is not a constant expression (a const char * variable) stops the
 // compilation here, and compilers name this function in their message: such
 // a text is checked when the call runs, by passing quorvin::runtime(text).
-template <class Text>
-constexpr const char *text_is_not_a_constant_pass_quorvin_runtime(const Text &text) {
+template <class Text> constexpr const char *text_is_not_a_constant_pass_quorvin_runtime(const Text &text) {
   return text;
 }
 
 }  // namespace detail
 
 // The English text of a format call, checked against the argument types.
-template <class... Args>
-class basic_format_text {
+template <class... Args> class basic_format_text {
  public:
   template <class Text>
-    requires std::is_convertible_v<const Text &, const char *>
+  requires std::is_convertible_v<const Text &, const char *>
   consteval basic_format_text(const Text &text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
     const detail::CheckResult checked = signature_.Check(text_);
@@ -510,14 +491,12 @@ class basic_format_text {
   detail::Signature<Args...> signature_;
 };
 
-template <class... Args>
-using format_text = basic_format_text<std::type_identity_t<Args>...>;
+template <class... Args> using format_text = basic_format_text<std::type_identity_t<Args>...>;
 
 // Whether `english` accepts arguments of these types: the rule that a format
 // call checks, as a predicate.
 //   static_assert(quorvin::accepts<const char *, int>("%1:s has %2:d files"));
-template <class... Args>
-constexpr bool accepts(const char *english) {
+template <class... Args> constexpr bool accepts(const char *english) {
   detail::Signature<Args...> signature;
   return signature.Check(english).problem == detail::Problem::kNone;
 }
@@ -542,8 +521,7 @@ static_assert(sizeof(long) == sizeof(int) || sizeof(long) == sizeof(LongestInteg
 static_assert(sizeof(std::size_t) == sizeof(int) || sizeof(std::size_t) == sizeof(LongestInteger));
 static_assert(sizeof(std::intmax_t) == sizeof(LongestInteger));
 
-template <class Passed, class T>
-Passed IntegerAs(const T &value, ArgumentKind kind) {
+template <class Passed, class T> Passed IntegerAs(const T &value, ArgumentKind kind) {
   switch (kind) {
     case ArgumentKind::kLong: return static_cast<Passed>(static_cast<long>(value));
     case ArgumentKind::kLongLong: return static_cast<Passed>(static_cast<long long>(value));
@@ -559,8 +537,7 @@ inline void *AsVoidPointer(const volatile void *pointer) { return const_cast<voi
 
 // Calls next(value) with `value` converted to what `kind` reads. Only the
 // branches that the rule lets through are compiled for a type.
-template <class Arg, class Next>
-int Pass(const Arg &value, ArgumentKind kind, Next &&next) {
+template <class Arg, class Next> int Pass(const Arg &value, ArgumentKind kind, Next &&next) {
   using T = std::remove_cvref_t<Arg>;
   constexpr ArgumentType type = TypeOf<Arg>();
   if constexpr (type.integral) {
@@ -609,17 +586,15 @@ int PassFrom(const Text &text, const Args &args, Finish &finish, Passed... passe
   if constexpr (I == std::tuple_size_v<Args>) {
     return finish(text.get(), passed...);
   } else {
-    return Pass(std::get<I>(args), text.read(I), [&](auto value) {
-      return PassFrom<I + 1>(text, args, finish, passed..., value);
-    });
+    return Pass(std::get<I>(args), text.read(I),
+                [&](auto value) { return PassFrom<I + 1>(text, args, finish, passed..., value); });
   }
 }
 
 // Measures the message with format_v(nullptr, 0, args), then formats it into
 // `*message` from a copy of `args`: one variadic call for both, so that each
 // choice of passed types costs one call site.
-template <class FormatV>
-int FormatIntoString(std::string *message, FormatV format_v, va_list args) {
+template <class FormatV> int FormatIntoString(std::string *message, FormatV format_v, va_list args) {
   va_list again;
   va_copy(again, args);
   int length = format_v(nullptr, 0, args);
@@ -644,7 +619,8 @@ inline int FormatToString(std::string *message, const char *english, ...) {
   int length;
   try {
     length = FormatIntoString(
-        message, [english](char *out, std::size_t size, va_list a) { return QuorvinFormatV(out, size, english, a); },
+        message,
+        [english](char *out, std::size_t size, va_list a) { return QuorvinFormatV(out, size, english, a); },
         args);
   } catch (...) {
     va_end(args);
@@ -661,8 +637,7 @@ inline std::size_t LengthOrThrow(int length, const char *english) {
 
 }  // namespace detail
 
-template <class... Args>
-std::string format(format_text<Args...> text, const Args &...args) {
+template <class... Args> std::string format(format_text<Args...> text, const Args &...args) {
   std::string message;
   auto finish = [&message](const char *english, auto... passed) {
     return detail::FormatToString(&message, english, passed...);
@@ -676,12 +651,10 @@ std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const A
   auto finish = [buffer](const char *english, auto... passed) {
     return detail::FormatV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), english, passed...);
   };
-  return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish),
-                               text.get());
+  return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
 }
 
 namespace detail {
-
 
 constexpr bool UsesNumber(const char *text, std::int32_t number) {
   bool uses = false;
@@ -698,8 +671,9 @@ inline std::string WhySingularDoesNotFit(const char *singular, const char *plura
     if (!UsesNumber(plural, n)) {
       why = "the singular uses argument " + std::to_string(n) + ", which the plural does not";
     } else if (read.kind != expected.kind || read.stars != expected.stars) {
-      why = "the singular reads argument " + std::to_string(n) + " as " + std::string(grammar::KindName(read.kind)) +
-            ", the plural as " + std::string(grammar::KindName(expected.kind));
+      why = "the singular reads argument " + std::to_string(n) + " as " +
+            std::string(grammar::KindName(read.kind)) + ", the plural as " +
+            std::string(grammar::KindName(expected.kind));
     }
     return why.empty();
   });
@@ -708,10 +682,12 @@ inline std::string WhySingularDoesNotFit(const char *singular, const char *plura
 
 inline void RequireSingularFits(const char *singular, const char *plural) {
   const std::string why = WhySingularDoesNotFit(singular, plural);
-  if (!why.empty()) throw format_error("quorvin: \"" + std::string(singular) + "\" does not fit \"" + plural + "\": " + why);
+  if (!why.empty())
+    throw format_error("quorvin: \"" + std::string(singular) + "\" does not fit \"" + plural + "\": " + why);
 }
 
-inline int FormatPluralV(char *out, std::size_t size, unsigned long n, const char *english, const char *plural, ...) {
+inline int FormatPluralV(char *out, std::size_t size, unsigned long n, const char *english,
+                         const char *plural, ...) {
   va_list args;
   va_start(args, plural);
   const int length = QuorvinFormatPluralV(out, size, english, plural, n, args);
@@ -719,14 +695,17 @@ inline int FormatPluralV(char *out, std::size_t size, unsigned long n, const cha
   return length;
 }
 
-inline int FormatPluralToString(std::string *message, unsigned long n, const char *english, const char *plural, ...) {
+inline int FormatPluralToString(std::string *message, unsigned long n, const char *english,
+                                const char *plural, ...) {
   va_list args;
   va_start(args, plural);
   int length;
   try {
     length = FormatIntoString(
         message,
-        [=](char *out, std::size_t size, va_list a) { return QuorvinFormatPluralV(out, size, english, plural, n, a); },
+        [=](char *out, std::size_t size, va_list a) {
+          return QuorvinFormatPluralV(out, size, english, plural, n, a);
+        },
         args);
   } catch (...) {
     va_end(args);
@@ -744,8 +723,9 @@ inline int FormatPluralToString(std::string *message, unsigned long n, const cha
 class singular_text {
  public:
   template <class Text>
-    requires std::is_convertible_v<const Text &, const char *>
-  consteval singular_text(const Text &text) : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
+  requires std::is_convertible_v<const Text &, const char *>
+  consteval singular_text(const Text &text)
+      : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
     detail::RejectAtCompileTime(detail::CheckWellFormed(text_));
   }
   singular_text(runtime_text text) : text_(text.text) {
@@ -781,13 +761,13 @@ std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_t
                              format_text<Args...> english_plural, const Args &...args) {
   detail::RequireSingularFits(english.get(), english_plural.get());
   auto finish = [&](const char *plural, auto... passed) {
-    return detail::FormatPluralV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, english.get(), plural,
-                                 passed...);
+    return detail::FormatPluralV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, english.get(),
+                                 plural, passed...);
   };
   return detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
                                english_plural.get());
 }
-#if defined(__cpp_lib_shared_mutex)
+# if defined(__cpp_lib_shared_mutex)
 
 // The recipe of the README for switching language while threads format,
 // ready-made: readers share the lock, a switch holds it alone only to swap
@@ -817,8 +797,7 @@ class language {
     return true;  // `next`, now the previous table, is destroyed unlocked
   }
 
-  template <class... Args>
-  std::string format(format_text<Args...> text, const Args &...args) const {
+  template <class... Args> std::string format(format_text<Args...> text, const Args &...args) const {
     const std::shared_lock<std::shared_mutex> shared(mutex_);
     return quorvin::format<Args...>(text, args...);
   }
@@ -858,7 +837,7 @@ class language {
   table current_;
 };
 
-#endif  // __cpp_lib_shared_mutex
+# endif  // __cpp_lib_shared_mutex
 
 }  // namespace quorvin
 

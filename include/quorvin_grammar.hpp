@@ -38,9 +38,9 @@
 #include <type_traits>
 
 #if defined(__GNUC__)
-#define QUORVIN_GRAMMAR_COLD [[gnu::noinline, gnu::cold]]
+# define QUORVIN_GRAMMAR_COLD [[gnu::noinline, gnu::cold]]
 #else
-#define QUORVIN_GRAMMAR_COLD
+# define QUORVIN_GRAMMAR_COLD
 #endif
 
 namespace quorvin::grammar {
@@ -236,7 +236,7 @@ static_assert(std::size(kConversionRules) < kNoRule);
 struct RuleIndex {
   std::string_view prefixes[kMaxPrefixes];  // the empty prefix first
   std::size_t prefix_count;
-  std::uint8_t rule[kMaxPrefixes][256];     // kNoRule where the pair is not in the grammar
+  std::uint8_t rule[kMaxPrefixes][256];  // kNoRule where the pair is not in the grammar
 };
 
 constexpr std::size_t AddPrefix(RuleIndex &index, std::string_view prefix) {
@@ -379,8 +379,13 @@ constexpr Malformed ReadArgumentNumber(const char *text, std::int32_t &number, c
 constexpr Conversion MakeConversion(const char *text, std::size_t layout_length, std::uint8_t r,
                                     std::uint8_t stars) {
   const ConversionRule &rule = kConversionRules[r];
-  return {text, layout_length, layout_length + rule.prefix.size() + 1, &rule,
-          text[layout_length + rule.prefix.size()], stars, rule.kind};
+  return {text,
+          layout_length,
+          layout_length + rule.prefix.size() + 1,
+          &rule,
+          text[layout_length + rule.prefix.size()],
+          stars,
+          rule.kind};
 }
 
 // Reads a conversion starting right after a colon: kNone, or why the bytes
@@ -405,9 +410,8 @@ constexpr Malformed ReadConversion(const char *text, Conversion &conversion) {
 // first of a "%%" pair). Returns the byte after its conversion character and
 // sets `*colon` to its colon, where its place in the skeleton ends; null when
 // it is malformed, with `why` saying why (kNone otherwise).
-constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number,
-                                           Conversion &conversion, const char **colon,
-                                           Malformed &why) {
+constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
+                                          const char **colon, Malformed &why) {
   const char *after_number = nullptr;
   why = ReadArgumentNumber(percent + 1, number, &after_number);
   if (why != Malformed::kNone) return nullptr;
@@ -423,8 +427,8 @@ constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &num
 }
 
 // The same, for a caller that needs only whether the specifier is malformed.
-constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number,
-                                           Conversion &conversion, const char **colon) {
+constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &number, Conversion &conversion,
+                                          const char **colon) {
   Malformed why = Malformed::kNone;
   return ReadSpecifierInFull(percent, number, conversion, colon, why);
 }
@@ -434,8 +438,8 @@ constexpr const char *ReadSpecifierInFull(const char *percent, std::int32_t &num
 // specifier (a digit from 1 to 9, the colon and a conversion character
 // alone) read first with a few table reads.
 template <class Full>
-constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &number,
-                                        Conversion &conversion, const char **colon, Full full) {
+constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &number, Conversion &conversion,
+                                        const char **colon, Full full) {
   const char digit = percent[1];
   if (digit >= '1' && digit <= '9' && percent[2] == ':') {
     const std::uint8_t r = kRuleIndex.rule[0][static_cast<unsigned char>(percent[3])];
@@ -449,8 +453,8 @@ constexpr const char *ReadSpecifierWith(const char *percent, std::int32_t &numbe
   return full(percent, number, conversion, colon);
 }
 
-constexpr const char *ReadSpecifier(const char *percent, std::int32_t &number,
-                                    Conversion &conversion, const char **colon) {
+constexpr const char *ReadSpecifier(const char *percent, std::int32_t &number, Conversion &conversion,
+                                    const char **colon) {
   return ReadSpecifierWith(percent, number, conversion, colon,
                            [](const char *p, std::int32_t &n, Conversion &c, const char **at) {
                              return ReadSpecifierInFull(p, n, c, at);
@@ -460,8 +464,7 @@ constexpr const char *ReadSpecifier(const char *percent, std::int32_t &number,
 // Calls visit(number, conversion) for each specifier of `text`, in the order
 // of the text. Returns null when the whole text follows the grammar, else
 // the '%' of the first specifier that does not.
-template <class Visit>
-constexpr const char *ForEachSpecifier(const char *text, Visit &&visit) {
+template <class Visit> constexpr const char *ForEachSpecifier(const char *text, Visit &&visit) {
   for (const char *p = text; *p;) {
     if (*p != '%') {
       ++p;
@@ -534,8 +537,7 @@ constexpr std::int32_t NextNumber(const char *text, std::int32_t after) {
 // Calls visit(number, read) with what a well-formed `text` reads for each
 // number it uses, in ascending order of number, the order of the caller's
 // arguments, while visit returns true.
-template <class Visit>
-constexpr void ForEachNumber(const char *text, Visit visit) {
+template <class Visit> constexpr void ForEachNumber(const char *text, Visit visit) {
   for (std::int32_t n = NextNumber(text, 0); n != 0; n = NextNumber(text, n)) {
     if (!visit(n, ReadOfNumber(text, n))) return;
   }

@@ -35,7 +35,8 @@ const char kFile[] =
 // translated block that lost its text (with or without a prefix), or the
 // English text itself (the pair was lost).
 const std::map<std::string, std::set<std::string>> kOutcomes = {
-    {"Hello World", {"11: Bonjour le monde", "Bonjour le monde", "Hello World", "9: Hello World", "10: Hello World"}},
+    {"Hello World",
+     {"11: Bonjour le monde", "Bonjour le monde", "Hello World", "9: Hello World", "10: Hello World"}},
     {"Empty", {"16: Empty", "Empty"}},
     {"Bye", {"22: Au revoir", "Au revoir", "Bye", "21: Bye"}},
 };
@@ -67,14 +68,16 @@ TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockDropsThatPairOnly) {
   // its empty translated block needs memory of its own. When that fails, B is
   // dropped and the pairs before and after it are kept.
   const std::string b(200, 'B');
-  TempFile file(":ENGLISH:\nA\n\n:TRANSLATED:\nX\n\n:ENGLISH:\n" + b + "\n" + b + "\n\n:TRANSLATED:\n\n"
+  TempFile file(":ENGLISH:\nA\n\n:TRANSLATED:\nX\n\n:ENGLISH:\n" + b + "\n" + b +
+                "\n\n:TRANSLATED:\n\n"
                 ":ENGLISH:\nC\n\n:TRANSLATED:\nZ\n\n");
   const std::string b_text = b + " " + b;
   bool saw_the_drop = false;
   SweepAllocationFailures(
       [&] {
         TranslationTable *table = QuorvinCreate(file.path());
-        if (table && std::string(QuorvinFind(table, "A")) == "X" && QuorvinFind(table, b_text.c_str()) == b_text.c_str() &&
+        if (table && std::string(QuorvinFind(table, "A")) == "X" &&
+            QuorvinFind(table, b_text.c_str()) == b_text.c_str() &&
             std::string(QuorvinFind(table, "C")) == "Z") {
           saw_the_drop = true;
         }
@@ -94,7 +97,8 @@ TEST(AllocationFailure, ALargePairThatCannotBeStoredCostsNoPairAfterIt) {
   std::string large;
   for (int i = 0; i < 40; ++i) large += std::string(200, static_cast<char>('a' + i % 26)) + "\n";
   std::string contents = PairRecord("first", "premier") + ":ENGLISH:\n" + large + "\n:TRANSLATED:\n\n";
-  for (int i = 0; i < 20; ++i) contents += PairRecord("small " + std::to_string(i), "petit " + std::to_string(i));
+  for (int i = 0; i < 20; ++i)
+    contents += PairRecord("small " + std::to_string(i), "petit " + std::to_string(i));
   TempFile file(contents);
   std::size_t large_dropped = 0;
   SweepAllocationFailures(
@@ -147,7 +151,8 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
           // A load cut short ends with an earlier translation of a repeated
           // text; a translated block that lost its text reads as an empty one.
           ASSERT_TRUE(given.count(english)) << english;
-          EXPECT_TRUE(given[english].count(translated) || translated == english) << english << " gave " << translated;
+          EXPECT_TRUE(given[english].count(translated) || translated == english)
+              << english << " gave " << translated;
           EXPECT_EQ(QuorvinFind(table, english.c_str()), translated) << english;
         }
         if (FailureHappened() && pairs == expected) ++whole_despite_a_failure;

@@ -48,7 +48,8 @@ TEST(Concurrency, ThreadsLookUpAndFormatThroughOneTable) {
           std::string english = English(k), missing = english + "!";
           if (QuorvinFind(table, english.c_str()) != Translated(k)) ++wrong;
           if (QuorvinFind(table, missing.c_str()) != missing.c_str()) ++wrong;
-          std::string expected = "Eintrag " + std::to_string(k) + ": " + std::to_string(t) + " Dateien bei Ann";
+          std::string expected =
+              "Eintrag " + std::to_string(k) + ": " + std::to_string(t) + " Dateien bei Ann";
           char out[128];
           int n = (i & 1) ? QuorvinFormat(out, EnglishFormat(k).c_str(), "Ann", t)
                           : FormatBounded(out, sizeof out, EnglishFormat(k).c_str(), "Ann", t);

@@ -28,7 +28,8 @@ const KnownRule kRules[] = {
     {"nplurals=3; plural=n%3;", [](unsigned long n) { return n % 3; }, 3},
     {"Plural-Forms: nplurals=2; plural=(n > 1);", [](unsigned long n) { return n > 1 ? 1ul : 0ul; }, 2},
     {"nplurals=1; plural=0;", [](unsigned long) { return 0ul; }, 1},
-    {"nplurals=2; plural=n +;", [](unsigned long n) { return n != 1 ? 1ul : 0ul; }, 2},  // malformed: the default
+    {"nplurals=2; plural=n +;", [](unsigned long n) { return n != 1 ? 1ul : 0ul; },
+     2},  // malformed: the default
 };
 
 class FileGenerator {
@@ -55,22 +56,24 @@ class FileGenerator {
   }
 
   std::string Text() {
-    static const char *const words[] = {"Hello", "Bonjour", "a", "%1:s", "\\n", "\\", "\\x41", "\\101",
-                                        "\\0", "\\q", "\\x", "  ", "\t", "\xE9", "STARS", "linenum",
-                                        "elbonian", "xtdelbon", "Why?", "\\\\", "\\7777", "\\x1234"};
+    static const char *const words[] = {"Hello", "Bonjour", "a",      "%1:s",    "\\n",      "\\",
+                                        "\\x41", "\\101",   "\\0",    "\\q",     "\\x",      "  ",
+                                        "\t",    "\xE9",    "STARS",  "linenum", "elbonian", "xtdelbon",
+                                        "Why?",  "\\\\",    "\\7777", "\\x1234"};
     std::string text;
     int n = 1 + Pick(4);
     for (int i = 0; i < n; ++i) text += std::string(i ? " " : "") + OneOf(words);
-    if (Pick(12) == 0) text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
+    if (Pick(12) == 0)
+      text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
     if (Pick(10) == 0) text = std::string(static_cast<std::size_t>(245 + Pick(20)), 'x') + text;
     return text;
   }
 
   // A header, one to three lines of text and, mostly, a blank line.
   std::string Block() {
-    static const char *const headers[] = {":ENGLISH:", ":TRANSLATED:", ":ENGLISH:", ":TRANSLATED:",
-                                          ":english: comment", ":TrAnSlAtEd:", ":OPTIONS:", ":PLURAL:",
-                                          ":plural: x", ":PLURAL:", ":PLURAL-FORMS:"};
+    static const char *const headers[] = {
+        ":ENGLISH:", ":TRANSLATED:", ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
+        ":OPTIONS:", ":PLURAL:",     ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:"};
     std::string header = OneOf(headers);
     std::string block = header + End();
     if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
@@ -81,12 +84,13 @@ class FileGenerator {
   }
 
   std::string Line() {
-    static const char *const headers[] = {":ENGLISH:", ":english:", ":TRANSLATED:", ":Translated: x",
-                                          ":OPTIONS:", ":options:stars", " :ENGLISH:", ":ENGLISH",
-                                          ":PLURAL:", ":PLURAL"};
+    static const char *const headers[] = {":ENGLISH:", ":english:",      ":TRANSLATED:", ":Translated: x",
+                                          ":OPTIONS:", ":options:stars", " :ENGLISH:",   ":ENGLISH",
+                                          ":PLURAL:",  ":PLURAL"};
     static const char *const blanks[] = {"", " ", "\t", " \v\f", "\0junk"};
     switch (Pick(5)) {
-      case 0: case 1: return OneOf(headers) + End();
+      case 0:
+      case 1: return OneOf(headers) + End();
       case 2: return std::string(OneOf(blanks), Pick(2) ? 0 : 1) + End();
       default: return Text() + End();
     }
@@ -185,15 +189,16 @@ struct Probe {
 };
 
 Probe MakeProbe(const EdgeCase &edge, std::size_t into_line, const std::string &end) {
-  const std::string lead =
-      ":ENGLISH:" + end + "probe" + end + end + (edge.header ? "" : ":TRANSLATED:" + end + std::string(into_line, 'x'));
+  const std::string lead = ":ENGLISH:" + end + "probe" + end + end +
+                           (edge.header ? "" : ":TRANSLATED:" + end + std::string(into_line, 'x'));
   return {lead + edge.bytes + std::string(300, 't') + end + end + PairRecord("after", "danach"), lead.size()};
 }
 
 // Comment lines (outside any block) of about 200 bytes, up to `size` bytes and beyond.
 std::string Comments(std::size_t size, const std::string &end) {
   std::string comments;
-  while (comments.size() < size) comments += "# " + std::to_string(comments.size()) + std::string(200, '.') + end;
+  while (comments.size() < size)
+    comments += "# " + std::to_string(comments.size()) + std::string(200, '.') + end;
   return comments;
 }
 
@@ -211,7 +216,8 @@ class EdgeFile {
     if (kept != written_) {
       std::ofstream(fixture_.path(), std::ios::binary | std::ios::trunc) << bytes_;
     } else {
-      std::fstream(fixture_.path(), std::ios::binary | std::ios::in | std::ios::out).seekp(kept) << bytes_.substr(kept);
+      std::fstream(fixture_.path(), std::ios::binary | std::ios::in | std::ios::out).seekp(kept)
+          << bytes_.substr(kept);
       std::filesystem::resize_file(fixture_.path(), bytes_.size());
     }
     written_ = kept;
@@ -228,8 +234,8 @@ class EdgeFile {
 };
 
 TEST(Differential, EveryOffsetAroundABlockBoundary) {
-  const EdgeCase edges[] = {{"CR LF", "\r\n", false},      {"lone CR", "\r", false},
-                            {"Ctrl-Z", "\x1a", false},      {"NUL", std::string(1, '\0'), false},
+  const EdgeCase edges[] = {{"CR LF", "\r\n", false},     {"lone CR", "\r", false},
+                            {"Ctrl-Z", "\x1a", false},    {"NUL", std::string(1, '\0'), false},
                             {"escape", "\\x41\\", false}, {"header", ":TRANSLATED:\n", true}};
   constexpr std::size_t kBlock = 64 * 1024;
   for (std::size_t boundary : {kBlock, 2 * kBlock}) {

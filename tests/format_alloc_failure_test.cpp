@@ -42,8 +42,8 @@ int FormatLarge(char *out, std::size_t size, const LargeMessage &m) {
     return QuorvinFormat(out, m.english.c_str(), t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9),
                          t(10), t(11), t(12), t(13), t(14), t(15), t(16), t(17), t(18), t(19));
   }
-  return FormatBounded(out, size, m.english.c_str(), t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9),
-                       t(10), t(11), t(12), t(13), t(14), t(15), t(16), t(17), t(18), t(19));
+  return FormatBounded(out, size, m.english.c_str(), t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8),
+                       t(9), t(10), t(11), t(12), t(13), t(14), t(15), t(16), t(17), t(18), t(19));
 }
 
 class FormatAllocationFailure : public ::testing::TestWithParam<std::size_t> {};

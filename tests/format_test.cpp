@@ -13,8 +13,8 @@
 #include <string>
 
 #ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
+# include <sys/mman.h>
+# include <unistd.h>
 #endif
 
 #include "quorvin.h"
@@ -79,46 +79,40 @@ TEST_P(WithTextAndNumber, GivesTheExpectedMessage) {
   EXPECT_EQ(Format(GetParam().english, "Ann", 255), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Translations, WithTextAndNumber,
-    ::testing::Values(
-        Case{"%1:s has %2:d", nullptr, Ok("Ann has 255")},
-        Case{"%1:s has %2:d", "%2:d pour %1:s", Ok("255 pour Ann")},
-        Case{"%1:s has %2:d", "%1:s: %2:d, %2:x", Ok("Ann: ff, ff")},  // the last conversion wins
-        Case{"%1:s has %2:d", "%1:s a %2:-5d!", Ok("Ann a 255  !")},
-        Case{"100%% %1:s", "%1:s a 100%%", Ok("Ann a 100%")},
-        Case{"% 1:s has %+2:d", "%0002:d/%1:s", Ok("255/Ann")},  // numbers read as scanf reads them
-        Case{"%1:s has %2:d", "%2 (ignored):d", Ok("255")},
-        Case{"%1:s has %2000000000:d", "%2000000000:x/%1:s", Ok("ff/Ann")},
-        Case{"%1:s has %2:d", "rien", Ok("rien")}));
+INSTANTIATE_TEST_SUITE_P(Translations, WithTextAndNumber,
+                         ::testing::Values(Case{"%1:s has %2:d", nullptr, Ok("Ann has 255")},
+                                           Case{"%1:s has %2:d", "%2:d pour %1:s", Ok("255 pour Ann")},
+                                           Case{"%1:s has %2:d", "%1:s: %2:d, %2:x",
+                                                Ok("Ann: ff, ff")},  // the last conversion wins
+                                           Case{"%1:s has %2:d", "%1:s a %2:-5d!", Ok("Ann a 255  !")},
+                                           Case{"100%% %1:s", "%1:s a 100%%", Ok("Ann a 100%")},
+                                           Case{"% 1:s has %+2:d", "%0002:d/%1:s",
+                                                Ok("255/Ann")},  // numbers read as scanf reads them
+                                           Case{"%1:s has %2:d", "%2 (ignored):d", Ok("255")},
+                                           Case{"%1:s has %2000000000:d", "%2000000000:x/%1:s", Ok("ff/Ann")},
+                                           Case{"%1:s has %2:d", "rien", Ok("rien")}));
 
 // A translation is formatted only when it reads the kinds that the English
 // text says the caller passed; otherwise the English text is.
 INSTANTIATE_TEST_SUITE_P(
     Compatibility, WithTextAndNumber,
-    ::testing::Values(
-        Case{"%1:s has %2:d", "%2:I32x/%1:.1s", Ok("ff/A")},  // the same kinds, spelt otherwise
-        Case{"%1:s has %2:d", "%1:s=%2:c", Ok("Ann=\xFF")},
-        Case{"%1:s has %2:d", "%1:s a %2:s", Ok("Ann has 255")},  // would read 255 as a pointer
-        Case{"%1:s has %2:d", "%2:ld %1:s", Ok("Ann has 255")},
-        Case{"%1:s has %2:d", "%2:lld %1:s", Ok("Ann has 255")},
-        Case{"%1:s has %2:d", "%1:s %3:d", Ok("Ann has 255")},  // would read past the arguments
-        Case{"%1:s has %2:d", "%2:*d %1:s", Ok("Ann has 255")},
-        Case{"SAVED", "Saved %1:s", Ok("SAVED")}));
+    ::testing::Values(Case{"%1:s has %2:d", "%2:I32x/%1:.1s", Ok("ff/A")},  // the same kinds, spelt otherwise
+                      Case{"%1:s has %2:d", "%1:s=%2:c", Ok("Ann=\xFF")},
+                      Case{"%1:s has %2:d", "%1:s a %2:s", Ok("Ann has 255")},  // would read 255 as a pointer
+                      Case{"%1:s has %2:d", "%2:ld %1:s", Ok("Ann has 255")},
+                      Case{"%1:s has %2:d", "%2:lld %1:s", Ok("Ann has 255")},
+                      Case{"%1:s has %2:d", "%1:s %3:d", Ok("Ann has 255")},  // would read past the arguments
+                      Case{"%1:s has %2:d", "%2:*d %1:s", Ok("Ann has 255")},
+                      Case{"SAVED", "Saved %1:s", Ok("SAVED")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, WithTextAndNumber,
     ::testing::Values(
-        Case{"%1:s has %2:d", "%1:s a %2:%d", kFailed},
-        Case{"%1:s has %2:d", "%1:s %2:abc", kFailed},
-        Case{"%1:s has %2:d", "%1:ms %2:d", kFailed},
-        Case{"%1:s has %2:d", "%1:s %2:$d", kFailed},
-        Case{"%1:s has %2:d", "%1:s %2:**d", kFailed},
-        Case{"%1:s has %2:d", "%1:s %2:65536d", kFailed},
-        Case{"%1:s has %2:d", "%1:hs %2:d", kFailed},
-        Case{"%1:s has %2:d", "%1:s %2:d 50%", kFailed},
-        Case{"%1:s has %2:d", "%1:s %0:d", kFailed},
-        Case{"%1:s has %2:d", "%2:d%2147483648:s", kFailed},
+        Case{"%1:s has %2:d", "%1:s a %2:%d", kFailed}, Case{"%1:s has %2:d", "%1:s %2:abc", kFailed},
+        Case{"%1:s has %2:d", "%1:ms %2:d", kFailed}, Case{"%1:s has %2:d", "%1:s %2:$d", kFailed},
+        Case{"%1:s has %2:d", "%1:s %2:**d", kFailed}, Case{"%1:s has %2:d", "%1:s %2:65536d", kFailed},
+        Case{"%1:s has %2:d", "%1:hs %2:d", kFailed}, Case{"%1:s has %2:d", "%1:s %2:d 50%", kFailed},
+        Case{"%1:s has %2:d", "%1:s %0:d", kFailed}, Case{"%1:s has %2:d", "%2:d%2147483648:s", kFailed},
         Case{"50%", nullptr, kFailed},
         Case{"50%", "50 %%", Ok("50 %")},  // reads no argument: the English text may be malformed
         Case{"50% %1:s", "%1:s 50%%", kFailed}));
@@ -133,20 +127,22 @@ TEST_P(WithThreeTexts, GivesTheExpectedMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, WithThreeTexts,
-    ::testing::Values(
-        Case{"%1:s %2:s %3:s", "%3:s%2:s%1:s", Ok("cba")},
-        Case{"%1:s %2:s %3:s", "%1:s %3:s", Ok("a c")},  // each argument keeps its number
-        Case{"%1:s %2:s %3:s", "%2:s", Ok("b")},
-        Case{"%1:s %2:s %3:s", "%1:s %1:s", Ok("a a")},
-        Case{"%1:s %2:s %3:s", "%3:.0s[%2:5s]", Ok("[    b]")},
-        Case{"%1:s and %3:s", nullptr, Ok("a and b")},  // the arguments go to the numbers used
-        Case{"%1:s and %3:s", "%3:s et %1:s", Ok("b et a")}));
+    ::testing::Values(Case{"%1:s %2:s %3:s", "%3:s%2:s%1:s", Ok("cba")},
+                      Case{"%1:s %2:s %3:s", "%1:s %3:s", Ok("a c")},  // each argument keeps its number
+                      Case{"%1:s %2:s %3:s", "%2:s", Ok("b")}, Case{"%1:s %2:s %3:s", "%1:s %1:s", Ok("a a")},
+                      Case{"%1:s %2:s %3:s", "%3:.0s[%2:5s]", Ok("[    b]")},
+                      Case{"%1:s and %3:s", nullptr, Ok("a and b")},  // the arguments go to the numbers used
+                      Case{"%1:s and %3:s", "%3:s et %1:s", Ok("b et a")}));
 
 TEST(Format, MalformedEnglishTextsFail) {
-  for (const char *english :
-       {"%s", "50%", "%0:s", "%-1:s", "%:s", "%1:", "%1 s", "%2147483648:s", "%99999999999999:s", "%1:%d",
-        "%1:abc", "%1:ms", "%1:$s", "%1:'d", "%1:**d", "%1:*5d", "%1:65536d", "%1:.65536f", "%1:hs",
-        "%1:Ln", "%1:I64n", "%1:lp", "%1:F", "%1:a"}) {
+  for (const char *english : {"%s",     "50%",           "%0:s",
+                              "%-1:s",  "%:s",           "%1:",
+                              "%1 s",   "%2147483648:s", "%99999999999999:s",
+                              "%1:%d",  "%1:abc",        "%1:ms",
+                              "%1:$s",  "%1:'d",         "%1:**d",
+                              "%1:*5d", "%1:65536d",     "%1:.65536f",
+                              "%1:hs",  "%1:Ln",         "%1:I64n",
+                              "%1:lp",  "%1:F",          "%1:a"}) {
     EXPECT_EQ(Format(english, "x"), kFailed) << english;
   }
 }
@@ -197,7 +193,8 @@ TEST(Format, EachConversionReadsTheKindOfItsRow) {
 // values at the edges of its type, as the C library prints them: the
 // library formats these itself.
 template <class T> void ExpectIntegersAsPrintf(const char *prefix, const char *library_prefix) {
-  const T values[] = {0, 1, 7, 255, static_cast<T>(-1), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+  const T values[] = {
+      0, 1, 7, 255, static_cast<T>(-1), std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
   static const char *const kWidths[] = {"", "1", "6", "25"};
   static const char *const kPrecisions[] = {"", ".", ".0", ".1", ".4", ".30"};
   for (char character : std::string("diouxX")) {
@@ -212,7 +209,8 @@ template <class T> void ExpectIntegersAsPrintf(const char *prefix, const char *l
           const std::string positional = "%1:" + layout + prefix + character;
           const std::string plain = "%" + layout + library_prefix + character;
           for (T value : values) {
-            ASSERT_EQ(Format(positional.c_str(), value), Printf(plain.c_str(), value)) << positional << " of " << +value;
+            ASSERT_EQ(Format(positional.c_str(), value), Printf(plain.c_str(), value))
+                << positional << " of " << +value;
           }
         }
       }
@@ -233,7 +231,8 @@ TEST(Format, IntegerConversionsPrintAsTheCLibraryDoes) {
   for (int value : {0, 127, 128, 255, 256, 32767, 32768, 65535, 65536, -1, -129, INT_MIN, INT_MAX}) {
     for (const char *conversion : {"hhd", "hhu", "hhx", "#hho", "hd", "+hi", "hu", "#hX", "08.3hhd"}) {
       const std::string positional = "%1:" + std::string(conversion), plain = "%" + std::string(conversion);
-      EXPECT_EQ(Format(positional.c_str(), value), Printf(plain.c_str(), value)) << conversion << " of " << value;
+      EXPECT_EQ(Format(positional.c_str(), value), Printf(plain.c_str(), value))
+          << conversion << " of " << value;
     }
   }
   // Star widths and precisions, negative ones among them.
@@ -252,7 +251,8 @@ TEST(Format, TextAndCharacterConversionsPrintAsTheCLibraryDoes) {
   const std::string long_text(700, 'w');
   for (const char *text : {"", "a", "Ann", "a longer text", long_text.c_str()}) {
     for (const char *layout : {"", "-", "7", "-7", ".2", "7.2", "-.0", ".10", "-20.3", "600"}) {
-      const std::string positional = "%1:" + std::string(layout) + "s|", plain = "%" + std::string(layout) + "s|";
+      const std::string positional = "%1:" + std::string(layout) + "s|",
+                        plain = "%" + std::string(layout) + "s|";
       EXPECT_EQ(Format(positional.c_str(), text), Printf(plain.c_str(), text)) << layout << " of " << text;
     }
     EXPECT_EQ(Format("%1:-*.*s|", 9, 4, text), Printf("%-*.*s|", 9, 4, text));
@@ -263,7 +263,8 @@ TEST(Format, TextAndCharacterConversionsPrintAsTheCLibraryDoes) {
   EXPECT_EQ(Format("%1:.3s", unterminated), Ok("abc"));
   for (int c : {int{'q'}, int{' '}, 0xE9, 0x141}) {
     for (const char *layout : {"", "-", "3", "-3"}) {
-      const std::string positional = "%1:" + std::string(layout) + "c|", plain = "%" + std::string(layout) + "c|";
+      const std::string positional = "%1:" + std::string(layout) + "c|",
+                        plain = "%" + std::string(layout) + "c|";
       EXPECT_EQ(Format(positional.c_str(), c), Printf(plain.c_str(), c)) << layout << " of " << c;
     }
   }
@@ -282,9 +283,17 @@ TEST(Format, FloatingConversionsPrintAsTheCLibraryDoes) {
 
 TEST(Format, ShownArgumentHoldingTheSeparatorShiftsTheLaterTexts) {
   // The output is cut at every 0x7F: "a", then "b" in the place of number 2.
-  EXPECT_EQ(Format("%1:s|%2:s", "a\x7F" "b", "c"), Ok("a|b"));
+  EXPECT_EQ(Format("%1:s|%2:s",
+                   "a\x7F"
+                   "b",
+                   "c"),
+            Ok("a|b"));
   DesignatedTable table(Pairs{{"[%1:s] [%2:s]", "[%2:s] [%1:s]"}});
-  EXPECT_EQ(Format("[%1:s] [%2:s]", "a\x7F" "b", "c"), Ok("[b] [a]"));
+  EXPECT_EQ(Format("[%1:s] [%2:s]",
+                   "a\x7F"
+                   "b",
+                   "c"),
+            Ok("[b] [a]"));
 }
 
 TEST(Format, ShownNulCharacterEndsTheOutputAndFails) {
@@ -294,13 +303,21 @@ TEST(Format, ShownNulCharacterEndsTheOutputAndFails) {
 
 TEST(Format, HiddenNumbersReadTheirArgumentsAndShowNothing) {
   DesignatedTable table(Pairs{{"%1:s|%2:s", "%2:s"},
-                         {"%1:c|%2:s", "%2:s"},
-                         {"%1:.*s|%2:s", "%2:s"},
-                         {"%1:*c|%2:lc|%3:s", "%3:s"},
-                         {"%1:lld %2:Lf %3:p %4:ls %5:*.*e %6:s", "(%6:s)"}});
-  EXPECT_EQ(Format("%1:s|%2:s", "a\x7F" "b", "c"), Ok("c"));
+                              {"%1:c|%2:s", "%2:s"},
+                              {"%1:.*s|%2:s", "%2:s"},
+                              {"%1:*c|%2:lc|%3:s", "%3:s"},
+                              {"%1:lld %2:Lf %3:p %4:ls %5:*.*e %6:s", "(%6:s)"}});
+  EXPECT_EQ(Format("%1:s|%2:s",
+                   "a\x7F"
+                   "b",
+                   "c"),
+            Ok("c"));
   EXPECT_EQ(Format("%1:c|%2:s", 0, "c"), Ok("c"));
-  EXPECT_EQ(Format("%1:.*s|%2:s", 3, "a\x7F" "b", "c"), Ok("c"));
+  EXPECT_EQ(Format("%1:.*s|%2:s", 3,
+                   "a\x7F"
+                   "b",
+                   "c"),
+            Ok("c"));
   EXPECT_EQ(Format("%1:*c|%2:lc|%3:s", 4, 0x7F, static_cast<wint_t>(0), "c"), Ok("c"));
   EXPECT_EQ(Format("%1:lld %2:Lf %3:p %4:ls %5:*.*e %6:s", LLONG_MIN, 1.5L, static_cast<void *>(nullptr),
                    L"w\x7F", 3, 2, 1.0, "c"),

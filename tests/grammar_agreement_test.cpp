@@ -39,7 +39,8 @@ struct HeaderView {
 
 constexpr HeaderView ViewOf(const char *text) {
   HeaderView view;
-  view.malformed = grammar::ForEachSpecifier(text, [](std::int32_t, const grammar::Conversion &) {}) != nullptr;
+  view.malformed =
+      grammar::ForEachSpecifier(text, [](std::int32_t, const grammar::Conversion &) {}) != nullptr;
   view.diagnosis = grammar::DiagnoseText(text);
   if (view.malformed) return view;
   grammar::ForEachNumber(text, [&view](std::int32_t n, const grammar::NumberRead &r) {
@@ -74,12 +75,36 @@ LibraryView LibraryViewOf(const char *text) {
 }
 
 constexpr const char *kTexts[] = {
-    "plain",          "100%% %1:s",        "%1:s%2:d",        "%2:d %1:s %2:x",   "%1:s %1:ld",
-    "%3:s %1:d",      "%1:*.*f %2:-*s",    "%1:I64x %2:I32d", "%1:zu%2:td%3:jd",  "%1:lc%2:C%3:S%4:ls",
-    "%1:Lg %2:lf",    "%1:p %2:hhn",       "% +7 junk:hd",    "%2147483647:d",     "%1:08.65535e",
-    "%d",             "50%",               "%0:d",            "%-1:d",             "%2147483648:d",
-    "%1 no colon",    "%1:",               "%1:q",            "%1:hhhd",           "%1:65536d",
-    "%1:**d",         "%1:.*.*d",          "%1:ls%",          "%%%",               "%1::d",
+    "plain",
+    "100%% %1:s",
+    "%1:s%2:d",
+    "%2:d %1:s %2:x",
+    "%1:s %1:ld",
+    "%3:s %1:d",
+    "%1:*.*f %2:-*s",
+    "%1:I64x %2:I32d",
+    "%1:zu%2:td%3:jd",
+    "%1:lc%2:C%3:S%4:ls",
+    "%1:Lg %2:lf",
+    "%1:p %2:hhn",
+    "% +7 junk:hd",
+    "%2147483647:d",
+    "%1:08.65535e",
+    "%d",
+    "50%",
+    "%0:d",
+    "%-1:d",
+    "%2147483648:d",
+    "%1 no colon",
+    "%1:",
+    "%1:q",
+    "%1:hhhd",
+    "%1:65536d",
+    "%1:**d",
+    "%1:.*.*d",
+    "%1:ls%",
+    "%%%",
+    "%1::d",
 };
 
 constexpr auto kViews = [] {
@@ -88,7 +113,8 @@ constexpr auto kViews = [] {
   return views;
 }();
 static_assert(!kViews[3].malformed && kViews[3].count == 2 && kViews[3].reads[1].number == 2);
-static_assert(kViews[16].diagnosis.reason == grammar::Malformed::kPercentAtEnd && kViews[16].diagnosis.column == 3);
+static_assert(kViews[16].diagnosis.reason == grammar::Malformed::kPercentAtEnd &&
+              kViews[16].diagnosis.column == 3);
 
 // The diagnosis says malformed exactly when the text is, at the library's '%'.
 void ExpectSameDiagnosis(const HeaderView &header, const LibraryView &library, const std::string &text) {

@@ -75,7 +75,8 @@ TEST(HostileFiles, NothingButNulBytes) {
 }
 
 TEST(HostileFiles, LongRunsOfBackslashes) {
-  for (std::size_t run : {std::size_t{254}, std::size_t{255}, std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
+  for (std::size_t run :
+       {std::size_t{254}, std::size_t{255}, std::size_t{1} << 20, (std::size_t{1} << 20) + 1}) {
     std::string file = ":ENGLISH:\nkey\n\n:TRANSLATED:\n" + std::string(run, '\\') + "\n\n";
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(expected.size(), 1u);

@@ -19,9 +19,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+# include <windows.h>
 #else
-#include <pthread.h>
+# include <pthread.h>
 #endif
 
 #include "quorvin.h"
@@ -44,8 +44,7 @@ bool IsOneOf(const std::string &message, const char *french, const char *german)
 
 // Runs `formatter` on kFormatters threads until `switcher`, on one more
 // thread, has made its switches; returns how many results were wrong.
-template <class Formatter, class Switcher>
-int FormatWhileSwitching(Formatter formatter, Switcher switcher) {
+template <class Formatter, class Switcher> int FormatWhileSwitching(Formatter formatter, Switcher switcher) {
   std::atomic<bool> switching{true};
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
@@ -78,7 +77,8 @@ TEST(ConcurrencyLanguageSwitch, LanguageSwitchesWhileThreadsFormat) {
         const std::string french_message = "B=" + std::to_string(i) + " A=" + x;
         const std::string german_message = "[" + x + "|" + std::to_string(i) + "]";
         return IsOneOf(ui.format("A=%1:s B=%2:d", x, i), french_message.c_str(), german_message.c_str()) &&
-               length == std::string(line).size() && IsOneOf(line, french_message.c_str(), german_message.c_str());
+               length == std::string(line).size() &&
+               IsOneOf(line, french_message.c_str(), german_message.c_str());
       },
       [&] {
         for (int s = 0; s < kSwitches; ++s) {
@@ -141,8 +141,9 @@ TEST(ConcurrencyLanguageSwitch, TheCRecipeSwitchesWhileThreadsFormat) {
         const std::string german_message = "[x|" + std::to_string(t) + "]";
         // English before the first switch; a lookup reads its text under the lock.
         const std::string english_message = "A=x B=" + std::to_string(t);
-        bool ok = length == static_cast<int>(std::string(message).size()) &&
-                  (IsOneOf(message, french_message.c_str(), german_message.c_str()) || message == english_message);
+        bool ok =
+            length == static_cast<int>(std::string(message).size()) &&
+            (IsOneOf(message, french_message.c_str(), german_message.c_str()) || message == english_message);
         if (i % 2) {
           LockShared();
           const char *open = QuorvinFind(Quorvin_Global_Object, "Open");

@@ -18,7 +18,6 @@
 namespace quorvin::testing {
 namespace {
 
-
 // The reader's pieces of a file holding `raw`; `look` sees the reader after
 // each piece, with the pieces so far.
 std::vector<std::string> ReaderPieces(
@@ -94,7 +93,8 @@ TEST(LineReader, TellsWhichPiecesArePlain) {
     }
     const std::vector<std::string> pieces =
         ReaderPieces(raw, [round](const LineReader &reader, const std::vector<std::string> &so_far) {
-          EXPECT_EQ(reader.plain, ModelPlain(so_far.back())) << "round " << round << ", piece " << so_far.size();
+          EXPECT_EQ(reader.plain, ModelPlain(so_far.back()))
+              << "round " << round << ", piece " << so_far.size();
         });
     EXPECT_EQ(pieces, ReferencePieces(raw)) << "round " << round;
   }

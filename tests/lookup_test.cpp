@@ -93,7 +93,8 @@ TEST(Lookup, TextsThatShareLongBeginnings) {
   // its reach can count (126, 127), each continued in several ways.
   std::mt19937 random(10);
   std::vector<std::string> english, others;
-  for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 10u, 11u, 12u, 19u, 100u, 125u, 126u, 127u, 128u, 129u, 200u, 240u}) {
+  for (std::size_t n :
+       {0u, 1u, 7u, 8u, 9u, 10u, 11u, 12u, 19u, 100u, 125u, 126u, 127u, 128u, 129u, 200u, 240u}) {
     std::string common(n, 'x');
     for (const char *end : {"", "a", "b", "ab", "ba", "aaaaaaaaaaaa", "y"}) {
       if (common.empty() && !*end) continue;
@@ -112,10 +113,15 @@ TEST(Lookup, TextsThatShareLongBeginnings) {
 
 TEST(Lookup, MessagesOfAProgramAndTheirNearMisses) {
   // Texts as a program has them: many begin with the same words.
-  const std::vector<std::string> starts = {"Cannot open ", "Cannot open the ", "Do you want to save ",
-                                           "Do you want to ", "The file ", "%1:s ", ""};
+  const std::vector<std::string> starts = {"Cannot open ",
+                                           "Cannot open the ",
+                                           "Do you want to save ",
+                                           "Do you want to ",
+                                           "The file ",
+                                           "%1:s ",
+                                           ""};
   const std::vector<std::string> words = {"file", "files", "folder", "document", "the", "selected", "changes",
-                                          "to", "%1:s", "%2:d", "now", "?", "."};
+                                          "to",   "%1:s",  "%2:d",   "now",      "?",   "."};
   std::mt19937 random(11);
   std::vector<std::string> english, others;
   for (int i = 0; i < 4000; ++i) {

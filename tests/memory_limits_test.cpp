@@ -11,19 +11,19 @@
 #include "support/temp_file.h"
 
 #if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+# include <sys/resource.h>
+# include <sys/wait.h>
+# include <unistd.h>
 
-#include <fstream>
+# include <fstream>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUORVIN_SANITIZED 1
+# define QUORVIN_SANITIZED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define QUORVIN_SANITIZED 1
-#endif
+# if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#  define QUORVIN_SANITIZED 1
+# endif
 #endif
 
 namespace quorvin::testing {
@@ -79,7 +79,8 @@ TEST(MemoryLimits, MoreMemoryNeverGivesFewerPairs) {
   for (std::size_t i = 200; i < large.size(); i += 201) large[i] = '\n';  // lines the reader takes whole
   std::string joined = large;
   for (char &c : joined) c = c == '\n' ? ' ' : c;
-  TempFile file(":ENGLISH:\nbefore\n\n:TRANSLATED:\navant\n\n:ENGLISH:\n" + large + "\n\n:TRANSLATED:\n\n"
+  TempFile file(":ENGLISH:\nbefore\n\n:TRANSLATED:\navant\n\n:ENGLISH:\n" + large +
+                "\n\n:TRANSLATED:\n\n"
                 ":ENGLISH:\nafter\n\n:TRANSLATED:\napres\n\n:ENGLISH:\nlast\n\n:TRANSLATED:\ndernier\n\n");
   bool large_found = false;
   int limits_with_large_dropped = 0;

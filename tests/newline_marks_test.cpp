@@ -85,7 +85,8 @@ TEST(NewlineMarks, EveryWayAgreesWithTheByteLoop) {
     if (bytes.size() % 64) {
       ASSERT_EQ(expected[bytes.size() / 64] >> (bytes.size() % 64), 0u) << name << ": bits past the end";
     }
-    for (const Way &way : ways) EXPECT_EQ(Marks(way.mark, bytes), expected) << name << " (" << way.name << ")";
+    for (const Way &way : ways)
+      EXPECT_EQ(Marks(way.mark, bytes), expected) << name << " (" << way.name << ")";
   }
 }
 

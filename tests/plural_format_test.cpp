@@ -17,10 +17,12 @@ const char kFile[] =
     ":PLURAL-FORMS:\nnplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
     "(n%100<10 || n%100>=20) ? 1 : 2);\n\n"
     ":ENGLISH:\n%1:s has %2:d file\n\n:PLURAL:\n%1:s has %2:d files\n\n"
-    ":TRANSLATED:\n%2:d fichier pour %1:s\n\n:PLURAL:\n%2:d fichiers pour %1:s\n\n:PLURAL:\n%2:d FICHIERS %1:s\n\n"
+    ":TRANSLATED:\n%2:d fichier pour %1:s\n\n:PLURAL:\n%2:d fichiers pour %1:s\n\n:PLURAL:\n%2:d FICHIERS "
+    "%1:s\n\n"
     ":ENGLISH:\nWrong %1:d\n\n:TRANSLATED:\nFaux %1:s\n\n:PLURAL:\nFaux %1:d\n\n"
     ":ENGLISH:\nBroken %1:d\n\n:TRANSLATED:\nCasse %1:d\n\n:PLURAL:\nCasse %1\n\n"
-    ":ENGLISH:\nOne file\n\n:TRANSLATED:\nUn fichier\n\n:PLURAL:\n%1:d fichiers\n\n:PLURAL:\n%1:d FICHIERS\n\n";
+    ":ENGLISH:\nOne file\n\n:TRANSLATED:\nUn fichier\n\n:PLURAL:\n%1:d fichiers\n\n:PLURAL:\n%1:d "
+    "FICHIERS\n\n";
 
 std::string FormatPlural(unsigned long n, const char *english, const char *plural, ...) {
   char out[64];
@@ -44,9 +46,10 @@ TEST(FormatPlural, TheSelectedFormWithTheArgumentsInItsOrder) {
 
 TEST(FormatPlural, AFormThatDoesNotFitGivesTheEnglishTextForN) {
   DesignatedTable designated(std::string{kFile});
-  EXPECT_EQ(FormatPlural(1, "Wrong %1:d", "Wrongs %1:d", 1), "Wrong 1 (7)");     // form 0 reads a text
-  EXPECT_EQ(FormatPlural(2, "Wrong %1:d", "Wrongs %1:d", 2), "Faux 2 (6)");      // form 1 fits
-  EXPECT_EQ(FormatPlural(5, "Wrong %1:d", "Wrongs %1:d", 5), "Wrongs 5 (8)");    // the rule's form 2: form 0, which does not fit
+  EXPECT_EQ(FormatPlural(1, "Wrong %1:d", "Wrongs %1:d", 1), "Wrong 1 (7)");  // form 0 reads a text
+  EXPECT_EQ(FormatPlural(2, "Wrong %1:d", "Wrongs %1:d", 2), "Faux 2 (6)");   // form 1 fits
+  EXPECT_EQ(FormatPlural(5, "Wrong %1:d", "Wrongs %1:d", 5),
+            "Wrongs 5 (8)");  // the rule's form 2: form 0, which does not fit
   EXPECT_EQ(FormatPlural(2, "Broken %1:d", "Brokens %1:d", 2), "-1");  // a malformed form fails
   EXPECT_EQ(FormatPlural(1, "Broken %1:d", "Brokens %1:d", 1), "Casse 1 (7)");
 }
@@ -64,17 +67,18 @@ TEST(FormatPlural, TheHostsOwnTextsMustBeSound) {
   DesignatedTable designated(std::string{kFile});
   EXPECT_EQ(FormatPlural(2, nullptr, "%1:d files", 2), "-1");
   EXPECT_EQ(FormatPlural(2, "%1:d file", nullptr, 2), "-1");
-  EXPECT_EQ(FormatPlural(2, "%1:d file", "%1 files", 2), "-1");        // a malformed plural
-  EXPECT_EQ(FormatPlural(2, "%1: file", "%1:d files", 2), "-1");       // a malformed singular
-  EXPECT_EQ(FormatPlural(2, "%1:s file", "%1:d files", 2), "-1");      // the singular reads another kind
-  EXPECT_EQ(FormatPlural(2, "%2:d file", "%1:d files", 2), "-1");      // a number the plural lacks
+  EXPECT_EQ(FormatPlural(2, "%1:d file", "%1 files", 2), "-1");    // a malformed plural
+  EXPECT_EQ(FormatPlural(2, "%1: file", "%1:d files", 2), "-1");   // a malformed singular
+  EXPECT_EQ(FormatPlural(2, "%1:s file", "%1:d files", 2), "-1");  // the singular reads another kind
+  EXPECT_EQ(FormatPlural(2, "%2:d file", "%1:d files", 2), "-1");  // a number the plural lacks
   EXPECT_EQ(FormatPlural(2, "No number", "No numbers", 2), "No numbers (10)");
 }
 
 TEST(FormatPlural, BoundedLikeTheOthers) {
   DesignatedTable designated(std::string{kFile});
   char out[8] = "xxxxxxx";
-  EXPECT_EQ(QuorvinFormatPlural(out, sizeof out, "%1:s has %2:d file", "%1:s has %2:d files", 3, "Ann", 3), 19);
+  EXPECT_EQ(QuorvinFormatPlural(out, sizeof out, "%1:s has %2:d file", "%1:s has %2:d files", 3, "Ann", 3),
+            19);
   EXPECT_STREQ(out, "3 fichi");
   EXPECT_EQ(QuorvinFormatPlural(nullptr, 0, "%1:s has %2:d file", "%1:s has %2:d files", 3, "Ann", 3), 19);
   EXPECT_EQ(QuorvinFormatPlural(nullptr, 4, "a", "b", 3), -1);

@@ -46,14 +46,14 @@ extern char **environ;
 extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:__gettextparse\n"; }
 
 namespace fs = std::filesystem;
+using quorvin::PluralRule;
+using quorvin::PluralRuleStatus;
 using quorvin::testing::FindInPath;
 using quorvin::testing::ForEachMoMessage;
 using quorvin::testing::HeaderField;
 using quorvin::testing::kSkipped;
 using quorvin::testing::ReadFile;
 using quorvin::testing::UseCatalogueLanguage;
-using quorvin::PluralRule;
-using quorvin::PluralRuleStatus;
 
 namespace {
 
@@ -185,7 +185,8 @@ int main(int argc, char **argv) {
     std::ofstream po(po_dir / (domain + ".po"), std::ios::binary | std::ios::trunc);
     po << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
        << PoString("Plural-Forms: " + rules[i] + "\n") << "\n\nmsgid \"one\"\nmsgid_plural \"other\"\n";
-    for (std::uint32_t k = 0; k < quorvin::kPluralMaxForms; ++k) po << "msgstr[" << k << "] \"" << k << "\"\n";
+    for (std::uint32_t k = 0; k < quorvin::kPluralMaxForms; ++k)
+      po << "msgstr[" << k << "] \"" << k << "\"\n";
     po << "\nmsgid \"one2\"\nmsgid_plural \"other2\"\nmsgstr[0] \"0\"\nmsgstr[1] \"1\"\n";
     po.close();
     if (!Run({msgfmt, "-o", (mo_dir / (domain + ".mo")).string(), (po_dir / (domain + ".po")).string()})) {
@@ -230,8 +231,8 @@ int main(int argc, char **argv) {
         ++compared;
         if (got != expected) {
           if (++differences <= 20) {
-            std::cerr << "DIFFERENT: " << PoString(value) << " n=" << n << " forms=" << forms << ": dngettext \""
-                      << got << "\", quorvin \"" << expected << "\"\n";
+            std::cerr << "DIFFERENT: " << PoString(value) << " n=" << n << " forms=" << forms
+                      << ": dngettext \"" << got << "\", quorvin \"" << expected << "\"\n";
           }
         }
       }
@@ -244,9 +245,10 @@ int main(int argc, char **argv) {
   std::cout << installed_rules << " distinct Plural-Forms values from " << catalogues << " catalogues in "
             << languages.size() << " languages (nplurals:";
   for (std::uint32_t v : nplurals_values) std::cout << ' ' << v;
-  std::cout << "), " << rules.size() - installed_rules << " corner cases, " << numbers.size() << " numbers: "
-            << compared << " forms compared, " << skipped_division << " (rule, n) skipped for division by zero, "
-            << excluded.size() << " rules outside quorvin's limits left out, " << differences << " different\n";
+  std::cout << "), " << rules.size() - installed_rules << " corner cases, " << numbers.size()
+            << " numbers: " << compared << " forms compared, " << skipped_division
+            << " (rule, n) skipped for division by zero, " << excluded.size()
+            << " rules outside quorvin's limits left out, " << differences << " different\n";
   for (const std::string &value : excluded) std::cout << "  left out: " << PoString(value) << "\n";
   if (differences != 0) return 1;
   if (compared == 0) {

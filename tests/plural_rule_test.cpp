@@ -63,31 +63,48 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, LanguageRules,
     ::testing::Values(
         LanguageCase{"ja", "nplurals=1; plural=0;", 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        LanguageCase{"fr", "nplurals=2; plural=(n > 1);", 2, {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        LanguageCase{"de", "nplurals=2; plural=(n != 1);", 2, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        LanguageCase{
+            "fr", "nplurals=2; plural=(n > 1);", 2, {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        LanguageCase{
+            "de", "nplurals=2; plural=(n != 1);", 2, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         LanguageCase{"ru",
                      "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
                      "(n%100<10 || n%100>=20) ? 1 : 2);",
-                     3, {2, 0, 1, 1, 1, 2, 2, 2, 2, 2, 0, 1, 0, 1, 2, 2}},
+                     3,
+                     {2, 0, 1, 1, 1, 2, 2, 2, 2, 2, 0, 1, 0, 1, 2, 2}},
         LanguageCase{"pl",
                      "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
-                     3, {2, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 2}},
-        LanguageCase{"cs", "nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;", 3,
+                     3,
+                     {2, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2, 2}},
+        LanguageCase{"cs",
+                     "nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;",
+                     3,
                      {2, 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},
-        LanguageCase{"sl", "nplurals=4; plural=(n%100==1 ? 1 : n%100==2 ? 2 : n%100==3 || n%100==4 ? 3 : 0);", 4,
+        LanguageCase{"sl",
+                     "nplurals=4; plural=(n%100==1 ? 1 : n%100==2 ? 2 : n%100==3 || n%100==4 ? 3 : 0);",
+                     4,
                      {0, 1, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0}},
-        LanguageCase{"ga", "nplurals=5; plural=n==1 ? 0 : n==2 ? 1 : (n>2 && n<7) ? 2 :(n>6 && n<11) ? 3 : 4;", 5,
+        LanguageCase{"ga",
+                     "nplurals=5; plural=n==1 ? 0 : n==2 ? 1 : (n>2 && n<7) ? 2 :(n>6 && n<11) ? 3 : 4;",
+                     5,
                      {4, 0, 1, 2, 2, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
         LanguageCase{"ar",
                      "nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : "
                      "n%100>=11 ? 4 : 5;",
-                     6, {0, 1, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 4, 4}},
-        LanguageCase{"lt",
-                     "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && (n%100<10 || n%100>=20) ? 1 : 2);",
-                     3, {2, 0, 1, 1, 1, 1, 1, 2, 2, 2, 0, 1, 0, 1, 2, 2}},
-        LanguageCase{"lv", "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n != 0 ? 1 : 2);", 3,
+                     6,
+                     {0, 1, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 4, 4}},
+        LanguageCase{
+            "lt",
+            "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && (n%100<10 || n%100>=20) ? 1 : 2);",
+            3,
+            {2, 0, 1, 1, 1, 1, 1, 2, 2, 2, 0, 1, 0, 1, 2, 2}},
+        LanguageCase{"lv",
+                     "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n != 0 ? 1 : 2);",
+                     3,
                      {2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1}},
-        LanguageCase{"ro", "nplurals=3; plural=(n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2);", 3,
+        LanguageCase{"ro",
+                     "nplurals=3; plural=(n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2);",
+                     3,
                      {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1}}),
     [](const ::testing::TestParamInfo<LanguageCase> &param) { return std::string(param.param.language); });
 
@@ -107,15 +124,11 @@ TEST(PluralGrammar, DivisionByZeroGivesZeroAndIsReported) {
     std::uint64_t n, value;
     bool divided_by_zero;
   } cases[] = {
-      {"n / 0", 5, 0, true},
-      {"n % 0", 5, 0, true},
-      {"5 % (n - 1) + 1", 1, 1, true},
-      {"5 % (n - 1) + 1", 3, 2, false},
+      {"n / 0", 5, 0, true},           {"n % 0", 5, 0, true},
+      {"5 % (n - 1) + 1", 1, 1, true}, {"5 % (n - 1) + 1", 3, 2, false},
       {"n && 1 / 0", 0, 0, false},  // not evaluated
-      {"n && 1 / 0", 1, 0, true},
-      {"n || 1 % 0", 1, 1, false},
-      {"n ? 1 / 0 : 2", 0, 2, false},
-      {"n ? 1 / 0 : 2", 1, 0, true},
+      {"n && 1 / 0", 1, 0, true},      {"n || 1 % 0", 1, 1, false},
+      {"n ? 1 / 0 : 2", 0, 2, false},  {"n ? 1 / 0 : 2", 1, 0, true},
       {"n / 2", 5, 2, false},
   };
   for (const Case &c : cases) {
@@ -196,10 +209,46 @@ TEST(PluralForms, MalformedValuesGiveTheDefaultRule) {
 
 TEST(PluralForms, ExpressionsOutsideTheGrammarAreMalformed) {
   const char *expressions[] = {
-      "", " ", "\t", "N", "x", "n +", "+n", "-n", "n n", "5 5", "(n)(n)", "n (n)", "()", "(n", "n)",
-      "((n)", "(n))", "n ? 1", "n : 1", "1 ?: 2", "n ? : 2", "n ? 1 : 2 : 3", "(n ? 1) : 2",
-      "n ? (1 : 2)", "n = 1", "n & 1", "n | 1", "n ! = 1", "n < = 1", "n = = 1", "!", "n !", "0x10",
-      "n\r", "n\v", "n\f", "n \xC3\xA9", "1.5", "n,1", "n ** 2",
+      "",
+      " ",
+      "\t",
+      "N",
+      "x",
+      "n +",
+      "+n",
+      "-n",
+      "n n",
+      "5 5",
+      "(n)(n)",
+      "n (n)",
+      "()",
+      "(n",
+      "n)",
+      "((n)",
+      "(n))",
+      "n ? 1",
+      "n : 1",
+      "1 ?: 2",
+      "n ? : 2",
+      "n ? 1 : 2 : 3",
+      "(n ? 1) : 2",
+      "n ? (1 : 2)",
+      "n = 1",
+      "n & 1",
+      "n | 1",
+      "n ! = 1",
+      "n < = 1",
+      "n = = 1",
+      "!",
+      "n !",
+      "0x10",
+      "n\r",
+      "n\v",
+      "n\f",
+      "n \xC3\xA9",
+      "1.5",
+      "n,1",
+      "n ** 2",
   };
   for (const char *e : expressions) {
     Rule rule(Expression(e));
@@ -223,8 +272,8 @@ TEST(PluralForms, AnIndexBeyondTheFormsSelectsFormZero) {
   Rule rule("nplurals=3; plural=n;");
   ASSERT_EQ(rule.status, PluralRuleStatus::kParsed);
   EXPECT_EQ(SelectPluralForm(rule.rule, 2, 3), 2u);
-  EXPECT_EQ(SelectPluralForm(rule.rule, 3, 3), 0u);   // at nplurals
-  EXPECT_EQ(SelectPluralForm(rule.rule, 2, 2), 0u);   // above the message's last form
+  EXPECT_EQ(SelectPluralForm(rule.rule, 3, 3), 0u);  // at nplurals
+  EXPECT_EQ(SelectPluralForm(rule.rule, 2, 2), 0u);  // above the message's last form
   EXPECT_EQ(SelectPluralForm(rule.rule, 1, 0), 0u);
   EXPECT_EQ(SelectPluralForm(rule.rule, 2, 16), 2u);  // forms beyond nplurals change nothing
   EXPECT_EQ(SelectPluralForm(rule.rule, 4294967296u + 1, 3), 0u);
@@ -233,16 +282,19 @@ TEST(PluralForms, AnIndexBeyondTheFormsSelectsFormZero) {
 
 TEST(PluralForms, SmallNumbersSelectAsTheExpressionDoes) {
   // Forms below kPluralCachedNumbers are looked up, the others evaluated.
-  for (const char *text : {"nplurals=16; plural=n%16;", "nplurals=3; plural=n;", "nplurals=5; plural=(n - 254) % 7;",
-                           "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
-                           "(n%100<10 || n%100>=20) ? 1 : 2);"}) {
+  for (const char *text :
+       {"nplurals=16; plural=n%16;", "nplurals=3; plural=n;", "nplurals=5; plural=(n - 254) % 7;",
+        "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+        "(n%100<10 || n%100>=20) ? 1 : 2);"}) {
     Rule rule(text);
     ASSERT_EQ(rule.status, PluralRuleStatus::kParsed) << text;
     for (std::uint64_t n = 0; n < 2 * kPluralCachedNumbers; ++n) {
       std::uint64_t value = rule(n);
       for (std::uint32_t forms : {kPluralMaxForms, 3u, 1u}) {
-        std::uint32_t expected = value < rule.rule.nplurals && value < forms ? static_cast<std::uint32_t>(value) : 0;
-        EXPECT_EQ(SelectPluralForm(rule.rule, n, forms), expected) << text << " n=" << n << " forms=" << forms;
+        std::uint32_t expected =
+            value < rule.rule.nplurals && value < forms ? static_cast<std::uint32_t>(value) : 0;
+        EXPECT_EQ(SelectPluralForm(rule.rule, n, forms), expected)
+            << text << " n=" << n << " forms=" << forms;
       }
     }
   }
@@ -333,7 +385,8 @@ TEST(PluralLimits, ExpressionsAreBoundedIn64KiB) {
 
 TEST(PluralMemory, EveryAllocationFailureEndsSoundly) {
   const std::string text =
-      "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);";
+      "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
+      "2);";
   std::size_t runs = SweepAllocationFailures(
       [&] {
         PluralRule rule;

@@ -20,7 +20,8 @@ namespace {
 const char kRussian[] =
     "Russian, three forms.\n\n"
     ":PLURAL-FORMS:\n"
-    "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n\n"
+    "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
+    "2);\n\n"
     ":ENGLISH:\n%1:d file\n\n"
     ":PLURAL:\n%1:d files\n\n"
     ":TRANSLATED:\n%1:d \xD4\xE0\xE9\xEB\n\n"
@@ -51,11 +52,10 @@ TEST(PluralForms, TheFilesRuleSelectsTheForm) {
   PluralFile f(kRussian);
   ASSERT_NE(f.table(), nullptr);
   EXPECT_EQ(Forms(f.table(), "%1:d file", "%1:d files", {1, 2, 5, 11, 21, 22, 25, 111, 1000001}),
-            (std::vector<std::string>{"%1:d \xD4\xE0\xE9\xEB", "%1:d \xD4\xE0\xE9\xEB\xE0",
-                                      "%1:d \xD4\xE0\xE9\xEB\xEE\xE2", "%1:d \xD4\xE0\xE9\xEB\xEE\xE2",
-                                      "%1:d \xD4\xE0\xE9\xEB", "%1:d \xD4\xE0\xE9\xEB\xE0",
-                                      "%1:d \xD4\xE0\xE9\xEB\xEE\xE2", "%1:d \xD4\xE0\xE9\xEB\xEE\xE2",
-                                      "%1:d \xD4\xE0\xE9\xEB"}));
+            (std::vector<std::string>{
+                "%1:d \xD4\xE0\xE9\xEB", "%1:d \xD4\xE0\xE9\xEB\xE0", "%1:d \xD4\xE0\xE9\xEB\xEE\xE2",
+                "%1:d \xD4\xE0\xE9\xEB\xEE\xE2", "%1:d \xD4\xE0\xE9\xEB", "%1:d \xD4\xE0\xE9\xEB\xE0",
+                "%1:d \xD4\xE0\xE9\xEB\xEE\xE2", "%1:d \xD4\xE0\xE9\xEB\xEE\xE2", "%1:d \xD4\xE0\xE9\xEB"}));
   // The singular is the key; QuorvinFind gives form 0.
   EXPECT_STREQ(QuorvinFind(f.table(), "%1:d file"), "%1:d \xD4\xE0\xE9\xEB");
   // A pair without plural blocks has form 0 only: every n gives it.
@@ -88,65 +88,127 @@ struct FileCase {
 std::vector<FileCase> FileCases() {
   const std::string two = ":PLURAL-FORMS:\nnplurals=2; plural=(n != 1);\n\n";
   return {
-      {"empty plural blocks copy the English plural", two + ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
-                                                     ":TRANSLATED:\nfichier\n\n:PLURAL:\n\n",
-       "file", "caller's files", {{1, "fichier"}, {2, "files"}}},
-      {"without an English plural, the English text", two + ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\n"
-                                                          ":PLURAL:\n\n",
-       "file", "caller's files", {{1, "fichier"}, {2, "file"}}},
-      {"a later English plural replaces the first", two + ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:PLURAL:\nmore files\n\n"
-                                                        ":TRANSLATED:\nfichier\n\n:PLURAL:\n\n",
-       "file", "x", {{2, "more files"}}},
-      {"an empty one leaves none", two + ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:PLURAL:\n\n"
-                                         ":TRANSLATED:\nfichier\n\n:PLURAL:\n\n",
-       "file", "x", {{2, "file"}}},
-      {"comment lines between the forms", two + ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\nsome comment\n\n"
-                                                ":PLURAL: a comment too\nfichiers\n\n",
-       "file", "x", {{1, "fichier"}, {2, "fichiers"}}},
-      {"another header ends the forms", two + ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\n:OPTIONS:\n\n"
-                                              ":PLURAL:\nfichiers\n\n",
-       "file", "x", {{2, "fichier"}}},
+      {"empty plural blocks copy the English plural",
+       two + ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
+             ":TRANSLATED:\nfichier\n\n:PLURAL:\n\n",
+       "file",
+       "caller's files",
+       {{1, "fichier"}, {2, "files"}}},
+      {"without an English plural, the English text",
+       two + ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\n"
+             ":PLURAL:\n\n",
+       "file",
+       "caller's files",
+       {{1, "fichier"}, {2, "file"}}},
+      {"a later English plural replaces the first",
+       two + ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:PLURAL:\nmore files\n\n"
+             ":TRANSLATED:\nfichier\n\n:PLURAL:\n\n",
+       "file",
+       "x",
+       {{2, "more files"}}},
+      {"an empty one leaves none",
+       two + ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:PLURAL:\n\n"
+             ":TRANSLATED:\nfichier\n\n:PLURAL:\n\n",
+       "file",
+       "x",
+       {{2, "file"}}},
+      {"comment lines between the forms",
+       two + ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\nsome comment\n\n"
+             ":PLURAL: a comment too\nfichiers\n\n",
+       "file",
+       "x",
+       {{1, "fichier"}, {2, "fichiers"}}},
+      {"another header ends the forms",
+       two + ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\n:OPTIONS:\n\n"
+             ":PLURAL:\nfichiers\n\n",
+       "file",
+       "x",
+       {{2, "fichier"}}},
       {"a form the pair lacks selects form 0",
        ":PLURAL-FORMS:\nnplurals=3; plural=n%3;\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
-       "a", "as", {{0, "A0"}, {1, "A1"}, {2, "A0"}, {4, "A1"}}},
+       "a",
+       "as",
+       {{0, "A0"}, {1, "A1"}, {2, "A0"}, {4, "A1"}}},
       {"an index at or above nplurals selects form 0",
-       ":PLURAL-FORMS:\nnplurals=2; plural=n;\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n:PLURAL:\nA2\n\n",
-       "a", "as", {{0, "A0"}, {1, "A1"}, {2, "A0"}, {7, "A0"}}},
-      {"without a rule: n != 1", ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
-       "a", "as", {{0, "A1"}, {1, "A0"}, {2, "A1"}}},
-      {"a malformed rule: n != 1", ":PLURAL-FORMS:\nnplurals=2; plural=n +;\n\n"
-                                   ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
-       "a", "as", {{1, "A0"}, {3, "A1"}}},
-      {"the last rule block wins", ":PLURAL-FORMS:\nnplurals=1; plural=0;\n\n"
-                                   ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n"
-                                   ":PLURAL-FORMS:\nPlural-Forms: nplurals=2; plural=(n > 1);\n\n",
-       "a", "as", {{0, "A0"}, {1, "A0"}, {2, "A1"}}},
-      {"division by zero gives 0", ":PLURAL-FORMS:\nnplurals=2; plural=n/0 + 1;\n\n"
-                                   ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
-       "a", "as", {{0, "A1"}, {5, "A1"}}},
-      {"all blocks empty: untranslated, chosen by n == 1", ":PLURAL-FORMS:\nnplurals=1; plural=0;\n\n"
-                                                          ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
-                                                          ":TRANSLATED:\n\n:PLURAL:\n\n",
-       "file", "caller's", {{1, "file"}, {21, "files"}}},
-      {"all empty and no plural block: the caller's plural", ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:TRANSLATED:\n\n",
-       "file", "caller's", {{1, "file"}, {2, "caller's"}}},
-      {"all empty, no English plural: the caller's", ":ENGLISH:\nfile\n\n:TRANSLATED:\n\n:PLURAL:\n\n",
-       "file", "caller's", {{1, "file"}, {2, "caller's"}}},
-      {"an escaped NUL is a text", ":PLURAL-FORMS:\nnplurals=1; plural=0;\n\n:ENGLISH:\nfile\n\n:TRANSLATED:\n\\0\n\n",
-       "file", "caller's", {{1, ""}, {2, ""}}},
-      {"the last pair of a text wins, with its forms", ":ENGLISH:\na\n\n:TRANSLATED:\nold\n\n:PLURAL:\nolds\n\n"
-                                                       ":ENGLISH:\na\n\n:TRANSLATED:\nnew\n\n",
-       "a", "as", {{1, "new"}, {2, "new"}}},
-      {"options apply to every form", ":OPTIONS:\nlinenum\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
-       "a", "as", {{1, "9: A0"}, {2, "12: A1"}}},
-      {"a plural block before any English text is ignored", ":PLURAL:\nstray\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n",
-       "a", "as", {{2, "A0"}}},
-      {"a new English block drops the English plural", ":ENGLISH:\nb\n\n:PLURAL:\nbs\n\n:ENGLISH:\na\n\n"
-                                                       ":TRANSLATED:\nA0\n\n:PLURAL:\n\n",
-       "a", "as", {{2, "a"}}},
-      {"headers in any case, with comments", ":plural-forms: the rule\nnplurals=2; plural=n>1;\n\n"
-                                             ":english:\na\n\n:Translated:\nA0\n\n:Plural: more\nA1\n\n",
-       "a", "as", {{1, "A0"}, {2, "A1"}}},
+       ":PLURAL-FORMS:\nnplurals=2; "
+       "plural=n;\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n:PLURAL:\nA2\n\n",
+       "a",
+       "as",
+       {{0, "A0"}, {1, "A1"}, {2, "A0"}, {7, "A0"}}},
+      {"without a rule: n != 1",
+       ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
+       "a",
+       "as",
+       {{0, "A1"}, {1, "A0"}, {2, "A1"}}},
+      {"a malformed rule: n != 1",
+       ":PLURAL-FORMS:\nnplurals=2; plural=n +;\n\n"
+       ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
+       "a",
+       "as",
+       {{1, "A0"}, {3, "A1"}}},
+      {"the last rule block wins",
+       ":PLURAL-FORMS:\nnplurals=1; plural=0;\n\n"
+       ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n"
+       ":PLURAL-FORMS:\nPlural-Forms: nplurals=2; plural=(n > 1);\n\n",
+       "a",
+       "as",
+       {{0, "A0"}, {1, "A0"}, {2, "A1"}}},
+      {"division by zero gives 0",
+       ":PLURAL-FORMS:\nnplurals=2; plural=n/0 + 1;\n\n"
+       ":ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
+       "a",
+       "as",
+       {{0, "A1"}, {5, "A1"}}},
+      {"all blocks empty: untranslated, chosen by n == 1",
+       ":PLURAL-FORMS:\nnplurals=1; plural=0;\n\n"
+       ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
+       ":TRANSLATED:\n\n:PLURAL:\n\n",
+       "file",
+       "caller's",
+       {{1, "file"}, {21, "files"}}},
+      {"all empty and no plural block: the caller's plural",
+       ":ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:TRANSLATED:\n\n",
+       "file",
+       "caller's",
+       {{1, "file"}, {2, "caller's"}}},
+      {"all empty, no English plural: the caller's",
+       ":ENGLISH:\nfile\n\n:TRANSLATED:\n\n:PLURAL:\n\n",
+       "file",
+       "caller's",
+       {{1, "file"}, {2, "caller's"}}},
+      {"an escaped NUL is a text",
+       ":PLURAL-FORMS:\nnplurals=1; plural=0;\n\n:ENGLISH:\nfile\n\n:TRANSLATED:\n\\0\n\n",
+       "file",
+       "caller's",
+       {{1, ""}, {2, ""}}},
+      {"the last pair of a text wins, with its forms",
+       ":ENGLISH:\na\n\n:TRANSLATED:\nold\n\n:PLURAL:\nolds\n\n"
+       ":ENGLISH:\na\n\n:TRANSLATED:\nnew\n\n",
+       "a",
+       "as",
+       {{1, "new"}, {2, "new"}}},
+      {"options apply to every form",
+       ":OPTIONS:\nlinenum\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n",
+       "a",
+       "as",
+       {{1, "9: A0"}, {2, "12: A1"}}},
+      {"a plural block before any English text is ignored",
+       ":PLURAL:\nstray\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n",
+       "a",
+       "as",
+       {{2, "A0"}}},
+      {"a new English block drops the English plural",
+       ":ENGLISH:\nb\n\n:PLURAL:\nbs\n\n:ENGLISH:\na\n\n"
+       ":TRANSLATED:\nA0\n\n:PLURAL:\n\n",
+       "a",
+       "as",
+       {{2, "a"}}},
+      {"headers in any case, with comments",
+       ":plural-forms: the rule\nnplurals=2; plural=n>1;\n\n"
+       ":english:\na\n\n:Translated:\nA0\n\n:Plural: more\nA1\n\n",
+       "a",
+       "as",
+       {{1, "A0"}, {2, "A1"}}},
   };
 }
 
@@ -177,9 +239,10 @@ TEST(PluralForms, AnOlderReaderReadsFormZero) {
 TEST(PluralForms, LargeCountsOnEveryBuild) {
   // Unsigned 64-bit arithmetic everywhere: the DLL's 32-bit unsigned long
   // gives the same forms for the numbers it holds.
-  PluralFile f(":PLURAL-FORMS:\nnplurals=3; plural=n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
-               "(n%100<10 || n%100>=20) ? 1 : 2;\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n"
-               ":PLURAL:\nA2\n\n");
+  PluralFile f(
+      ":PLURAL-FORMS:\nnplurals=3; plural=n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+      "(n%100<10 || n%100>=20) ? 1 : 2;\n\n:ENGLISH:\na\n\n:TRANSLATED:\nA0\n\n:PLURAL:\nA1\n\n"
+      ":PLURAL:\nA2\n\n");
   EXPECT_STREQ(QuorvinFindPlural(f.table(), "a", "as", 2147483647ul), "A2");
   EXPECT_STREQ(QuorvinFindPlural(f.table(), "a", "as", 4294967295ul), "A2");
   EXPECT_STREQ(QuorvinFindPlural(f.table(), "a", "as", 4294967291ul), "A0");

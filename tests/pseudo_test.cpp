@@ -36,28 +36,35 @@ TEST_P(Rewrites, GiveTheExpectedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, Rewrites,
-    ::testing::Values(
-        RewriteCase{"Hello", OPT_ELBONIAN, 1, "He\xEBllo\xF6&"},
-        RewriteCase{"Why?", OPT_ELBONIAN, 1, "Why\xFF?\xBF&"},
-        RewriteCase{"", OPT_ELBONIAN, 1, "&"},
-        RewriteCase{"AEIOU aeiouy Y!", OPT_XTDELBON, 1, "A\xC4" "E\xCB" "I\xCF" "O\xD6" "U\xDC "
-                                                        "a\xE4" "e\xEB" "i\xEF" "o\xF6" "u\xFC" "y\xFF Y!\xA1&"},
-        RewriteCase{"Hello", OPT_ELBONIAN | OPT_XTDELBON, 1, "He\xEBllo\xF6&"},
-        RewriteCase{"  x  ", OPT_STARS, 1, "$ * $"},
-        RewriteCase{"Hi there", OPT_STARS, 1, "$* ****$"},
-        RewriteCase{"a\tb\nc", OPT_STARS, 1, "$\t*\n$"},
-        RewriteCase{"x", OPT_STARS, 1, "$"},
-        RewriteCase{"", OPT_STARS, 1, ""},
-        RewriteCase{"text", OPT_LINENUM, 7, "7: text"},
-        RewriteCase{"", OPT_LINENUM, 12, "12: "},
-        // Past 2^31 lines the count goes on: it never turns negative.
-        RewriteCase{"t", OPT_LINENUM, 2147483648u, "2147483648: t"},
-        RewriteCase{"t", OPT_LINENUM, 4294967296u, "4294967296: t"},
-        RewriteCase{"t", OPT_LINENUM, UINT64_MAX, "18446744073709551615: t"},
-        RewriteCase{"Hi!", OPT_ELBONIAN | OPT_STARS | OPT_LINENUM, 12, "12: $****$"},
-        RewriteCase{"Hello", OPT_ELBONIAN | OPT_STARS, 1, "$******$"},
-        RewriteCase{"Hello", OPT_STARS | OPT_LINENUM, 3, "3: $***$"},
-        RewriteCase{"Hello", 16 | 32, 3, "Hello"}));
+    ::testing::Values(RewriteCase{"Hello", OPT_ELBONIAN, 1, "He\xEBllo\xF6&"},
+                      RewriteCase{"Why?", OPT_ELBONIAN, 1, "Why\xFF?\xBF&"},
+                      RewriteCase{"", OPT_ELBONIAN, 1, "&"},
+                      RewriteCase{"AEIOU aeiouy Y!", OPT_XTDELBON, 1,
+                                  "A\xC4"
+                                  "E\xCB"
+                                  "I\xCF"
+                                  "O\xD6"
+                                  "U\xDC "
+                                  "a\xE4"
+                                  "e\xEB"
+                                  "i\xEF"
+                                  "o\xF6"
+                                  "u\xFC"
+                                  "y\xFF Y!\xA1&"},
+                      RewriteCase{"Hello", OPT_ELBONIAN | OPT_XTDELBON, 1, "He\xEBllo\xF6&"},
+                      RewriteCase{"  x  ", OPT_STARS, 1, "$ * $"},
+                      RewriteCase{"Hi there", OPT_STARS, 1, "$* ****$"},
+                      RewriteCase{"a\tb\nc", OPT_STARS, 1, "$\t*\n$"}, RewriteCase{"x", OPT_STARS, 1, "$"},
+                      RewriteCase{"", OPT_STARS, 1, ""}, RewriteCase{"text", OPT_LINENUM, 7, "7: text"},
+                      RewriteCase{"", OPT_LINENUM, 12, "12: "},
+                      // Past 2^31 lines the count goes on: it never turns negative.
+                      RewriteCase{"t", OPT_LINENUM, 2147483648u, "2147483648: t"},
+                      RewriteCase{"t", OPT_LINENUM, 4294967296u, "4294967296: t"},
+                      RewriteCase{"t", OPT_LINENUM, UINT64_MAX, "18446744073709551615: t"},
+                      RewriteCase{"Hi!", OPT_ELBONIAN | OPT_STARS | OPT_LINENUM, 12, "12: $****$"},
+                      RewriteCase{"Hello", OPT_ELBONIAN | OPT_STARS, 1, "$******$"},
+                      RewriteCase{"Hello", OPT_STARS | OPT_LINENUM, 3, "3: $***$"},
+                      RewriteCase{"Hello", 16 | 32, 3, "Hello"}));
 
 TEST(Rewrites, AccentTableTextDoublesAndGainsTheMarker) {
   const std::string all = "!?AEIOUaeiouy";
@@ -93,7 +100,8 @@ TEST(OptionsBlocks, ApplyOnlyAfterTheyAreRead) {
       ":ENGLISH:\nThree\n\n:TRANSLATED:\nTrois\n\n"
       ":OPTIONS:\nlinenum\n\n"
       ":ENGLISH:\nFour\n\n:TRANSLATED:\nQuatre\n\n";
-  EXPECT_EQ(LoadPairs(file), (Pairs{{"Four", "30: $****$"}, {"One", "Un"}, {"Three", "$***$"}, {"Two", "$**$"}}));
+  EXPECT_EQ(LoadPairs(file),
+            (Pairs{{"Four", "30: $****$"}, {"One", "Un"}, {"Three", "$***$"}, {"Two", "$**$"}}));
 }
 
 TEST(OptionsBlocks, LineNumberIsTheLineThatEndsTheTranslatedBlock) {
@@ -105,7 +113,10 @@ TEST(OptionsBlocks, LineNumberIsTheLineThatEndsTheTranslatedBlock) {
             (Pairs{{"A", "12: first second"}}));
   EXPECT_EQ(LoadPairs(":OPTIONS:\nlinenum elbonian\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nX\n\n"
                       ":ENGLISH:\nBye\n\n:TRANSLATED:\n"),
-            (Pairs{{"A", "9: X&"}, {"Bye", "13: By\xFF" "e\xEB&"}}));
+            (Pairs{{"A", "9: X&"},
+                   {"Bye",
+                    "13: By\xFF"
+                    "e\xEB&"}}));
 }
 
 }  // namespace

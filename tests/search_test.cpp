@@ -45,7 +45,8 @@ const Shape kShapes[] = {
      [](Random &r, const std::vector<std::string> &) { return TextOf(r, kLetters, 1 + r() % 40); }},
     {"a few shared beginnings",
      [](Random &r, const std::vector<std::string> &) {
-       static const char *const kStems[] = {"Do you want to ", "Cannot open ", "%1:s of %2:s", "The file", "T"};
+       static const char *const kStems[] = {"Do you want to ", "Cannot open ", "%1:s of %2:s", "The file",
+                                            "T"};
        return std::string(kStems[r() % 5]) + TextOf(r, "abcde", r() % 12);
      }},
     {"prefixes of each other",
@@ -71,7 +72,8 @@ std::string FileOf(const std::vector<std::string> &english) {
 
 // The texts one byte away from `text`.
 std::vector<std::string> NearMisses(Random &random, const std::string &text) {
-  std::vector<std::string> misses = {text + ByteOf(random, kLetters), text + ByteOf(random, kHighBytes), text + "a"};
+  std::vector<std::string> misses = {text + ByteOf(random, kLetters), text + ByteOf(random, kHighBytes),
+                                     text + "a"};
   if (text.empty()) return misses;
   const std::size_t at = random() % text.size();
   for (int delta : {1, -1, 0x80}) {
@@ -124,7 +126,8 @@ TEST(Search, FindsEveryTextAndAnswersEveryNearMissWithItself) {
 // Texts that begin with the bytes at the ends of the first-byte range table,
 // beside texts that begin otherwise, and the empty text.
 TEST(Search, TheEmptyTextAndTheExtremeFirstBytes) {
-  const std::vector<std::string> english = {"\x01", "\x01\x01", "\x01z", "m", "mm", "\xFF", "\xFF\xFF", "\xFEz"};
+  const std::vector<std::string> english = {"\x01", "\x01\x01", "\x01z",    "m",
+                                            "mm",   "\xFF",     "\xFF\xFF", "\xFEz"};
   TempFile file(FileOf(english));
   TranslationTable *table = QuorvinCreate(file.path());
   ASSERT_NE(table, nullptr);

@@ -19,13 +19,13 @@
 #include "support/temp_file.h"
 
 #if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+# define WIN32_LEAN_AND_MEAN
+# include <windows.h>
 #else
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+# include <sys/socket.h>
+# include <sys/stat.h>
+# include <sys/un.h>
+# include <unistd.h>
 #endif
 
 namespace quorvin::testing {
@@ -72,7 +72,8 @@ std::vector<SpecialFile> SpecialFiles() {
          const std::string name = "\\\\.\\pipe\\quorvin-test-" + std::to_string(GetCurrentProcessId());
          // Kept open for the rest of the program: a client that connects
          // would then read from it for ever.
-         HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+         HANDLE server =
+             CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
          EXPECT_NE(server, INVALID_HANDLE_VALUE);
          return name;
        }},

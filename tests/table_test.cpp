@@ -39,9 +39,12 @@ TEST(Create, FileCanBeRemovedOnceLoaded) {
 class FindInTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::make_unique<TempFile>(PairRecord("Open", "Ouvrir") + PairRecord("Open file", "Ouvrir le fichier") +
-                                       PairRecord("Save %1:s", "Enregistrer %1:s") + PairRecord("\xE9t\xE9", "summer") +
-                                       PairRecord("zebra", "z\xE8" "bre"));
+    file_ = std::make_unique<TempFile>(
+        PairRecord("Open", "Ouvrir") + PairRecord("Open file", "Ouvrir le fichier") +
+        PairRecord("Save %1:s", "Enregistrer %1:s") + PairRecord("\xE9t\xE9", "summer") +
+        PairRecord("zebra",
+                   "z\xE8"
+                   "bre"));
     table_ = QuorvinCreate(file_->path());
     ASSERT_NE(table_, nullptr);
   }
@@ -67,7 +70,7 @@ TEST_F(FindInTable, AnswersAMissingTextWithTheCallersOwnPointer) {
 TEST_F(FindInTable, OrdersEntriesByUnsignedBytes) {
   Pairs pairs = TablePairs(table_);
   ASSERT_EQ(pairs.size(), 5u);
-  EXPECT_EQ(pairs[0].first, "Open");       // a prefix sorts before its extensions
+  EXPECT_EQ(pairs[0].first, "Open");  // a prefix sorts before its extensions
   EXPECT_EQ(pairs[1].first, "Open file");
   EXPECT_EQ(pairs[2].first, "Save %1:s");
   EXPECT_EQ(pairs[3].first, "zebra");

@@ -42,13 +42,15 @@ int LineOfNulEscape(const BlockWatch &w, std::string_view joined) {
 
 void CheckNulEscape(const BlockWatch &w, std::string_view joined, Diagnostics &out) {
   // Without a backslash the unescape step changes nothing: most blocks.
-  if (!std::memchr(joined.data(), '\\', joined.size()) && !std::memchr(joined.data(), '\0', joined.size())) return;
+  if (!std::memchr(joined.data(), '\\', joined.size()) && !std::memchr(joined.data(), '\0', joined.size()))
+    return;
   const std::string bytes = UnescapedBytes(joined);
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string::npos || nul + 1 == bytes.size()) return;  // nothing is lost
   out.push_back({LineOfNulEscape(w, joined), Severity::kWarning,
                  std::string("an escape writes a NUL byte, which ends the ") + TextName(w.kind) +
-                     " there: " + Quote(bytes.substr(nul + 1)) + " after it is dropped", "NUL escape"});
+                     " there: " + Quote(bytes.substr(nul + 1)) + " after it is dropped",
+                 "NUL escape"});
 }
 
 // Keywords that would match across a joining space that only a cut put there.
@@ -75,7 +77,8 @@ void CheckSplitKeywords(const BlockWatch &w, std::string_view joined, Diagnostic
     while (!(split & named->bit)) ++named;
     out.push_back({line, Severity::kWarning,
                    "the cut of this long line splits the options keyword \"" + std::string(named->word) +
-                       "\", which then does not count", "split options keyword"});
+                       "\", which then does not count",
+                   "split options keyword"});
   }
 }
 
@@ -119,9 +122,9 @@ void OnBlockLine(BlockWatch &w, std::string_view piece, int line, bool continues
 
 void OnHeaderAsText(const BlockWatch &w, int line, Diagnostics &out) {
   out.push_back({line, Severity::kError,
-                 std::string("header line read as text of the ") + BlockName(w.kind) +
-                     " block of line " + std::to_string(w.header_line) +
-                     ": a blank line must come before it", "header read as text"});
+                 std::string("header line read as text of the ") + BlockName(w.kind) + " block of line " +
+                     std::to_string(w.header_line) + ": a blank line must come before it",
+                 "header read as text"});
 }
 
 void OnBlockRead(BlockWatch &w, const char *text, std::size_t length, Diagnostics &out) {
@@ -138,38 +141,33 @@ void OnBlockRead(BlockWatch &w, const char *text, std::size_t length, Diagnostic
   w.kind = BlockKind::kNone;
 }
 
-void OnEnglishDropped(const BlockWatch &w, std::string_view english, bool at_end,
-                      Diagnostics &out) {
+void OnEnglishDropped(const BlockWatch &w, std::string_view english, bool at_end, Diagnostics &out) {
   if (at_end) {
     out.push_back({w.english_line, Severity::kWarning,
-                   "English text " + Quote(english) +
-                       " is never translated: no translated block follows it", "never translated"});
+                   "English text " + Quote(english) + " is never translated: no translated block follows it",
+                   "never translated"});
     return;
   }
   out.push_back({w.replaced_line, Severity::kWarning,
-                 "English text " + Quote(english) +
-                     " is never translated: the English block of line " +
+                 "English text " + Quote(english) + " is never translated: the English block of line " +
                      std::to_string(w.english_line) + " replaces it before a translated block",
-                     "never translated"});
+                 "never translated"});
 }
 
 void OnTranslationSkipped(const BlockWatch &w, Diagnostics &out) {
   std::string why;
   switch (w.before) {
     case BlockWatch::Before::kEmptyEnglish:
-      why = "the English block before it (line " + std::to_string(w.english_line) +
-            ") has no text";
+      why = "the English block before it (line " + std::to_string(w.english_line) + ") has no text";
       break;
     case BlockWatch::Before::kPair:
       why = "the English text before it (line " + std::to_string(w.english_line) +
             ") is already translated at line " + std::to_string(w.paired_translation_line);
       break;
-    default:
-      why = "no English block comes before it";
-      break;
+    default: why = "no English block comes before it"; break;
   }
   out.push_back({w.translated_line, Severity::kError, "translated block is skipped: " + why,
-  "translated block skipped"});
+                 "translated block skipped"});
 }
 
 void OnPair(BlockWatch &w) {

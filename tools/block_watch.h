@@ -24,13 +24,13 @@ struct BlockLine {
 struct BlockWatch {
   BlockKind kind = BlockKind::kNone;  // the block being read
   int header_line = 0;
-  std::vector<BlockLine> lines;     // its lines so far, the blank one that ends it included
-  std::vector<std::size_t> cuts;    // joining spaces that stand where a long line was cut
-  std::size_t joined = 0;           // the length of its joined text so far
+  std::vector<BlockLine> lines;   // its lines so far, the blank one that ends it included
+  std::vector<std::size_t> cuts;  // joining spaces that stand where a long line was cut
+  std::size_t joined = 0;         // the length of its joined text so far
 
-  int english_line = 0;        // the header of the pending English text
-  int replaced_line = 0;       // the header of the English text it replaced
-  int translated_line = 0;     // the header of the last translated block
+  int english_line = 0;     // the header of the pending English text
+  int replaced_line = 0;    // the header of the English text it replaced
+  int translated_line = 0;  // the header of the last translated block
   bool translated_empty = false;
   enum class Before { kNothing, kEnglish, kEmptyEnglish, kPair } before = Before::kNothing;
   int paired_translation_line = 0;
@@ -51,8 +51,7 @@ void OnHeaderAsText(const BlockWatch &watch, int line, Diagnostics &out);
 // without text; ends the block.
 void OnBlockRead(BlockWatch &watch, const char *text, std::size_t length, Diagnostics &out);
 
-void OnEnglishDropped(const BlockWatch &watch, std::string_view english, bool at_end,
-                      Diagnostics &out);
+void OnEnglishDropped(const BlockWatch &watch, std::string_view english, bool at_end, Diagnostics &out);
 
 void OnTranslationSkipped(const BlockWatch &watch, Diagnostics &out);
 

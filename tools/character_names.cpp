@@ -88,11 +88,11 @@ struct Block {
 };
 
 constexpr Block kBlocks[] = {
-    {0x0100, 0x024F, "Latin"},   {0x0370, 0x03FF, "Greek"},    {0x0400, 0x052F, "Cyrillic"},
-    {0x0530, 0x058F, "Armenian"}, {0x0590, 0x05FF, "Hebrew"},  {0x0600, 0x06FF, "Arabic"},
-    {0x0900, 0x097F, "Devanagari"}, {0x0E00, 0x0E7F, "Thai"},  {0x10A0, 0x10FF, "Georgian"},
-    {0x1E00, 0x1EFF, "Latin"},   {0x3040, 0x309F, "Hiragana"}, {0x30A0, 0x30FF, "Katakana"},
-    {0x4E00, 0x9FFF, "CJK"},     {0xAC00, 0xD7AF, "Hangul"},
+    {0x0100, 0x024F, "Latin"},      {0x0370, 0x03FF, "Greek"},    {0x0400, 0x052F, "Cyrillic"},
+    {0x0530, 0x058F, "Armenian"},   {0x0590, 0x05FF, "Hebrew"},   {0x0600, 0x06FF, "Arabic"},
+    {0x0900, 0x097F, "Devanagari"}, {0x0E00, 0x0E7F, "Thai"},     {0x10A0, 0x10FF, "Georgian"},
+    {0x1E00, 0x1EFF, "Latin"},      {0x3040, 0x309F, "Hiragana"}, {0x30A0, 0x30FF, "Katakana"},
+    {0x4E00, 0x9FFF, "CJK"},        {0xAC00, 0xD7AF, "Hangul"},
 };
 
 }  // namespace
@@ -105,7 +105,8 @@ std::string CharacterName(char32_t code_point) {
     if (row.code_point == code_point) return name + " " + std::string(row.name);
   }
   for (const Block &block : kBlocks) {
-    if (block.first <= code_point && code_point <= block.last) return name + " (" + std::string(block.script) + ")";
+    if (block.first <= code_point && code_point <= block.last)
+      return name + " (" + std::string(block.script) + ")";
   }
   return name;
 }

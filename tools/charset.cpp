@@ -93,7 +93,8 @@ std::optional<std::string> CharsetConversion::Convert(std::string_view text, Unc
     offset = ConvertRun(text, offset, out);
     if (offset >= text.size()) return out;
     const Unconverted c = CharacterAt(text, offset);
-    std::optional<std::string> as = c.code_point ? Approximation(text.substr(offset, c.length)) : std::nullopt;
+    std::optional<std::string> as =
+        c.code_point ? Approximation(text.substr(offset, c.length)) : std::nullopt;
     if (!as) {
       failure = c;
       return std::nullopt;
@@ -105,10 +106,12 @@ std::optional<std::string> CharsetConversion::Convert(std::string_view text, Unc
 }
 
 std::string CharsetConversion::ConvertWith(
-    std::string_view text, const std::function<void(std::string &out, std::string_view bytes)> &fallback) const {
+    std::string_view text,
+    const std::function<void(std::string &out, std::string_view bytes)> &fallback) const {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t offset = ConvertRun(text, 0, out); offset < text.size(); offset = ConvertRun(text, offset, out)) {
+  for (std::size_t offset = ConvertRun(text, 0, out); offset < text.size();
+       offset = ConvertRun(text, offset, out)) {
     const Unconverted c = CharacterAt(text, offset);
     fallback(out, text.substr(offset, c.length));
     offset += c.length;

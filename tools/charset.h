@@ -16,8 +16,8 @@ namespace quorvin::tool {
 // A character of the source text that has no form in the target set, or
 // bytes that are no character of the source set.
 struct Unconverted {
-  std::size_t offset = 0;  // of its first byte in the source text
-  std::size_t length = 0;  // its bytes
+  std::size_t offset = 0;              // of its first byte in the source text
+  std::size_t length = 0;              // its bytes
   std::optional<char32_t> code_point;  // nullopt: not valid in the source set
 };
 
@@ -50,8 +50,9 @@ class CharsetConversion {
 
   // Converts every character that converts and hands each other one to
   // `fallback`, which appends what stands for it.
-  std::string ConvertWith(std::string_view text,
-                          const std::function<void(std::string &out, std::string_view bytes)> &fallback) const;
+  std::string ConvertWith(
+      std::string_view text,
+      const std::function<void(std::string &out, std::string_view bytes)> &fallback) const;
 
  private:
   // The character at `offset`: its length and code point (none when the
@@ -62,8 +63,8 @@ class CharsetConversion {
   std::size_t ConvertRun(std::string_view text, std::size_t offset, std::string &out) const;
 
   iconv_t cd_;
-  iconv_t decode_;      // source set to UTF-32BE, for the characters that fail
-  iconv_t translit_;    // (iconv_t)-1 unless transliterating
+  iconv_t decode_;    // source set to UTF-32BE, for the characters that fail
+  iconv_t translit_;  // (iconv_t)-1 unless transliterating
 };
 
 // The single-byte (or Windows double-byte) code page that holds the

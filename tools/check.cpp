@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli.h"
-#include "comment_lines.h"
 #include "commands.h"
+#include "comment_lines.h"
 #include "encoding_watch.h"
 #include "input_file.h"
 #include "pair_checks.h"
@@ -75,11 +75,12 @@ const char *Plural(std::size_t n, const char *one, const char *more) { return n 
 
 void PrintStats(const std::string &path, const Scan &scan, const Counts &counts, const std::string &rule) {
   const std::string options = OptionWords(scan.options);
-  std::printf("%s: pairs %zu, English texts %zu, empty translated blocks %zu, duplicates %zu, "
-              "options %s, plural pairs %zu, plural rule %s\n",
-              path.c_str(), counts.pairs, counts.english_texts, counts.empty_blocks,
-              counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str(),
-              counts.plural_pairs, rule.c_str());
+  std::printf(
+      "%s: pairs %zu, English texts %zu, empty translated blocks %zu, duplicates %zu, "
+      "options %s, plural pairs %zu, plural rule %s\n",
+      path.c_str(), counts.pairs, counts.english_texts, counts.empty_blocks,
+      counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str(), counts.plural_pairs,
+      rule.c_str());
   std::printf("%s: %zu %s, %zu %s, %zu %s.\n", path.c_str(), counts.translated,
               Plural(counts.translated, "translated message", "translated messages"), counts.fuzzy,
               Plural(counts.fuzzy, "fuzzy translation", "fuzzy translations"), counts.untranslated,
@@ -147,8 +148,14 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kCheckCommand = {
-    "check", "FILE...", "report what the library passes over in silence", kHelp, kOptions,
-    1, kAnyCount, "no translation file given", Run};
+constinit const Command kCheckCommand = {"check",
+                                         "FILE...",
+                                         "report what the library passes over in silence",
+                                         kHelp,
+                                         kOptions,
+                                         1,
+                                         kAnyCount,
+                                         "no translation file given",
+                                         Run};
 
 }  // namespace quorvin::tool

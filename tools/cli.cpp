@@ -51,15 +51,15 @@ std::string CommandLine::Value(std::string_view name, std::string fallback) cons
   return found == options.end() ? fallback : found->second;
 }
 
-std::optional<CommandLine> ParseCommandLine(std::string_view command,
-                                            std::span<char *const> args,
+std::optional<CommandLine> ParseCommandLine(std::string_view command, std::span<char *const> args,
                                             std::span<const OptionSpec> specs) {
   CommandLine line;
   bool options_end = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = args[i];
     // A negative number is an operand: an argument of `format`.
-    const bool number = word.size() >= 2 && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+    const bool number =
+        word.size() >= 2 && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
     if (options_end || word.size() < 2 || word[0] != '-' || number) {
       line.operands.emplace_back(word);
       continue;
@@ -114,9 +114,8 @@ int RunCommand(const Command &command, std::span<char *const> args) {
 }
 
 int UsageError(std::string_view command, const std::string &message) {
-  std::fprintf(stderr, "quorvin %.*s: %s\nTry 'quorvin %.*s --help'.\n",
-               static_cast<int>(command.size()), command.data(), message.c_str(),
-               static_cast<int>(command.size()), command.data());
+  std::fprintf(stderr, "quorvin %.*s: %s\nTry 'quorvin %.*s --help'.\n", static_cast<int>(command.size()),
+               command.data(), message.c_str(), static_cast<int>(command.size()), command.data());
   return kExitTrouble;
 }
 
@@ -127,12 +126,13 @@ int Trouble(std::string_view command, const std::string &message) {
 }
 
 int PrintVersion() {
-  std::printf("quorvin (quorvin) %s\n"
-              "Copyright (c) 2026 The quorvin developers\n"
-              "License MIT: <https://opensource.org/licenses/MIT>.\n"
-              "This is free software: you are free to change and redistribute it.\n"
-              "There is NO WARRANTY, to the extent permitted by law.\n",
-              QUORVIN_VERSION);
+  std::printf(
+      "quorvin (quorvin) %s\n"
+      "Copyright (c) 2026 The quorvin developers\n"
+      "License MIT: <https://opensource.org/licenses/MIT>.\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      QUORVIN_VERSION);
   return kExitOk;
 }
 

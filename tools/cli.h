@@ -36,8 +36,7 @@ struct CommandLine {
 // one option only (--output for --output-file); "--" ends the options.
 // Every subcommand also takes --help (-h), --quiet (-q) and --version (-V).
 // On an error, prints it and returns nullopt.
-std::optional<CommandLine> ParseCommandLine(std::string_view command,
-                                            std::span<char *const> args,
+std::optional<CommandLine> ParseCommandLine(std::string_view command, std::span<char *const> args,
                                             std::span<const OptionSpec> specs);
 
 inline constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
@@ -52,7 +51,7 @@ struct Command {
   std::string_view help;      // what --help and "quorvin help NAME" print
   std::span<const OptionSpec> options;
   std::size_t min_operands, max_operands;  // max kAnyCount for no limit
-  std::string_view count_error;  // the usage error for another number of operands
+  std::string_view count_error;            // the usage error for another number of operands
   int (*run)(const CommandLine &line);
 };
 

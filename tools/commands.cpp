@@ -4,8 +4,8 @@ namespace quorvin::tool {
 namespace {
 
 constexpr const Command *kCommands[] = {
-    &kCheckCommand, &kDumpCommand,     &kFindCommand,
-    &kFormatCommand, &kExportPoCommand, &kImportPoCommand, &kUpdateCommand,
+    &kCheckCommand,    &kDumpCommand,     &kFindCommand,   &kFormatCommand,
+    &kExportPoCommand, &kImportPoCommand, &kUpdateCommand,
 };
 
 }  // namespace

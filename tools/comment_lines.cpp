@@ -39,11 +39,12 @@ void CheckFuzzyMarks(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
                          "translator writes the translation and removes the mark",
                      "fuzzy"});
     } else {
-      out.push_back({pair.fuzzy_line, Severity::kWarning,
-                     "translation " + (pair.empty_block ? std::string() : Quote(pair.raw) + " ") + "of " +
-                         Quote(pair.english) +
-                         " is marked fuzzy, but the library uses it all the same: check it and remove the mark",
-                     "fuzzy"});
+      out.push_back(
+          {pair.fuzzy_line, Severity::kWarning,
+           "translation " + (pair.empty_block ? std::string() : Quote(pair.raw) + " ") + "of " +
+               Quote(pair.english) +
+               " is marked fuzzy, but the library uses it all the same: check it and remove the mark",
+           "fuzzy"});
     }
   }
 }
@@ -51,10 +52,11 @@ void CheckFuzzyMarks(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
 void CheckNoPairs(const Scan &scan, Diagnostics &out) {
   if (!scan.pairs.empty()) return;
   if (scan.po_line) {
-    out.push_back({scan.po_line, Severity::kWarning,
-                   "file has no pairs: it looks like a PO file (a msgid line here); quorvin import-po makes a "
-                   "translation file of it",
-                   "no pairs"});
+    out.push_back(
+        {scan.po_line, Severity::kWarning,
+         "file has no pairs: it looks like a PO file (a msgid line here); quorvin import-po makes a "
+         "translation file of it",
+         "no pairs"});
   } else if (scan.line_count == 0) {
     out.push_back({1, Severity::kWarning, "file has no pairs: it is empty", "no pairs"});
   } else {

@@ -56,8 +56,8 @@ constexpr OptionSpec kOptions[] = {kCharsetOption, kRawOption, kConvertOption};
 // The rule's text as the table uses it: the file's, when it reads.
 std::string TableRule(const Scan &scan) {
   PluralRule rule;
-  const bool files_rule =
-      scan.has_rule && ParsePluralForms(scan.rule.data(), scan.rule.size(), rule) == PluralRuleStatus::kParsed;
+  const bool files_rule = scan.has_rule && ParsePluralForms(scan.rule.data(), scan.rule.size(), rule) ==
+                                               PluralRuleStatus::kParsed;
   if (files_rule) ReleasePluralRule(rule);
   return RuleText(scan, files_rule);
 }
@@ -93,8 +93,14 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {
-    "dump", "FILE", "the plural rule and the table as the library loads it", kHelp, kOptions,
-    1, 1, "give one translation file", Run};
+constinit const Command kDumpCommand = {"dump",
+                                        "FILE",
+                                        "the plural rule and the table as the library loads it",
+                                        kHelp,
+                                        kOptions,
+                                        1,
+                                        1,
+                                        "give one translation file",
+                                        Run};
 
 }  // namespace quorvin::tool

@@ -23,13 +23,13 @@ struct EncodingWatch {
   std::string charset = "CP1252";
   bool single_byte = true;  // the file is read as `charset`, one byte a character
 
-  bool started = false;          // a piece has been read
-  bool byte_order_mark = false;  // the file starts with EF BB BF
+  bool started = false;            // a piece has been read
+  bool byte_order_mark = false;    // the file starts with EF BB BF
   std::string_view hidden_header;  // the header right after it on line 1, which the reader does not see
-  int skipped_line = 0;  // the translated block skipped because the header hidden is :ENGLISH:
+  int skipped_line = 0;            // the translated block skipped because the header hidden is :ENGLISH:
 
   // UTF-8 sequences: the one being read, and what was found so far.
-  int expected = 0;  // continuation bytes still to come
+  int expected = 0;                       // continuation bytes still to come
   unsigned char low = 0x80, high = 0xBF;  // the range of the next one
   std::uint32_t code_point = 0;
   std::string bytes;

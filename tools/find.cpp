@@ -15,7 +15,8 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin find [--escaped] [--plural N] [--charset NAME] [--raw] FILE TEXT [PLURAL]
+constexpr const char *kHelp =
+    R"(Usage: quorvin find [--escaped] [--plural N] [--charset NAME] [--raw] FILE TEXT [PLURAL]
 
 Loads FILE as QuorvinCreate does, looks TEXT up with QuorvinFind and prints
 the answer: the translation, or TEXT itself when the table has none.
@@ -45,8 +46,8 @@ FILE cannot be read or on a usage error.
 
 constexpr const char *kCountError = "give a translation file and a text (and with --plural, its plural)";
 
-constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption,
-                                   kConvertOption};
+constexpr OptionSpec kOptions[] = {
+    {"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption, kConvertOption};
 
 int Run(const CommandLine &line) {
   const bool escaped = line.Has("escaped");
@@ -81,7 +82,6 @@ int Run(const CommandLine &line) {
 }  // namespace
 
 constinit const Command kFindCommand = {
-    "find", "FILE TEXT [PLURAL]", "look one text up", kHelp, kOptions,
-    2, 3, kCountError, Run};
+    "find", "FILE TEXT [PLURAL]", "look one text up", kHelp, kOptions, 2, 3, kCountError, Run};
 
 }  // namespace quorvin::tool

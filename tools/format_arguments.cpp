@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "escape.h"
-#include "quorvin_grammar.hpp"
 #include "message_checks.h"
+#include "quorvin_grammar.hpp"
 
 namespace quorvin::tool {
 namespace {
@@ -80,18 +80,10 @@ bool ReadValue(ArgumentKind kind, const std::string &word, bool escaped, Message
   switch (kind) {
     case ArgumentKind::kInt: v.type = IntegerType<int>(); return ReadInteger(word, v.value.i);
     case ArgumentKind::kLong: v.type = IntegerType<long>(); return ReadInteger(word, v.value.l);
-    case ArgumentKind::kLongLong:
-      v.type = IntegerType<long long>();
-      return ReadInteger(word, v.value.ll);
-    case ArgumentKind::kIntmax:
-      v.type = IntegerType<std::intmax_t>();
-      return ReadInteger(word, v.value.j);
-    case ArgumentKind::kSize:
-      v.type = IntegerType<std::size_t>();
-      return ReadInteger(word, v.value.z);
-    case ArgumentKind::kPtrdiff:
-      v.type = IntegerType<std::ptrdiff_t>();
-      return ReadInteger(word, v.value.t);
+    case ArgumentKind::kLongLong: v.type = IntegerType<long long>(); return ReadInteger(word, v.value.ll);
+    case ArgumentKind::kIntmax: v.type = IntegerType<std::intmax_t>(); return ReadInteger(word, v.value.j);
+    case ArgumentKind::kSize: v.type = IntegerType<std::size_t>(); return ReadInteger(word, v.value.z);
+    case ArgumentKind::kPtrdiff: v.type = IntegerType<std::ptrdiff_t>(); return ReadInteger(word, v.value.t);
     case ArgumentKind::kWint:
       v.type = IntegerType<std::wint_t>();
       return ReadWideCharacter(escaped ? Unescape(word) : word, v.value.wc);
@@ -107,9 +99,7 @@ bool ReadValue(ArgumentKind kind, const std::string &word, bool escaped, Message
       return true;
     }
     case ArgumentKind::kDouble: v.type = &ffi_type_double; return ReadFloating(word, v.value.d);
-    case ArgumentKind::kLongDouble:
-      v.type = &ffi_type_longdouble;
-      return ReadFloating(word, v.value.ld);
+    case ArgumentKind::kLongDouble: v.type = &ffi_type_longdouble; return ReadFloating(word, v.value.ld);
     case ArgumentKind::kPointer: {
       v.type = &ffi_type_pointer;
       std::uintptr_t address;
@@ -147,8 +137,8 @@ std::string DescribeArguments(const ParsedText &english) {
     for (int s = 0; s < c.conversion.stars; ++s) {
       text += "  star of " + std::to_string(c.number) + "  int (a width or precision)\n";
     }
-    text += "  " + std::to_string(c.number) + "  " + std::string(KindName(c.conversion.kind)) +
-            "  (" + Spelling(c.number, c.conversion) + ")\n";
+    text += "  " + std::to_string(c.number) + "  " + std::string(KindName(c.conversion.kind)) + "  (" +
+            Spelling(c.number, c.conversion) + ")\n";
   }
   return text;
 }

@@ -22,7 +22,8 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin format [--escaped] [--charset NAME] [--raw] FILE ENGLISH [ARG...]
+constexpr const char *kHelp =
+    R"(Usage: quorvin format [--escaped] [--charset NAME] [--raw] FILE ENGLISH [ARG...]
    or: quorvin format [--escaped] [--charset NAME] [--raw] --plural N FILE ENGLISH PLURAL [ARG...]
 
 Loads FILE as QuorvinCreate does, designates its table in
@@ -64,8 +65,8 @@ formatted, 1 when the English text is formatted instead or the call fails
 not fit).
 )";
 
-constexpr OptionSpec kOptions[] = {{"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption,
-                                   kConvertOption};
+constexpr OptionSpec kOptions[] = {
+    {"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption, kConvertOption};
 
 void Explain(const char *level, const std::string &text) {
   if (Quiet() && std::string_view(level) != "error") return;
@@ -78,16 +79,16 @@ bool ExplainChoice(const std::string &english, const char *found, const TextChoi
                    const ParsedText &own, const ParsedText &translation) {
   if (choice.english_status == ParseStatus::kMalformed) {
     Explain(choice.formatted == Formatted::kFails ? "error" : "warning",
-            "English text " + Quote(english) + " is malformed: " +
-                WhyMalformed(english.c_str(), own) + "; QuorvinFormat reads no argument for it");
+            "English text " + Quote(english) + " is malformed: " + WhyMalformed(english.c_str(), own) +
+                "; QuorvinFormat reads no argument for it");
   }
   if (found == english.c_str()) {
     Explain("note", "the table has no translation: the English text is formatted");
     return false;
   }
   if (choice.translation_status == ParseStatus::kMalformed) {
-    Explain("error", "translation " + Quote(found) + " is malformed: " +
-                         WhyMalformed(found, translation) + "; QuorvinFormat fails (-1)");
+    Explain("error", "translation " + Quote(found) + " is malformed: " + WhyMalformed(found, translation) +
+                         "; QuorvinFormat fails (-1)");
   } else if (choice.fit.mismatch != Mismatch::kNone) {
     Explain("warning", "translation " + Quote(found) + " does not fit the English text: " +
                            WhyIncompatible(own, translation, choice.fit) +
@@ -99,8 +100,8 @@ bool ExplainChoice(const std::string &english, const char *found, const TextChoi
 // The arguments for the text `own` reads; a usage error's status, or -1.
 // The words for narrow strings come from the terminal; the others (wide
 // texts in the locale's encoding, numbers) are read as typed.
-int ReadWords(const ParsedText &own, std::span<const std::string> typed, bool escaped, const TerminalText &terminal,
-              const char *reader, MessageArguments &args) {
+int ReadWords(const ParsedText &own, std::span<const std::string> typed, bool escaped,
+              const TerminalText &terminal, const char *reader, MessageArguments &args) {
   if (typed.size() != ArgumentCount(own)) {
     return UsageError("format", std::string(reader) + " reads " + std::to_string(ArgumentCount(own)) +
                                     " argument(s), " + std::to_string(typed.size()) + " given:\n" +
@@ -129,7 +130,8 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
   const TextChoice choice = ChooseText(english.c_str(), found, own, translation);
   MessageArguments args;
   if (choice.english_status == ParseStatus::kParsed) {
-    if (int status = ReadWords(own, words, escaped, terminal, "the English text", args); status >= 0) return status;
+    if (int status = ReadWords(own, words, escaped, terminal, "the English text", args); status >= 0)
+      return status;
   }
   const bool translated = ExplainChoice(english, found, choice, own, translation);
 
@@ -151,29 +153,32 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
 
 // Says on standard error why QuorvinFormatPlural fails on the caller's own
 // texts; false when it does not.
-bool ExplainEnglishTexts(const std::string &english, const std::string &english_plural, const ParsedText &singular,
-                         ParseStatus singular_status, const ParsedText &plural, ParseStatus plural_status) {
+bool ExplainEnglishTexts(const std::string &english, const std::string &english_plural,
+                         const ParsedText &singular, ParseStatus singular_status, const ParsedText &plural,
+                         ParseStatus plural_status) {
   if (plural_status == ParseStatus::kMalformed) {
     Explain("error", "English plural " + Quote(english_plural) + " is malformed: " +
                          WhyMalformed(english_plural.c_str(), plural) + "; QuorvinFormatPlural fails (-1)");
     return true;
   }
   if (singular_status == ParseStatus::kMalformed) {
-    Explain("error", "English text " + Quote(english) + " is malformed: " + WhyMalformed(english.c_str(), singular) +
-                         "; QuorvinFormatPlural fails (-1)");
+    Explain("error", "English text " + Quote(english) + " is malformed: " +
+                         WhyMalformed(english.c_str(), singular) + "; QuorvinFormatPlural fails (-1)");
     return true;
   }
   const Compatibility fit = CheckCompatibility(plural, singular);
   if (fit.mismatch == Mismatch::kNone) return false;
-  Explain("error", "English text " + Quote(english) + " does not fit its English plural " + Quote(english_plural) +
-                       ": " + WhyIncompatible(plural, singular, fit, "the English plural") + "; QuorvinFormatPlural fails (-1)");
+  Explain("error", "English text " + Quote(english) + " does not fit its English plural " +
+                       Quote(english_plural) + ": " +
+                       WhyIncompatible(plural, singular, fit, "the English plural") +
+                       "; QuorvinFormatPlural fails (-1)");
   return true;
 }
 
 // Says on standard error what QuorvinFormatPlural is about to do with the
 // form it finds; true when it formats that form.
-bool ExplainForm(const std::string &english, const std::string &english_plural, unsigned long n, const char *form,
-                 const ParsedText &plural) {
+bool ExplainForm(const std::string &english, const std::string &english_plural, unsigned long n,
+                 const char *form, const ParsedText &plural) {
   if (form == english.c_str() || form == english_plural.c_str()) {
     Explain("note", std::string("the table has no translation: the English ") +
                         (form == english.c_str() ? "text" : "plural") + " is formatted");
@@ -188,8 +193,9 @@ bool ExplainForm(const std::string &english, const std::string &english_plural, 
   const Compatibility fit = CheckCompatibility(plural, parsed);
   if (fit.mismatch == Mismatch::kNone) return true;
   Explain("warning", "form " + Quote(form) + " does not fit the English plural: " +
-                         WhyIncompatible(plural, parsed, fit, "the English plural") + "; QuorvinFormatPlural shows the English " +
-                         (n == 1 ? "text" : "plural") + " instead");
+                         WhyIncompatible(plural, parsed, fit, "the English plural") +
+                         "; QuorvinFormatPlural shows the English " + (n == 1 ? "text" : "plural") +
+                         " instead");
   return false;
 }
 
@@ -217,7 +223,8 @@ int FormatPlural(unsigned long n, const std::string &english, const std::string 
     return kExitFindings;
   }
   std::vector<char> out(static_cast<std::size_t>(length) + 1);
-  const int written = FormatPluralMessage(out.data(), out.size(), english.c_str(), english_plural.c_str(), n, args);
+  const int written =
+      FormatPluralMessage(out.data(), out.size(), english.c_str(), english_plural.c_str(), n, args);
   if (written != length) {
     Explain("error", "QuorvinFormatPlural returns " + std::to_string(written));
     return kExitFindings;
@@ -257,16 +264,23 @@ int Run(const CommandLine &line) {
   if (!table) return CannotRead("format", path, "out of memory");
   Quorvin_Global_Object = table.get();
   const std::span words = std::span(line.operands).subspan(plural ? 3 : 2);
-  const int status = plural ? FormatPlural(*n, *english, *english_plural, words, escaped, *terminal, table.get())
-                            : Format(*english, words, escaped, *terminal, table.get());
+  const int status = plural
+                         ? FormatPlural(*n, *english, *english_plural, words, escaped, *terminal, table.get())
+                         : Format(*english, words, escaped, *terminal, table.get());
   Quorvin_Global_Object = nullptr;
   return status;
 }
 
 }  // namespace
 
-constinit const Command kFormatCommand = {
-    "format", "FILE ENGLISH [ARG...]", "format one whole message", kHelp, kOptions,
-    2, kAnyCount, "give a translation file and a text", Run};
+constinit const Command kFormatCommand = {"format",
+                                          "FILE ENGLISH [ARG...]",
+                                          "format one whole message",
+                                          kHelp,
+                                          kOptions,
+                                          2,
+                                          kAnyCount,
+                                          "give a translation file and a text",
+                                          Run};
 
 }  // namespace quorvin::tool

@@ -15,7 +15,7 @@ struct HeaderName {
 };
 
 constexpr HeaderName kHeaders[] = {
-    {":ENGLISH:", "ENGLISH"}, {":TRANSLATED:", "TRANSLATED"},     {":OPTIONS:", "OPTIONS"},
+    {":ENGLISH:", "ENGLISH"}, {":TRANSLATED:", "TRANSLATED"},    {":OPTIONS:", "OPTIONS"},
     {":PLURAL:", "PLURAL"},   {":PLURAL-FORMS:", "PLURALFORMS"},
 };
 
@@ -100,9 +100,10 @@ std::string_view HeaderOpened(std::string_view line) {
 }
 
 void CheckHeaderLike(std::string_view line, int number, BlockKind block, int block_line, Diagnostics &out) {
-  if (line.empty() || (line[0] == ':' && !HeaderOpened(line).empty())) return;  // a header, or one read as text
-  if (line.find(':') == std::string_view::npos) return;                          // most lines
-  line = line.substr(0, line.find('\0'));  // the reader ignores the rest
+  if (line.empty() || (line[0] == ':' && !HeaderOpened(line).empty()))
+    return;                                              // a header, or one read as text
+  if (line.find(':') == std::string_view::npos) return;  // most lines
+  line = line.substr(0, line.find('\0'));                // the reader ignores the rest
   std::size_t indent = 0;
   while (indent < line.size() && IsSpace(line[indent])) ++indent;
   if (indent < line.size() && line[indent] == ':') {
@@ -110,23 +111,27 @@ void CheckHeaderLike(std::string_view line, int number, BlockKind block, int blo
     if (const std::string_view header = HeaderOpened(rest); !header.empty()) {
       out.push_back({number, Severity::kWarning,
                      "header " + std::string(header) + " does not start its line (" + std::to_string(indent) +
-                         (indent == 1 ? " byte" : " bytes") + " of white space before it): the reader takes the line as " +
+                         (indent == 1 ? " byte" : " bytes") +
+                         " of white space before it): the reader takes the line as " +
                          ReadAs(block, block_line),
                      "header not at the start of its line"});
     } else if (const HeaderName *meant = NameMeant(rest.substr(1))) {
       out.push_back({number, Severity::kWarning,
-                     "line " + Quote(WithoutLineEnd(line)) + " looks like the header " + std::string(meant->spelled) +
-                         " but is not one: the reader takes it as " + ReadAs(block, block_line),
+                     "line " + Quote(WithoutLineEnd(line)) + " looks like the header " +
+                         std::string(meant->spelled) + " but is not one: the reader takes it as " +
+                         ReadAs(block, block_line),
                      "misspelled header"});
     }
     return;
   }
   // A header after text and white space: two lines run together.
-  for (std::size_t colon = line.find(':', indent); colon != std::string_view::npos; colon = line.find(':', colon + 1)) {
+  for (std::size_t colon = line.find(':', indent); colon != std::string_view::npos;
+       colon = line.find(':', colon + 1)) {
     if (!IsSpace(line[colon - 1])) continue;
     if (const std::string_view header = HeaderOpened(line.substr(colon)); !header.empty()) {
       out.push_back({number, Severity::kWarning,
-                     "header " + std::string(header) + " comes after other text on its line: the reader takes the line as " +
+                     "header " + std::string(header) +
+                         " comes after other text on its line: the reader takes the line as " +
                          ReadAs(block, block_line) + "; put the header on a line of its own",
                      "header not at the start of its line"});
       return;

@@ -74,12 +74,11 @@ std::optional<InputFile> &StandardInputFile() {
 }  // namespace
 
 int CannotRead(std::string_view command, const std::string &operand, const std::string &reason) {
-  return Trouble(command, "cannot read " + (operand == "-" ? std::string("standard input") : operand) +
-                              ": " + reason);
+  return Trouble(command,
+                 "cannot read " + (operand == "-" ? std::string("standard input") : operand) + ": " + reason);
 }
 
-std::optional<InputFile> OpenInput(std::string_view command, const std::string &operand,
-                                   StandardInput how) {
+std::optional<InputFile> OpenInput(std::string_view command, const std::string &operand, StandardInput how) {
   std::string reason;
   struct stat info;
   if (operand == "-") {

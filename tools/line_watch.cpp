@@ -15,13 +15,15 @@ std::string LongLineText(const LineWatch &w) {
                      " lines of at most 255 bytes";
   if (!w.in_text) return text + ", each read as a line of its own";
   if (w.ends_in_blank && w.pieces == 2) {
-    return text + "; the second holds only the end of the line, which reads as a blank line "
-                  "and ends the block";
+    return text +
+           "; the second holds only the end of the line, which reads as a blank line "
+           "and ends the block";
   }
   text += " and joins them with a space";
   if (w.ends_in_blank) {
-    text += "; the last holds only the end of the line, which reads as a blank line and ends the "
-            "block";
+    text +=
+        "; the last holds only the end of the line, which reads as a blank line and ends the "
+        "block";
   }
   return text;
 }
@@ -35,8 +37,8 @@ void FinishLongLine(LineWatch &w, Diagnostics &out) {
 void CheckNul(LineWatch &w, std::string_view piece, Diagnostics &out) {
   if (w.nul_line == w.line || !std::memchr(piece.data(), '\0', piece.size())) return;
   w.nul_line = w.line;
-  out.push_back({w.line, Severity::kError,
-                 "NUL byte: the reader ignores the rest of the line after it", "NUL byte"});
+  out.push_back(
+      {w.line, Severity::kError, "NUL byte: the reader ignores the rest of the line after it", "NUL byte"});
 }
 
 void NoteCtrlZ(LineWatch &w, bool ctrl_z, int line) {
@@ -71,8 +73,9 @@ void CheckCtrlZ(const LineWatch &w, std::string_view file, Diagnostics &out) {
   const std::string_view rest = file.substr(at + 1);
   if (rest.find_first_not_of(" \t\r\n\v\f\x1A") == std::string_view::npos) return;
   out.push_back({w.ctrl_z_line, Severity::kError,
-                 "Ctrl-Z byte (0x1A): the reader ends the file here, and the " +
-                     std::to_string(rest.size()) + " bytes after it are never read", "Ctrl-Z"});
+                 "Ctrl-Z byte (0x1A): the reader ends the file here, and the " + std::to_string(rest.size()) +
+                     " bytes after it are never read",
+                 "Ctrl-Z"});
 }
 
 }  // namespace quorvin::tool

@@ -27,8 +27,7 @@ struct LineWatch {
 
 // A piece that the reader has read: all its bytes, NULs included.
 // `in_block`: it was read as a line of a block, not by the header scan.
-void OnPiece(LineWatch &watch, std::string_view piece, bool in_block, bool ctrl_z,
-             Diagnostics &out);
+void OnPiece(LineWatch &watch, std::string_view piece, bool in_block, bool ctrl_z, Diagnostics &out);
 
 // The reader found no further line.
 void OnEnd(LineWatch &watch, bool ctrl_z, Diagnostics &out);

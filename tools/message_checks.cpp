@@ -57,17 +57,17 @@ std::string WhyIncompatible(const ParsedText &english, const ParsedText &transla
   const Conversion *theirs = ConversionOf(translation, fit.number);
   const Conversion *own = ConversionOf(english, fit.number);
   if (fit.mismatch == Mismatch::kNumberNotInEnglish || !theirs || !own) {
-    return "it uses argument " + n + " (" + (theirs ? Spelling(fit.number, *theirs) : "%" + n) +
-           "), which " + name + " does not";
+    return "it uses argument " + n + " (" + (theirs ? Spelling(fit.number, *theirs) : "%" + n) + "), which " +
+           name + " does not";
   }
   if (fit.mismatch == Mismatch::kOtherKind) {
     return "it reads argument " + n + " as " + std::string(grammar::KindName(theirs->kind)) + " (" +
-           Spelling(fit.number, *theirs) + "), " + name + " as " +
-           std::string(grammar::KindName(own->kind)) + " (" + Spelling(fit.number, *own) + ")";
+           Spelling(fit.number, *theirs) + "), " + name + " as " + std::string(grammar::KindName(own->kind)) +
+           " (" + Spelling(fit.number, *own) + ")";
   }
-  return "it reads " + std::to_string(theirs->stars) + " star arguments before argument " + n +
-         " (" + Spelling(fit.number, *theirs) + "), " + name + " " +
-         std::to_string(own->stars) + " (" + Spelling(fit.number, *own) + ")";
+  return "it reads " + std::to_string(theirs->stars) + " star arguments before argument " + n + " (" +
+         Spelling(fit.number, *theirs) + "), " + name + " " + std::to_string(own->stars) + " (" +
+         Spelling(fit.number, *own) + ")";
 }
 
 }  // namespace quorvin::tool

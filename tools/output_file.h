@@ -43,7 +43,7 @@ class OutputFile {
   std::string temporary_;  // the file renamed over `final_`; empty when written directly
   std::string final_;      // the target, its symbolic links followed
   std::FILE *stream_ = nullptr;
-  int fd_ = -1;            // owned by the stream once it is open; -1 for standard output
+  int fd_ = -1;    // owned by the stream once it is open; -1 for standard output
   int error_ = 0;  // the first write error, recorded by the stream
 };
 

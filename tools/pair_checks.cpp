@@ -27,10 +27,10 @@ std::size_t Winner(const std::vector<ScannedPair> &pairs, const std::vector<std:
 
 void CheckEnglish(const ScannedPair &pair, const ParsedText &own, Diagnostics &out) {
   out.push_back({pair.english_line, Severity::kWarning,
-                 "English text " + Quote(pair.english) + " is not a message QuorvinFormat can use: " +
-                     WhyMalformed(pair.english.c_str(), own) +
+                 "English text " + Quote(pair.english) +
+                     " is not a message QuorvinFormat can use: " + WhyMalformed(pair.english.c_str(), own) +
                      "; it fails (-1) on it, which matters only if the text is formatted",
-                     "malformed English text"});
+                 "malformed English text"});
 }
 
 std::string TranslationName(const ScannedPair &pair) {
@@ -41,19 +41,19 @@ void CheckTranslation(const ScannedPair &pair, const TextChoice &choice, const P
                       const ParsedText &translation, Diagnostics &out) {
   if (choice.translation_status == ParseStatus::kMalformed) {
     // An English text with no '%' may be one that is only looked up.
-    const bool formatted = choice.english_status == ParseStatus::kParsed &&
-                           pair.english.find('%') != std::string::npos;
+    const bool formatted =
+        choice.english_status == ParseStatus::kParsed && pair.english.find('%') != std::string::npos;
     out.push_back({pair.translated_line, formatted ? Severity::kError : Severity::kWarning,
-                   TranslationName(pair) + " " + Quote(pair.translated) + " of " +
-                       Quote(pair.english) + " is malformed: " +
-                       WhyMalformed(pair.translated.c_str(), translation) +
-                       "; QuorvinFormat fails (-1) on it", "malformed translation"});
+                   TranslationName(pair) + " " + Quote(pair.translated) + " of " + Quote(pair.english) +
+                       " is malformed: " + WhyMalformed(pair.translated.c_str(), translation) +
+                       "; QuorvinFormat fails (-1) on it",
+                   "malformed translation"});
   } else if (choice.fit.mismatch != Mismatch::kNone) {
     out.push_back({pair.translated_line, Severity::kError,
-                   TranslationName(pair) + " " + Quote(pair.translated) +
-                       " does not fit its English text " + Quote(pair.english) + ": " +
-                       WhyIncompatible(own, translation, choice.fit) +
-                       "; QuorvinFormat shows the English text instead", "translation does not fit"});
+                   TranslationName(pair) + " " + Quote(pair.translated) + " does not fit its English text " +
+                       Quote(pair.english) + ": " + WhyIncompatible(own, translation, choice.fit) +
+                       "; QuorvinFormat shows the English text instead",
+                   "translation does not fit"});
   }
 }
 
@@ -81,7 +81,7 @@ void CheckDuplicates(const std::vector<ScannedPair> &pairs, const Winners &winne
                    "English text " + Quote(pairs[i].english) + " is given again at line " +
                        std::to_string(pairs[w].english_line) +
                        ": lookups return the translation given there, not this one",
-                       "English text given again"});
+                   "English text given again"});
   }
 }
 
@@ -89,8 +89,7 @@ void CheckMessages(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
   std::set<std::string> reported;  // English texts already found malformed
   for (const ScannedPair &pair : pairs) {
     ParsedText own, translation;
-    const TextChoice choice =
-        ChooseText(pair.english.c_str(), pair.translated.c_str(), own, translation);
+    const TextChoice choice = ChooseText(pair.english.c_str(), pair.translated.c_str(), own, translation);
     if (choice.english_status == ParseStatus::kMalformed && reported.insert(pair.english).second) {
       CheckEnglish(pair, own, out);
     }

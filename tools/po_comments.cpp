@@ -35,7 +35,9 @@ std::string Escaped(const std::string &text) {
   return out;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -154,7 +156,8 @@ class Lines {
     const std::string_view first = Take();
     line.assign(first);
     if (!StartsWith(first, "#")) return true;
-    while (at_ < all_.size() && StartsWith(all_.substr(at_), kContinued)) line += Take().substr(kContinued.size());
+    while (at_ < all_.size() && StartsWith(all_.substr(at_), kContinued))
+      line += Take().substr(kContinued.size());
     return true;
   }
 
@@ -198,7 +201,8 @@ void WriteEntryComments(std::FILE *out, const EntryComments &c) {
   if (c.prev_msgid) WriteLine(out, "#| msgid " + Escaped(*c.prev_msgid));
   if (c.prev_msgid_plural) WriteLine(out, "#| msgid_plural " + Escaped(*c.prev_msgid_plural));
   for (std::size_t k = 0; k < c.fuzzy.size(); ++k) {
-    WriteLine(out, (k == 0 ? std::string("# fuzzy: ") : "# fuzzy[" + std::to_string(k) + "]: ") + Escaped(c.fuzzy[k]));
+    WriteLine(out, (k == 0 ? std::string("# fuzzy: ") : "# fuzzy[" + std::to_string(k) + "]: ") +
+                       Escaped(c.fuzzy[k]));
   }
 }
 

@@ -111,13 +111,14 @@ void SetTexts(po_message_t message, const MessageTexts &texts) {
 
 // The comment lines that the message gets from the translation file's
 // comments and its own texts.
-void SetComments(po_message_t message, const std::string &path, const ScannedPair &pair, const EntryComments &kept,
-                 const std::vector<std::string> &exact) {
+void SetComments(po_message_t message, const std::string &path, const ScannedPair &pair,
+                 const EntryComments &kept, const std::vector<std::string> &exact) {
   std::string translator, extracted;
   for (const std::string &t : kept.translator) translator += t + "\n";
   for (std::size_t k = 0; k < exact.size(); ++k) {
     if (exact[k].empty()) continue;
-    translator += std::string(kExactPrefix) + (k ? "[" + std::to_string(k) + "]" : "") + ": " + exact[k] + "\n";
+    translator +=
+        std::string(kExactPrefix) + (k ? "[" + std::to_string(k) + "]" : "") + ": " + exact[k] + "\n";
   }
   for (const std::string &e : kept.extracted) {
     if (!e.starts_with(kPlaceholderPrefix)) extracted += e + "\n";
@@ -127,7 +128,8 @@ void SetComments(po_message_t message, const std::string &path, const ScannedPai
   }
   po_message_set_comments(message, translator.c_str());
   po_message_set_extracted_comments(message, extracted.c_str());
-  if (kept.references.empty()) po_message_add_filepos(message, path.c_str(), static_cast<std::size_t>(pair.english_line));
+  if (kept.references.empty())
+    po_message_add_filepos(message, path.c_str(), static_cast<std::size_t>(pair.english_line));
   for (const std::string &r : kept.references) {
     const std::size_t colon = r.rfind(':');
     const bool numbered = colon != std::string::npos && colon + 1 < r.size() &&
@@ -179,12 +181,16 @@ std::string SetMessage(po_message_t message, po_message_iterator_t at, const std
   SetFlags(message, kept.flags, false);
   if (Problem(message, at).empty()) return "";
   std::string kept_text;
-  for (const std::string &form : texts.forms) kept_text += (kept_text.empty() ? "" : " | ") + Quote(form, 200);
+  for (const std::string &form : texts.forms)
+    kept_text += (kept_text.empty() ? "" : " | ") + Quote(form, 200);
   for (std::string &form : texts.forms) form.clear();
   SetTexts(message, texts);
   std::string comments = po_message_comments(message);
-  po_message_set_comments(message, (comments + "quorvin: translation left out, as gettext does not accept "
-                                    "it: " + kept_text + "\n").c_str());
+  po_message_set_comments(message, (comments +
+                                    "quorvin: translation left out, as gettext does not accept "
+                                    "it: " +
+                                    kept_text + "\n")
+                                       .c_str());
   return problem;
 }
 
@@ -204,7 +210,8 @@ struct PoRule {
 
 PoRule TableRule(const std::string &path, const Scan &scan) {
   PluralRule rule;
-  if (!scan.has_rule || ParsePluralForms(scan.rule.data(), scan.rule.size(), rule) != PluralRuleStatus::kParsed) {
+  if (!scan.has_rule ||
+      ParsePluralForms(scan.rule.data(), scan.rule.size(), rule) != PluralRuleStatus::kParsed) {
     const std::string text = RuleText(scan, false);
     return {text, text, DefaultPluralRule().nplurals};
   }
@@ -233,11 +240,12 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
     return {forms + expression + ";", forms + "n%" + std::to_string(nplurals) + ";", nplurals};
   }
   if (!beyond) return {forms + expression + ";", forms + expression + ";", nplurals, true};
-  const std::string bounded = forms + "(" + expression + ") < " + std::to_string(nplurals) + " ? (" + expression +
-                              ") : 0;";
+  const std::string bounded =
+      forms + "(" + expression + ") < " + std::to_string(nplurals) + " ? (" + expression + ") : 0;";
   Warn(path, scan.rule_line,
        "the plural rule selects a form at or above nplurals for n = " + std::to_string(first_beyond) +
-           ", which gettext refuses: the PO header gets it as \"" + bounded + "\", which selects form 0 there, as "
+           ", which gettext refuses: the PO header gets it as \"" + bounded +
+           "\", which selects form 0 there, as "
            "the table does");
   return {bounded, bounded, nplurals};
 }
@@ -261,8 +269,8 @@ struct HeaderValues {
   std::string charset;
 };
 
-void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues &values, const std::string &rule,
-               const std::string &file_rule) {
+void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues &values,
+               const std::string &rule, const std::string &file_rule) {
   const std::string &charset = values.charset;
   const std::string content_type = "text/plain; charset=" + charset;
   std::vector<std::pair<std::string, std::string>> fields;
@@ -297,8 +305,9 @@ void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues
       found = true;
       if (v == placeholder || (n == "Language" && !values.language.empty())) {
         if (n == "Language" && values.language.empty() && !Quiet()) {
-          std::fprintf(stderr, "quorvin export-po: warning: the header's Language is empty: written \"und\" "
-                               "(undetermined); give --language\n");
+          std::fprintf(stderr,
+                       "quorvin export-po: warning: the header's Language is empty: written \"und\" "
+                       "(undetermined); give --language\n");
         }
         v = value;
       }
@@ -310,7 +319,8 @@ void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues
   const bool same_rule = std::any_of(fields.begin(), fields.end(), [&](const auto &f) {
     return f.first == "Plural-Forms" && f.second == file_rule;
   });
-  auto type = std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.first == "Content-Type"; });
+  auto type =
+      std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.first == "Content-Type"; });
   if (type == fields.end() || type->second.find("charset=" + charset) == std::string::npos) {
     set("Content-Type", content_type, true);
   }
@@ -328,14 +338,16 @@ void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues
 // forms (empty ones added, further ones left out, both reported) and its
 // English text as its plural when the file gives it none. `dropped`: forms
 // were left out.
-MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::uint32_t nplurals, bool &dropped) {
+MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::uint32_t nplurals,
+                       bool &dropped) {
   MessageTexts texts{pair.english, std::nullopt, {pair.empty_block ? std::string() : pair.raw}};
   dropped = false;
   if (!IsPluralPair(pair)) return texts;
   texts.english_plural = pair.english_plural_line ? pair.english_plural : pair.english;
   if (!pair.english_plural_line) {
-    Warn(path, pair.english_line, "English text " + Quote(pair.english) +
-                                      " has no English plural: its msgid_plural is the English text");
+    Warn(path, pair.english_line,
+         "English text " + Quote(pair.english) +
+             " has no English plural: its msgid_plural is the English text");
   }
   for (std::size_t k = 0; k < pair.raw_plural_forms.size(); ++k) {
     const bool empty = k < pair.empty_plural_blocks.size() && pair.empty_plural_blocks[k];
@@ -348,15 +360,17 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
   const std::size_t forms = texts.forms.size();
   if (forms < nplurals) {
     Warn(path, pair.translated_line,
-         "translation of " + Quote(pair.english) + " has " + std::to_string(forms) + (forms == 1 ? " form" : " forms") +
-             ", the plural rule " + std::to_string(nplurals) + ": msgstr[" + std::to_string(forms) +
+         "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+             (forms == 1 ? " form" : " forms") + ", the plural rule " + std::to_string(nplurals) +
+             ": msgstr[" + std::to_string(forms) +
              (forms + 1 < nplurals ? "] to msgstr[" + std::to_string(nplurals - 1) + "] are" : "] is") +
              " written empty");
   } else if (forms > nplurals) {
     const std::size_t line_index = nplurals - 1;  // forms 1, 2, ... have lines 0, 1, ...
     Warn(path, line_index < pair.plural_lines.size() ? pair.plural_lines[line_index] : pair.translated_line,
-         "translation of " + Quote(pair.english) + " has " + std::to_string(forms) + " forms, the plural rule " +
-             std::to_string(nplurals) + ": form " + std::to_string(nplurals) + " and later are not exported");
+         "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+             " forms, the plural rule " + std::to_string(nplurals) + ": form " + std::to_string(nplurals) +
+             " and later are not exported");
     dropped = true;
   }
   texts.forms.resize(nplurals);
@@ -366,19 +380,21 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
 // The pair's texts as the file has them, or, for a pair whose translated
 // blocks are all empty, the fuzzy proposal kept beside it (as many forms as
 // the message has). `fuzzy`: the proposal was taken.
-MessageTexts WithProposal(const ScannedPair &pair, MessageTexts texts, const EntryComments &kept, bool &fuzzy) {
+MessageTexts WithProposal(const ScannedPair &pair, MessageTexts texts, const EntryComments &kept,
+                          bool &fuzzy) {
   const bool empty = IsPluralPair(pair) ? std::all_of(texts.forms.begin(), texts.forms.end(),
                                                       [](const std::string &f) { return f.empty(); })
                                         : pair.empty_block;
   fuzzy = empty && !kept.fuzzy.empty();
   if (!fuzzy) return texts;
-  for (std::size_t k = 0; k < texts.forms.size(); ++k) texts.forms[k] = k < kept.fuzzy.size() ? kept.fuzzy[k] : "";
+  for (std::size_t k = 0; k < texts.forms.size(); ++k)
+    texts.forms[k] = k < kept.fuzzy.size() ? kept.fuzzy[k] : "";
   return texts;
 }
 
 // The pairs that lookups return; the count of translations left out.
-int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan, const FileComments &comments,
-             const std::vector<std::size_t> &winners, std::uint32_t nplurals) {
+int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan,
+             const FileComments &comments, const std::vector<std::size_t> &winners, std::uint32_t nplurals) {
   int left_out = 0;
   for (std::size_t w : winners) {
     const ScannedPair &pair = scan.pairs[w];
@@ -467,7 +483,8 @@ int Run(const CommandLine &line) {
   }
   po_message_t header = po_message_create();
   po_message_set_msgid(header, "");
-  const HeaderValues values{std::filesystem::path(path).filename().string(), line.Value("language", ""), charset};
+  const HeaderValues values{std::filesystem::path(path).filename().string(), line.Value("language", ""),
+                            charset};
   SetHeader(header, comments, values, rule.check_text, file_rule);
   po_message_insert(at, header);
   const int left_out = AddPairs(at, path, *scan, comments, winners.pairs, rule.nplurals);
@@ -481,8 +498,9 @@ int Run(const CommandLine &line) {
   PrintProblems("export-po", problems.errors);
   if (!written) {  // the output's destructor leaves the target as it was
     const int reason = errno;
-    return Trouble("export-po", "cannot write " + (target == "-" ? "standard output" : target) +
-                                    (problems.errors.empty() ? ": " + std::string(std::strerror(reason)) : ""));
+    return Trouble("export-po",
+                   "cannot write " + (target == "-" ? "standard output" : target) +
+                       (problems.errors.empty() ? ": " + std::string(std::strerror(reason)) : ""));
   }
   if (!output.Commit()) return kExitTrouble;
   return left_out ? kExitFindings : kExitOk;
@@ -492,6 +510,6 @@ int Run(const CommandLine &line) {
 
 constinit const Command kExportPoCommand = {
     "export-po", "FILE", "write the file's pairs as a PO file", kHelp, kOptions,
-    1, 1, "give one translation file", Run};
+    1,           1,      "give one translation file",           Run};
 
 }  // namespace quorvin::tool

@@ -30,7 +30,8 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [-o FILE] FILE.po
+constexpr const char *kHelp =
+    R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [-o FILE] FILE.po
 
 Writes a translation file from a PO or POT file: for each message, an English
 block with its msgid and a translated block with its msgstr. A message with
@@ -101,8 +102,8 @@ struct Import {
   std::string own_file;
   std::map<std::string, bool, std::less<>> is_own_file;  // by reference file
   int left_out = 0;
-  int messages = 0;     // of the PO file, but its header and obsolete entries
-  int unconverted = 0;  // messages with a text that does not convert
+  int messages = 0;         // of the PO file, but its header and obsolete entries
+  int unconverted = 0;      // messages with a text that does not convert
   int charset_reports = 0;  // about texts that do not convert or were transliterated
 
   bool IsOwnFile(const char *file) {
@@ -139,7 +140,7 @@ struct TextRef {
   const char *domain;
   std::size_t index;  // of the message in its domain, in the file's order
   PoTextKind kind;
-  int form;           // k of msgstr[k], or -1
+  int form;  // k of msgstr[k], or -1
 };
 
 // "FILE:LINE: warning: msgid "..." left out: why", at the msgid's line.
@@ -165,7 +166,8 @@ std::string Where(Import &import, const TextRef &ref, std::size_t offset) {
     case PoTextKind::kMsgid: where += "msgid " + msgid; break;
     case PoTextKind::kMsgidPlural: where += "msgid_plural of " + msgid; break;
     case PoTextKind::kMsgstr:
-      where += (ref.form < 0 ? std::string("msgstr") : "msgstr[" + std::to_string(ref.form) + "]") + " of " + msgid;
+      where += (ref.form < 0 ? std::string("msgstr") : "msgstr[" + std::to_string(ref.form) + "]") + " of " +
+               msgid;
       break;
   }
   if (place && place->column) where += ", column " + std::to_string(place->column);
@@ -197,11 +199,14 @@ std::optional<std::string> ConvertText(Import &import, const TextRef &ref, const
     constexpr std::size_t kShown = 3;
     std::string list;
     for (std::size_t i = 0; i < approximated.size() && i < kShown; ++i) {
-      list += (i ? ", " : "") + Character(po_text, approximated[i].character) + " as " + Quote(approximated[i].as);
+      list += (i ? ", " : "") + Character(po_text, approximated[i].character) + " as " +
+              Quote(approximated[i].as);
     }
-    if (approximated.size() > kShown) list += ", and " + std::to_string(approximated.size() - kShown) + " more";
-    std::fprintf(stderr, "%s: transliterated to %s: %s\n", Where(import, ref, approximated[0].character.offset).c_str(),
-                 import.charset.c_str(), list.c_str());
+    if (approximated.size() > kShown)
+      list += ", and " + std::to_string(approximated.size() - kShown) + " more";
+    std::fprintf(stderr, "%s: transliterated to %s: %s\n",
+                 Where(import, ref, approximated[0].character.offset).c_str(), import.charset.c_str(),
+                 list.c_str());
   }
   return converted;
 }
@@ -229,7 +234,8 @@ struct MessageTexts {
 
 // The translation as export-po kept it in a "quorvin msgstr" comment, when
 // the msgstr is still what export wrote for it.
-std::string ExactForm(const std::vector<std::string> &exact, std::size_t k, const char *msgid, const char *form) {
+std::string ExactForm(const std::vector<std::string> &exact, std::size_t k, const char *msgid,
+                      const char *form) {
   if (k < exact.size() && !exact[k].empty()) {
     const std::string text = Unescape(exact[k]);
     if (AgreeingLineFeeds(text, msgid) == form) return text;
@@ -257,7 +263,8 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
   texts.english = *english;
   std::vector<std::string> forms;
   if (const char *plural = po_message_msgid_plural(message)) {
-    texts.english_plural = ConvertText(import, ref(PoTextKind::kMsgidPlural, -1), plural, kLeftOut, from_posix);
+    texts.english_plural =
+        ConvertText(import, ref(PoTextKind::kMsgidPlural, -1), plural, kLeftOut, from_posix);
     if (!texts.english_plural) return std::nullopt;
     for (int k = 0; const char *form = po_message_msgstr_plural(message, k); ++k) {
       forms.push_back(ExactForm(exact, static_cast<std::size_t>(k), msgid, form));
@@ -265,15 +272,17 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
   } else {
     forms.push_back(ExactForm(exact, 0, msgid, po_message_msgstr(message)));
   }
-  const bool proposed = fuzzy && std::any_of(forms.begin(), forms.end(), [](const std::string &f) { return !f.empty(); });
+  const bool proposed =
+      fuzzy && std::any_of(forms.begin(), forms.end(), [](const std::string &f) { return !f.empty(); });
   bool translation_fails = false;
   const bool plural_message = texts.english_plural.has_value();
   for (std::size_t k = 0; k < forms.size(); ++k) {
     // A fuzzy message's empty forms are no proposal: nothing to report.
     const std::optional<std::string> converted =
-        fuzzy && !proposed ? std::optional<std::string>("")
-                           : ConvertText(import, ref(PoTextKind::kMsgstr, plural_message ? static_cast<int>(k) : -1),
-                                         forms[k].c_str(), kept, from_posix);
+        fuzzy && !proposed
+            ? std::optional<std::string>("")
+            : ConvertText(import, ref(PoTextKind::kMsgstr, plural_message ? static_cast<int>(k) : -1),
+                          forms[k].c_str(), kept, from_posix);
     translation_fails = translation_fails || !converted;
     texts.forms.push_back(fuzzy ? "" : converted.value_or(""));
     if (proposed) texts.proposals.push_back(converted.value_or(""));
@@ -290,7 +299,8 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
 
 // A list of comment lines in the code page of the file; false when one
 // does not convert.
-bool ConvertLines(const Import &import, const std::vector<std::string> &lines, std::vector<std::string> &out) {
+bool ConvertLines(const Import &import, const std::vector<std::string> &lines,
+                  std::vector<std::string> &out) {
   for (const std::string &line : lines) {
     // Code pages of translation files keep ASCII as it is: most comment lines need no conversion.
     if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
@@ -369,7 +379,8 @@ void ImportMessage(Import &import, const TextRef &ref) {
     ++import.left_out;
     return;
   }
-  if (!comments) return LeaveOut(import, ref, "a comment line or previous msgid does not convert to " + import.charset);
+  if (!comments)
+    return LeaveOut(import, ref, "a comment line or previous msgid does not convert to " + import.charset);
   // The c-format mark of a message written in the POSIX form is that form's.
   if (texts->converted_from_posix) std::erase(comments->flags, "c-format");
   comments->fuzzy = texts->proposals;
@@ -423,7 +434,8 @@ void ImportFile(Import &import, po_file_t po) {
         ImportMessage(import, ref);
       } else if (!Obsolete(import, message, obsolete.emplace_back())) {
         obsolete.pop_back();
-        LeaveOut(import, ref, "it (a message the application no longer has) does not convert to " + import.charset);
+        LeaveOut(import, ref,
+                 "it (a message the application no longer has) does not convert to " + import.charset);
       }
     }
     po_message_iterator_free(it);
@@ -486,9 +498,11 @@ void WriteRule(Import &import, po_file_t po) {
   const auto converted = import.convert.Convert(rule);
   const auto lines = converted ? BlockLines(*converted) : std::nullopt;
   if (!lines) {
-    if (!Quiet()) std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it %s\n", import.path.c_str(),
-                 Quote(rule).c_str(),
-                 converted ? "has more than 254 bytes without a space" : ("does not convert to " + import.charset).c_str());
+    if (!Quiet())
+      std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it %s\n", import.path.c_str(),
+                   Quote(rule).c_str(),
+                   converted ? "has more than 254 bytes without a space"
+                             : ("does not convert to " + import.charset).c_str());
     ++import.left_out;
     return;
   }
@@ -552,8 +566,14 @@ int Run(const CommandLine &line) {
   }
   // "title-source" and "own-file" are no options of the command line:
   // update names its POT file and the file it updates so.
-  Import import{path, convert, output.stream(), charset, PoPlaces(input->path, SameCharset(from, "UTF-8")),
-                line.Value("title-source", path), line.Value("own-file", target == "-" ? "" : target), {}};
+  Import import{path,
+                convert,
+                output.stream(),
+                charset,
+                PoPlaces(input->path, SameCharset(from, "UTF-8")),
+                line.Value("title-source", path),
+                line.Value("own-file", target == "-" ? "" : target),
+                {}};
   const int status = WriteTranslationFile(import, po, options, transliterate);
   po_file_free(po);
   if (status == kExitTrouble) return status;  // the target stays as it was
@@ -562,8 +582,14 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kImportPoCommand = {
-    "import-po", "FILE.po", "write a translation file from a PO or POT file", kHelp, kOptions,
-    1, 1, "give one PO or POT file", Run};
+constinit const Command kImportPoCommand = {"import-po",
+                                            "FILE.po",
+                                            "write a translation file from a PO or POT file",
+                                            kHelp,
+                                            kOptions,
+                                            1,
+                                            1,
+                                            "give one PO or POT file",
+                                            Run};
 
 }  // namespace quorvin::tool

@@ -27,9 +27,7 @@ std::string_view Keyword(std::string_view body) {
 }
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
-bool IsHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
 
@@ -55,7 +53,8 @@ void PoPlaces::Read() {
     std::vector<Entry> &entries = entries_[domain];
     if (keyword == "domain") {
       const std::size_t open = body->find('"'), close = body->rfind('"');
-      if (open != std::string_view::npos && close > open) domain = std::string(body->substr(open + 1, close - open - 1));
+      if (open != std::string_view::npos && close > open)
+        domain = std::string(body->substr(open + 1, close - open - 1));
     } else if (keyword == "msgctxt") {
       entries.emplace_back();
       context_open = true;
@@ -129,8 +128,9 @@ std::optional<PoPlace> PoPlaces::Find(std::string_view domain, std::size_t index
     case PoTextKind::kMsgidPlural: line = entry.msgid_plural; break;
     case PoTextKind::kMsgstr:
       line = form < 0 ? entry.msgstr
-                      : static_cast<std::size_t>(form) < entry.forms.size() ? entry.forms[static_cast<std::size_t>(form)]
-                                                                            : kNoLine;
+             : static_cast<std::size_t>(form) < entry.forms.size()
+                 ? entry.forms[static_cast<std::size_t>(form)]
+                 : kNoLine;
       break;
   }
   if (line == kNoLine) return std::nullopt;

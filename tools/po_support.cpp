@@ -31,14 +31,14 @@ void Collect(int severity, const char *file, std::size_t line, const char *text)
   }
 }
 
-void XError(int severity, po_message_t, const char *file, std::size_t line, std::size_t,
-            int, const char *text) {
+void XError(int severity, po_message_t, const char *file, std::size_t line, std::size_t, int,
+            const char *text) {
   Collect(severity, file, line, text);
 }
 
-void XError2(int severity, po_message_t, const char *file1, std::size_t line1, std::size_t,
-             int, const char *text1, po_message_t, const char *file2, std::size_t line2,
-             std::size_t, int, const char *text2) {
+void XError2(int severity, po_message_t, const char *file1, std::size_t line1, std::size_t, int,
+             const char *text1, po_message_t, const char *file2, std::size_t line2, std::size_t, int,
+             const char *text2) {
   Collect(severity == PO_SEVERITY_FATAL_ERROR ? PO_SEVERITY_ERROR : severity, file1, line1, text1);
   Collect(severity, file2, line2, text2);
 }

@@ -27,11 +27,11 @@ struct Watch {
   bool at_end = false;
   std::string english_plural;  // the pending English text's plural
   int english_plural_line = 0;
-  int plural_line = 0;         // the header of the plural block being read
-  int rule_line = 0;           // the header of the rule block being read
-  bool block_had_text = false; // the block last read
-  int fuzzy_line = 0;          // a fuzzy mark not yet given to an English block
-  int english_fuzzy_line = 0;  // the fuzzy mark before the pending English block
+  int plural_line = 0;          // the header of the plural block being read
+  int rule_line = 0;            // the header of the rule block being read
+  bool block_had_text = false;  // the block last read
+  int fuzzy_line = 0;           // a fuzzy mark not yet given to an English block
+  int english_fuzzy_line = 0;   // the fuzzy mark before the pending English block
 };
 
 // The start of a physical line: what its first bytes make of it.
@@ -58,7 +58,8 @@ void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
 // the English header that a byte order mark hides; that finding says so.
 void OnSkippedTranslation(Watch &w) {
   w.fuzzy_line = 0;
-  if (HidesEnglish(w.encoding) && !w.encoding.skipped_line && w.blocks.before == BlockWatch::Before::kNothing) {
+  if (HidesEnglish(w.encoding) && !w.encoding.skipped_line &&
+      w.blocks.before == BlockWatch::Before::kNothing) {
     w.encoding.skipped_line = w.blocks.translated_line;
     return;
   }
@@ -95,9 +96,7 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.fuzzy_line = 0;
       OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line);
       break;
-    case ReaderFact::kTranslatedHeader:
-      OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line);
-      break;
+    case ReaderFact::kTranslatedHeader: OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line); break;
     case ReaderFact::kOptionsHeader: OnHeader(w.blocks, BlockKind::kOptions, w.lines.line); break;
     case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
     case ReaderFact::kBlockRead:
@@ -127,12 +126,14 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
     case ReaderFact::kPluralFormDropped:
       out.push_back({w.plural_line, Severity::kWarning,
                      "plural block is left out: its pair already has " + std::to_string(kMaxPluralForms) +
-                         " forms, the most that a rule selects", "plural block left out"});
+                         " forms, the most that a rule selects",
+                     "plural block left out"});
       break;
     case ReaderFact::kPluralSkipped:
       out.push_back({w.plural_line, Severity::kError,
                      "plural block attaches to nothing: it follows neither an English block with text "
-                     "nor the translated or plural blocks of a pair", "plural block attaches to nothing"});
+                     "nor the translated or plural blocks of a pair",
+                     "plural block attaches to nothing"});
       break;
     case ReaderFact::kPluralRule:
       w.scan.has_rule = true;

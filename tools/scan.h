@@ -29,8 +29,8 @@ struct ScannedPair {
   std::vector<std::string> raw_plural_forms;
   std::vector<int> plural_lines;
   std::vector<bool> empty_plural_blocks;  // of each of those forms: its block had no text
-  bool untranslated = false;  // every block of the pair was empty
-  int fuzzy_line = 0;         // a fuzzy mark before the pair (comment_lines.h), or 0
+  bool untranslated = false;              // every block of the pair was empty
+  int fuzzy_line = 0;                     // a fuzzy mark before the pair (comment_lines.h), or 0
 };
 
 struct Scan {

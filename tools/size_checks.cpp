@@ -21,10 +21,12 @@ void CheckTableSize(const std::vector<ScannedPair> &pairs, Diagnostics &out, std
     }
   }
   if (!first) return;
-  out.push_back({first->translated_line, Severity::kError,
-                 "the table's texts reach its limit of " + std::to_string(limit) + " bytes here: QuorvinCreate leaves out this pair" +
-                     (left_out > 1 ? " and " + std::to_string(left_out - 1) + " more after it" : std::string()),
-                     "table full"});
+  out.push_back(
+      {first->translated_line, Severity::kError,
+       "the table's texts reach its limit of " + std::to_string(limit) +
+           " bytes here: QuorvinCreate leaves out this pair" +
+           (left_out > 1 ? " and " + std::to_string(left_out - 1) + " more after it" : std::string()),
+       "table full"});
 }
 
 }  // namespace quorvin::tool

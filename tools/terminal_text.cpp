@@ -56,13 +56,14 @@ std::string TerminalText::Shown(std::string_view text, bool escaped) const {
   if (!converting()) return escaped ? Escape(text) : std::string(text);
   // The bytes that do not convert, and where they go in the converted text.
   std::vector<std::pair<std::size_t, std::string_view>> holes;
-  const std::string converted = to_terminal_->ConvertWith(text, [&](std::string &out, std::string_view bytes) {
-    if (escaped) {
-      holes.emplace_back(out.size(), bytes);
-    } else {
-      out += bytes;
-    }
-  });
+  const std::string converted =
+      to_terminal_->ConvertWith(text, [&](std::string &out, std::string_view bytes) {
+        if (escaped) {
+          holes.emplace_back(out.size(), bytes);
+        } else {
+          out += bytes;
+        }
+      });
   if (!escaped) return converted;
   std::string shown;
   shown.reserve(converted.size());

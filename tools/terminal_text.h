@@ -24,11 +24,11 @@ inline constexpr OptionSpec kConvertOption = {"convert", 0, false};
 
 // The lines of a command's help that describe them (a literal, for the
 // help texts that are literals).
-#define QUORVIN_TERMINAL_TEXT_HELP                                          \
-  "  --charset NAME  the code page of FILE (default CP1252)\n"              \
-  "  --convert       convert between it and the locale's codeset even when\n" \
-  "                  standard output is not a terminal\n"                    \
-  "  --raw           never convert: texts are the file's bytes\n"
+#define QUORVIN_TERMINAL_TEXT_HELP                                           \
+ "  --charset NAME  the code page of FILE (default CP1252)\n"                \
+ "  --convert       convert between it and the locale's codeset even when\n" \
+ "                  standard output is not a terminal\n"                     \
+ "  --raw           never convert: texts are the file's bytes\n"
 
 class TerminalText {
  public:

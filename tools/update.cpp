@@ -151,7 +151,8 @@ int Run(const CommandLine &line) {
   const std::string charset = line.Value("charset", "CP1252");
   if (access(pot.c_str(), R_OK) != 0) return CannotRead("update", pot, std::strerror(errno));
   WorkDirectory work;
-  if (work.path.empty()) return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
+  if (work.path.empty())
+    return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
   const std::string old_po = (work.path / "old.po").string(), merged = (work.path / "merged.po").string();
 
   const int exported = RunTool("export-po", file, old_po, charset);
@@ -161,26 +162,36 @@ int Run(const CommandLine &line) {
   const std::optional<Scan> scan = ScanFile(file, scan_error);
   const std::string options = scan ? OptionWords(scan->options) : "";
   std::string error;
-  const int merge = RunProgram({"msgmerge", "--quiet", "--previous", "--no-wrap", "-o", merged, old_po, pot}, error);
+  const int merge =
+      RunProgram({"msgmerge", "--quiet", "--previous", "--no-wrap", "-o", merged, old_po, pot}, error);
   if (merge != 0) {
     return Trouble("update", merge < 0 ? "cannot run msgmerge: " + error + " (it comes with gettext)"
                                        : "msgmerge failed on " + pot);
   }
   // import-po replaces the file all at once, or leaves it as it was.
-  const int imported = RunTool("import-po", merged, file, charset, pot + " (quorvin update " + file + ")", file, options);
+  const int imported =
+      RunTool("import-po", merged, file, charset, pot + " (quorvin update " + file + ")", file, options);
   if (imported == kExitTrouble) return kExitTrouble;
   const Counts c = CountMessages(merged);
-  std::printf("%s: %d translated, %d fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %d untranslated",
-              file.c_str(), c.translated, c.fuzzy, c.untranslated);
-  if (c.obsolete) std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", c.obsolete);
+  std::printf(
+      "%s: %d translated, %d fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %d untranslated",
+      file.c_str(), c.translated, c.fuzzy, c.untranslated);
+  if (c.obsolete)
+    std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", c.obsolete);
   std::printf(".\n");
   return exported == kExitFindings || imported == kExitFindings ? kExitFindings : kExitOk;
 }
 
 }  // namespace
 
-constinit const Command kUpdateCommand = {
-    "update", "FILE TEMPLATE.pot", "merge the English texts of a new POT file", kHelp, kOptions,
-    2, 2, "give a translation file and a POT file", Run};
+constinit const Command kUpdateCommand = {"update",
+                                          "FILE TEMPLATE.pot",
+                                          "merge the English texts of a new POT file",
+                                          kHelp,
+                                          kOptions,
+                                          2,
+                                          2,
+                                          "give a translation file and a POT file",
+                                          Run};
 
 }  // namespace quorvin::tool

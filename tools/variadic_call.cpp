@@ -18,9 +18,7 @@ int Measure(char *, const char *english, ...) {
   return length;
 }
 
-template <class T> ffi_type *UnsignedType() {
-  return sizeof(T) == 8 ? &ffi_type_uint64 : &ffi_type_uint32;
-}
+template <class T> ffi_type *UnsignedType() { return sizeof(T) == 8 ? &ffi_type_uint64 : &ffi_type_uint32; }
 
 // Calls `function`, whose fixed arguments are `types` and `values`, with
 // the message's arguments after them.

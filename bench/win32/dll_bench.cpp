@@ -91,7 +91,8 @@ struct Dll {
 Dll LoadDll(const std::string &label, const std::string &path) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) Fail("cannot load " + path + ", error " + std::to_string(GetLastError()));
-  return {label, Resolve<decltype(&QuorvinCreate)>(module, "QuorvinCreate"),
+  return {label,
+          Resolve<decltype(&QuorvinCreate)>(module, "QuorvinCreate"),
           Resolve<decltype(&QuorvinDestroy)>(module, "QuorvinDestroy"),
           Resolve<decltype(&QuorvinFind)>(module, "QuorvinFind"),
           Resolve<decltype(&QuorvinFormatV)>(module, "QuorvinFormatV"),
@@ -110,7 +111,8 @@ struct Msvcrt {
 Msvcrt LoadMsvcrt() {
   HMODULE module = LoadLibraryA("msvcrt.dll");
   if (!module) Fail("cannot load msvcrt.dll");
-  return {Resolve<decltype(Msvcrt::fopen)>(module, "fopen"), Resolve<decltype(Msvcrt::fgets)>(module, "fgets"),
+  return {Resolve<decltype(Msvcrt::fopen)>(module, "fopen"),
+          Resolve<decltype(Msvcrt::fgets)>(module, "fgets"),
           Resolve<decltype(Msvcrt::fclose)>(module, "fclose"),
           Resolve<decltype(Msvcrt::snprintf)>(module, "_snprintf")};
 }
@@ -140,7 +142,8 @@ volatile std::uintptr_t sink;
 // One benchmark: runs `iterations` operations and gives the seconds they took.
 struct Benchmark {
   using Run = std::function<double(std::int64_t iterations)>;
-  Benchmark(std::string n, Run r, double bytes = 0) : name(std::move(n)), run(std::move(r)), bytes_per_op(bytes) {}
+  Benchmark(std::string n, Run r, double bytes = 0)
+      : name(std::move(n)), run(std::move(r)), bytes_per_op(bytes) {}
 
   std::string name;
   Run run;
@@ -172,7 +175,8 @@ void Check(const Dll &dll, const Msvcrt &crt, const Subjects &s, const std::vect
   const Catalogue &c = s.catalogue;
   for (std::size_t i = 0; i < c.size; ++i) {
     const char *q = dll.find(s.table, c.english[i].c_str());
-    if (std::strcmp(q, c.translated[i].c_str()) != 0) Fail("QuorvinFind answers \"" + c.english[i] + "\" wrongly");
+    if (std::strcmp(q, c.translated[i].c_str()) != 0)
+      Fail("QuorvinFind answers \"" + c.english[i] + "\" wrongly");
   }
   for (std::size_t i = 0; i < c.size; ++i) {
     const std::size_t pair = c.hit_pair[i];
@@ -180,10 +184,12 @@ void Check(const Dll &dll, const Msvcrt &crt, const Subjects &s, const std::vect
       Fail("QuorvinFind answers the copy of \"" + c.hits[i] + "\" wrongly");
     }
     auto h = s.map.find(c.hit_keys[i]);
-    if (h == s.map.end() || h->second != c.translated[pair].c_str()) Fail("the hash map lacks \"" + c.hits[i] + "\"");
+    if (h == s.map.end() || h->second != c.translated[pair].c_str())
+      Fail("the hash map lacks \"" + c.hits[i] + "\"");
   }
   for (std::size_t i = 0; i < c.missing.size(); ++i) {
-    if (dll.find(s.table, c.miss_keys[i]) != c.miss_keys[i]) Fail("QuorvinFind finds \"" + c.missing[i] + "\"");
+    if (dll.find(s.table, c.miss_keys[i]) != c.miss_keys[i])
+      Fail("QuorvinFind finds \"" + c.missing[i] + "\"");
     if (s.map.count(c.missing[i])) Fail("the hash map finds \"" + c.missing[i] + "\"");
   }
   char expected[256], got[256];
@@ -206,7 +212,8 @@ void Check(const Dll &dll, const Msvcrt &crt, const Subjects &s, const std::vect
   }
 }
 
-template <class Find> double Lookups(const std::vector<const char *> &keys, std::int64_t iterations, Find find) {
+template <class Find>
+double Lookups(const std::vector<const char *> &keys, std::int64_t iterations, Find find) {
   std::size_t k = 0;
   std::uintptr_t n = 0;
   const double start = Seconds();
@@ -237,7 +244,8 @@ std::vector<Benchmark> Benchmarks(const Dll &dll, const Msvcrt &crt, const Subje
     if (k.keys->empty()) continue;
     const std::vector<const char *> *keys = k.keys;
     out.push_back({std::string("find/") + k.kind + "/quorvin" + label, [&dll, table, keys](std::int64_t n) {
-                     return Lookups(*keys, n, [&dll, table](const char *key) { return dll.find(table, key); });
+                     return Lookups(*keys, n,
+                                    [&dll, table](const char *key) { return dll.find(table, key); });
                    }});
     out.push_back({std::string("find/") + k.kind + "/hashmap" + label, [map, keys](std::int64_t n) {
                      return Lookups(*keys, n, [map](const char *key) {
@@ -279,7 +287,8 @@ std::vector<Benchmark> Benchmarks(const Dll &dll, const Msvcrt &crt, const Subje
                    std::uintptr_t sum = 0;
                    const double start = Seconds();
                    for (std::int64_t i = 0; i < n; ++i) {
-                     sum += static_cast<unsigned>(FormatV(dll, buffer, sizeof buffer, kEnglish, kCount, kFolder));
+                     sum += static_cast<unsigned>(
+                         FormatV(dll, buffer, sizeof buffer, kEnglish, kCount, kFolder));
                      sum += static_cast<unsigned char>(buffer[5]);
                    }
                    const double elapsed = Seconds() - start;
@@ -292,7 +301,8 @@ std::vector<Benchmark> Benchmarks(const Dll &dll, const Msvcrt &crt, const Subje
                    std::uintptr_t sum = 0;
                    const double start = Seconds();
                    for (std::int64_t i = 0; i < n; ++i) {
-                     sum += static_cast<unsigned>(std::snprintf(buffer, sizeof buffer, kTranslatedPlain, kFolder, kCount));
+                     sum += static_cast<unsigned>(
+                         std::snprintf(buffer, sizeof buffer, kTranslatedPlain, kFolder, kCount));
                      sum += static_cast<unsigned char>(buffer[5]);
                    }
                    const double elapsed = Seconds() - start;
@@ -304,7 +314,8 @@ std::vector<Benchmark> Benchmarks(const Dll &dll, const Msvcrt &crt, const Subje
                    std::uintptr_t sum = 0;
                    const double start = Seconds();
                    for (std::int64_t i = 0; i < n; ++i) {
-                     sum += static_cast<unsigned>(crt.snprintf(buffer, sizeof buffer, kTranslatedPlain, kFolder, kCount));
+                     sum += static_cast<unsigned>(
+                         crt.snprintf(buffer, sizeof buffer, kTranslatedPlain, kFolder, kCount));
                      sum += static_cast<unsigned char>(buffer[5]);
                    }
                    const double elapsed = Seconds() - start;
@@ -481,14 +492,17 @@ int main(int argc, char **argv) {
   if (!options.out.empty()) {
     std::FILE *f = std::fopen(options.out.c_str(), "w");
     if (!f) Fail("cannot write " + options.out);
-    std::fprintf(f, "{\n  \"context\": {\"executable\": %s, \"library_build_type\": \"32-bit DLL\"},\n"
-                    "  \"benchmarks\": [\n", JsonString(argv[0]).c_str());
+    std::fprintf(f,
+                 "{\n  \"context\": {\"executable\": %s, \"library_build_type\": \"32-bit DLL\"},\n"
+                 "  \"benchmarks\": [\n",
+                 JsonString(argv[0]).c_str());
     for (std::size_t i = 0; i < done.size(); ++i) {
       const Benchmark &b = done[i];
       const double ns = Median(b.ns_per_op);
-      std::fprintf(f, "    {\"name\": %s, \"run_name\": %s, \"run_type\": \"aggregate\", "
-                      "\"aggregate_name\": \"median\", \"repetitions\": %zu, \"iterations\": %lld, "
-                      "\"real_time\": %.3f, \"cpu_time\": %.3f, \"time_unit\": \"ns\"",
+      std::fprintf(f,
+                   "    {\"name\": %s, \"run_name\": %s, \"run_type\": \"aggregate\", "
+                   "\"aggregate_name\": \"median\", \"repetitions\": %zu, \"iterations\": %lld, "
+                   "\"real_time\": %.3f, \"cpu_time\": %.3f, \"time_unit\": \"ns\"",
                    JsonString(b.name + "_median").c_str(), JsonString(b.name).c_str(), b.ns_per_op.size(),
                    static_cast<long long>(b.iterations), ns, ns);
       if (b.bytes_per_op > 0) std::fprintf(f, ", \"bytes_per_second\": %.1f", b.bytes_per_op * 1e9 / ns);

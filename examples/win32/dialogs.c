@@ -15,8 +15,7 @@ static void CenterOnOwner(HWND dialog) {
   HWND owner = GetWindow(dialog, GW_OWNER);
   RECT outer, inner;
   if (!owner || !GetWindowRect(owner, &outer) || !GetWindowRect(dialog, &inner)) return;
-  SetWindowPos(dialog, NULL,
-               outer.left + ((outer.right - outer.left) - (inner.right - inner.left)) / 2,
+  SetWindowPos(dialog, NULL, outer.left + ((outer.right - outer.left) - (inner.right - inner.left)) / 2,
                outer.top + ((outer.bottom - outer.top) - (inner.bottom - inner.top)) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -32,9 +31,7 @@ static INT_PTR CALLBACK QuitDialogProc(HWND dialog, UINT message, WPARAM wparam,
       switch (LOWORD(wparam)) {
         case IDYES:
         case IDNO:
-        case IDCANCEL:
-          EndDialog(dialog, LOWORD(wparam));
-          return TRUE;
+        case IDCANCEL: EndDialog(dialog, LOWORD(wparam)); return TRUE;
       }
       break;
   }
@@ -47,9 +44,8 @@ static INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wparam
   switch (message) {
     case WM_INITDIALOG:
       TrWindow(dialog);
-      TrFormat(text, sizeof text, "%1:s, version %2:s\nTexts: %3:s (code page %4:d)",
-               Tr("Example host"), kVersion,
-               TextsFileName() ? TextsFileName() : Tr("English, built in"), (int)GetACP());
+      TrFormat(text, sizeof text, "%1:s, version %2:s\nTexts: %3:s (code page %4:d)", Tr("Example host"),
+               kVersion, TextsFileName() ? TextsFileName() : Tr("English, built in"), (int)GetACP());
       SetDlgItemTextA(dialog, IDC_ABOUT_TEXT, text);
       CenterOnOwner(dialog);
       return TRUE;
@@ -63,9 +59,7 @@ static INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wparam
   return FALSE;
 }
 
-static HINSTANCE InstanceOf(HWND window) {
-  return (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
-}
+static HINSTANCE InstanceOf(HWND window) { return (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE); }
 
 INT_PTR QuitDialogRun(HWND owner) {
   return DialogBoxParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_QUIT), owner, QuitDialogProc, 0);
@@ -76,11 +70,9 @@ void AboutDialogRun(HWND owner) {
 }
 
 HWND QuitDialogCreate(HWND owner) {
-  return CreateDialogParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_QUIT), owner, QuitDialogProc,
-                            0);
+  return CreateDialogParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_QUIT), owner, QuitDialogProc, 0);
 }
 
 HWND AboutDialogCreate(HWND owner) {
-  return CreateDialogParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_ABOUT), owner,
-                            AboutDialogProc, 0);
+  return CreateDialogParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutDialogProc, 0);
 }

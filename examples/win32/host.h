@@ -53,10 +53,10 @@ void TrWindow(HWND window);
 
 /* Width and height of the main window's client area (the build sets them). */
 #ifndef HOST_CLIENT_WIDTH
-#define HOST_CLIENT_WIDTH 440
+# define HOST_CLIENT_WIDTH 440
 #endif
 #ifndef HOST_CLIENT_HEIGHT
-#define HOST_CLIENT_HEIGHT 150
+# define HOST_CLIENT_HEIGHT 150
 #endif
 
 /* Creates the main window, its menu and its controls, all translated. */

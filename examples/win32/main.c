@@ -41,8 +41,10 @@ static BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM covered) {
   GetWindowThreadProcessId(window, &process);
   if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
   if (!GetWindowRect(window, &rect)) return TRUE;
-  if (IsRectEmpty(total)) *total = rect;
-  else UnionRect(total, total, &rect);
+  if (IsRectEmpty(total))
+    *total = rect;
+  else
+    UnionRect(total, total, &rect);
   return TRUE;
 }
 
@@ -78,10 +80,14 @@ static DWORD WINAPI ReportWhenReady(LPVOID unused) {
 
 /* Opens `view` once the main window is up: its messages wait in the queue. */
 static int OpenView(HWND window, const char *view) {
-  if (strcmp(view, "menu") == 0) PostMessageA(window, WM_HOST_OPEN_FILE_MENU, 0, 0);
-  else if (strcmp(view, "quit") == 0) PostMessageA(window, WM_CLOSE, 0, 0);
-  else if (strcmp(view, "about") == 0) PostMessageA(window, WM_COMMAND, IDM_ABOUT, 0);
-  else if (strcmp(view, "main") != 0) return 0;
+  if (strcmp(view, "menu") == 0)
+    PostMessageA(window, WM_HOST_OPEN_FILE_MENU, 0, 0);
+  else if (strcmp(view, "quit") == 0)
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  else if (strcmp(view, "about") == 0)
+    PostMessageA(window, WM_COMMAND, IDM_ABOUT, 0);
+  else if (strcmp(view, "main") != 0)
+    return 0;
   return 1;
 }
 
@@ -103,11 +109,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
   for (i = 1; i < __argc; ++i) {
     const char *arg = __argv[i];
     const char *value = i + 1 < __argc ? __argv[i + 1] : NULL;
-    if (strcmp(arg, "--check-texts") == 0 && value) expected = __argv[++i];
-    else if (strcmp(arg, "--report") == 0 && value) report = __argv[++i];
-    else if (strcmp(arg, "--show") == 0 && value) view = __argv[++i];
-    else if (strcmp(arg, "--ready") == 0 && value) ready_file = __argv[++i];
-    else if (arg[0] != '-' && !file) file = arg;
+    if (strcmp(arg, "--check-texts") == 0 && value)
+      expected = __argv[++i];
+    else if (strcmp(arg, "--report") == 0 && value)
+      report = __argv[++i];
+    else if (strcmp(arg, "--show") == 0 && value)
+      view = __argv[++i];
+    else if (strcmp(arg, "--ready") == 0 && value)
+      ready_file = __argv[++i];
+    else if (arg[0] != '-' && !file)
+      file = arg;
     else {
       Usage();
       return 2;

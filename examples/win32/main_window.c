@@ -10,11 +10,11 @@
 
 static const char kClassName[] = "QuorvinExampleHost";
 
-static HWND AddControl(HWND parent, const char *window_class, const char *text, DWORD style,
-                       int x, int y, int width, int height, int id) {
-  HWND control = CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width,
-                                 height, parent, (HMENU)(INT_PTR)id,
-                                 (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE), NULL);
+static HWND AddControl(HWND parent, const char *window_class, const char *text, DWORD style, int x, int y,
+                       int width, int height, int id) {
+  HWND control =
+      CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                      (HMENU)(INT_PTR)id, (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE), NULL);
   SendMessageA(control, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
   return control;
 }
@@ -37,18 +37,15 @@ static void ShowStatus(HWND status) {
 static void CreateControls(HWND window) {
   /* The buttons are as wide as their English texts need, and no wider: the
      pictures show where longer translations are cut. */
-  AddControl(window, WC_STATICA, Tr("Choose what to do with the document."), SS_LEFT,
-             12, 14, 416, 16, IDC_HINT);
-  AddControl(window, WC_BUTTONA, Tr("&Open..."), BS_PUSHBUTTON | WS_TABSTOP,
-             12, 40, 96, 26, IDC_OPEN);
-  AddControl(window, WC_BUTTONA, Tr("&Save"), BS_PUSHBUTTON | WS_TABSTOP,
-             116, 40, 96, 26, IDC_SAVE);
-  AddControl(window, WC_BUTTONA, Tr("Print pre&view"), BS_PUSHBUTTON | WS_TABSTOP,
-             220, 40, 96, 26, IDC_PREVIEW);
-  AddControl(window, WC_BUTTONA, Tr("&Quit"), BS_PUSHBUTTON | WS_TABSTOP,
-             332, 40, 96, 26, IDC_QUIT);
-  AddControl(window, WC_BUTTONA, Tr("&Keep a backup copy"), BS_AUTOCHECKBOX | WS_TABSTOP,
-             12, 80, 200, 20, IDC_BACKUP);
+  AddControl(window, WC_STATICA, Tr("Choose what to do with the document."), SS_LEFT, 12, 14, 416, 16,
+             IDC_HINT);
+  AddControl(window, WC_BUTTONA, Tr("&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 12, 40, 96, 26, IDC_OPEN);
+  AddControl(window, WC_BUTTONA, Tr("&Save"), BS_PUSHBUTTON | WS_TABSTOP, 116, 40, 96, 26, IDC_SAVE);
+  AddControl(window, WC_BUTTONA, Tr("Print pre&view"), BS_PUSHBUTTON | WS_TABSTOP, 220, 40, 96, 26,
+             IDC_PREVIEW);
+  AddControl(window, WC_BUTTONA, Tr("&Quit"), BS_PUSHBUTTON | WS_TABSTOP, 332, 40, 96, 26, IDC_QUIT);
+  AddControl(window, WC_BUTTONA, Tr("&Keep a backup copy"), BS_AUTOCHECKBOX | WS_TABSTOP, 12, 80, 200, 20,
+             IDC_BACKUP);
   ShowStatus(AddControl(window, STATUSCLASSNAMEA, "", 0, 0, 0, 0, 0, IDC_STATUS));
 }
 
@@ -58,28 +55,19 @@ static void OpenFileMenu(HWND window) {
   RECT title;
   if (!GetMenuItemRect(window, bar, 0, &title)) return;
   HiliteMenuItem(window, bar, 0, MF_BYPOSITION | MF_HILITE);
-  TrackPopupMenu(GetSubMenu(bar, 0), TPM_LEFTALIGN | TPM_TOPALIGN, title.left, title.bottom, 0,
-                 window, NULL);
+  TrackPopupMenu(GetSubMenu(bar, 0), TPM_LEFTALIGN | TPM_TOPALIGN, title.left, title.bottom, 0, window, NULL);
   HiliteMenuItem(window, bar, 0, MF_BYPOSITION | MF_UNHILITE);
 }
 
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_CREATE:
-      CreateControls(window);
-      return 0;
-    case WM_SIZE:
-      SendMessageA(GetDlgItem(window, IDC_STATUS), WM_SIZE, 0, 0);
-      return 0;
+    case WM_CREATE: CreateControls(window); return 0;
+    case WM_SIZE: SendMessageA(GetDlgItem(window, IDC_STATUS), WM_SIZE, 0, 0); return 0;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDM_QUIT:
-        case IDC_QUIT:
-          PostMessageA(window, WM_CLOSE, 0, 0);
-          return 0;
-        case IDM_ABOUT:
-          AboutDialogRun(window);
-          return 0;
+        case IDC_QUIT: PostMessageA(window, WM_CLOSE, 0, 0); return 0;
+        case IDM_ABOUT: AboutDialogRun(window); return 0;
         case IDM_OPEN:
         case IDM_SAVE:
         case IDM_SAVE_AS:
@@ -90,15 +78,11 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
           return 0;
       }
       break;
-    case WM_HOST_OPEN_FILE_MENU:
-      OpenFileMenu(window);
-      return 0;
+    case WM_HOST_OPEN_FILE_MENU: OpenFileMenu(window); return 0;
     case WM_CLOSE:
       if (QuitDialogRun(window) == IDYES) DestroyWindow(window);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
   }
   return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -126,7 +110,6 @@ HWND MainWindowCreate(HINSTANCE instance) {
   if (!menu) return NULL;
   TrMenu(menu);
   AdjustWindowRect(&frame, style, TRUE);
-  return CreateWindowExA(0, kClassName, Tr("Example host"), style, 16, 16,
-                         frame.right - frame.left, frame.bottom - frame.top, NULL, menu, instance,
-                         NULL);
+  return CreateWindowExA(0, kClassName, Tr("Example host"), style, 16, 16, frame.right - frame.left,
+                         frame.bottom - frame.top, NULL, menu, instance, NULL);
 }

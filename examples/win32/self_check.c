@@ -40,17 +40,28 @@ static const struct {
   int id;
   const char *name;
 } kNames[] = {
-    {IDM_FILE, "menu.file"},         {IDM_OPEN, "menu.open"},
-    {IDM_SAVE, "menu.save"},         {IDM_SAVE_AS, "menu.save_as"},
-    {IDM_RECENT, "menu.recent"},     {IDM_NO_RECENT, "menu.no_recent"},
-    {IDM_QUIT, "menu.quit"},         {IDM_HELP, "menu.help"},
-    {IDM_ABOUT, "menu.about"},       {IDC_HINT, "main.hint"},
-    {IDC_OPEN, "main.open"},         {IDC_SAVE, "main.save"},
-    {IDC_PREVIEW, "main.preview"},   {IDC_BACKUP, "main.backup"},
-    {IDC_QUIT, "main.quit"},         {IDC_STATUS, "main.status"},
-    {IDC_QUIT_QUESTION, "quit.question"}, {IDYES, "quit.yes"},
-    {IDNO, "quit.no"},               {IDCANCEL, "quit.cancel"},
-    {IDC_ABOUT_TEXT, "about.text"},  {IDOK, "about.ok"},
+    {IDM_FILE, "menu.file"},
+    {IDM_OPEN, "menu.open"},
+    {IDM_SAVE, "menu.save"},
+    {IDM_SAVE_AS, "menu.save_as"},
+    {IDM_RECENT, "menu.recent"},
+    {IDM_NO_RECENT, "menu.no_recent"},
+    {IDM_QUIT, "menu.quit"},
+    {IDM_HELP, "menu.help"},
+    {IDM_ABOUT, "menu.about"},
+    {IDC_HINT, "main.hint"},
+    {IDC_OPEN, "main.open"},
+    {IDC_SAVE, "main.save"},
+    {IDC_PREVIEW, "main.preview"},
+    {IDC_BACKUP, "main.backup"},
+    {IDC_QUIT, "main.quit"},
+    {IDC_STATUS, "main.status"},
+    {IDC_QUIT_QUESTION, "quit.question"},
+    {IDYES, "quit.yes"},
+    {IDNO, "quit.no"},
+    {IDCANCEL, "quit.cancel"},
+    {IDC_ABOUT_TEXT, "about.text"},
+    {IDOK, "about.ok"},
 };
 
 static Item *AddItem(ItemList *list, const char *name) {
@@ -101,10 +112,8 @@ static int TextRoom(HWND control, int client_width) {
   if (lstrcmpiA(window_class, "Button") != 0) return client_width;
   switch (style & BS_TYPEMASK) {
     case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-      return client_width - GetSystemMetrics(SM_CXMENUCHECK) - 4;
-    default:
-      return client_width - 2 * GetSystemMetrics(SM_CXEDGE) - 4;
+    case BS_AUTOCHECKBOX: return client_width - GetSystemMetrics(SM_CXMENUCHECK) - 4;
+    default: return client_width - 2 * GetSystemMetrics(SM_CXEDGE) - 4;
   }
 }
 
@@ -126,14 +135,14 @@ static void MeasureText(HWND control, Item *item) {
   old = font ? (HFONT)SelectObject(dc, font) : NULL;
   /* As the control draws it: mnemonic prefixes take no room; a static text
      wraps its lines, a button keeps to one. */
-  DrawTextA(dc, item->text, -1, &needed,
-            DT_CALCRECT | DT_EXPANDTABS |
-                (lstrcmpiA(window_class, "Static") == 0 ? DT_WORDBREAK : DT_SINGLELINE));
+  DrawTextA(
+      dc, item->text, -1, &needed,
+      DT_CALCRECT | DT_EXPANDTABS | (lstrcmpiA(window_class, "Static") == 0 ? DT_WORDBREAK : DT_SINGLELINE));
   if (old) SelectObject(dc, old);
   ReleaseDC(control, dc);
   if (needed.right > room || needed.bottom > client.bottom) {
-    snprintf(item->cut, sizeof item->cut, "needs %ldx%ld px, has %dx%ld", needed.right,
-             needed.bottom, room, client.bottom);
+    snprintf(item->cut, sizeof item->cut, "needs %ldx%ld px, has %dx%ld", needed.right, needed.bottom, room,
+             client.bottom);
   }
 }
 
@@ -167,9 +176,12 @@ static int Unescape(const char *in, char *out, size_t size) {
     char c = *in++;
     if (c == '\\') {
       char e = *in++;
-      if (e == 'n') c = '\n';
-      else if (e == 't') c = '\t';
-      else if (e == '\\') c = '\\';
+      if (e == 'n')
+        c = '\n';
+      else if (e == 't')
+        c = '\t';
+      else if (e == '\\')
+        c = '\\';
       else if (e == 'x' && HexDigit(in[0]) >= 0 && HexDigit(in[1]) >= 0) {
         c = (char)(HexDigit(in[0]) * 16 + HexDigit(in[1]));
         in += 2;
@@ -221,11 +233,16 @@ static void WriteQuoted(FILE *report, const char *text) {
   const unsigned char *p = (const unsigned char *)text;
   fputc('"', report);
   for (; *p; ++p) {
-    if (*p == '\\') fputs("\\\\", report);
-    else if (*p == '\n') fputs("\\n", report);
-    else if (*p == '\t') fputs("\\t", report);
-    else if (*p < 0x20 || *p >= 0x7F) fprintf(report, "\\x%02X", *p);
-    else fputc(*p, report);
+    if (*p == '\\')
+      fputs("\\\\", report);
+    else if (*p == '\n')
+      fputs("\\n", report);
+    else if (*p == '\t')
+      fputs("\\t", report);
+    else if (*p < 0x20 || *p >= 0x7F)
+      fprintf(report, "\\x%02X", *p);
+    else
+      fputc(*p, report);
   }
   fputc('"', report);
 }

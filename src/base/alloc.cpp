@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #if defined(__linux__)
-#include <sys/mman.h>
+# include <sys/mman.h>
 #endif
 
 namespace quorvin {

@@ -9,7 +9,9 @@
 namespace quorvin {
 
 constexpr std::size_t GrownCapacity(std::size_t capacity, std::size_t wanted, std::size_t first) {
-  std::size_t grown = capacity == 0 ? first : capacity > static_cast<std::size_t>(-1) / 2 ? wanted : capacity * 2;
+  std::size_t grown = capacity == 0                                 ? first
+                      : capacity > static_cast<std::size_t>(-1) / 2 ? wanted
+                                                                    : capacity * 2;
   return grown < wanted ? wanted : grown;
 }
 

@@ -17,14 +17,14 @@ Compatibility CheckCompatibility(const ParsedText &english, const ParsedText &tr
   return {Mismatch::kNone, 0};
 }
 
-TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
-                      ParsedText &translation) {
+TextChoice ChooseText(const char *english, const char *found, ParsedText &own, ParsedText &translation) {
   // The English text is written out only when it is chosen: until then its
   // conversions are all that is needed of it.
   const bool translated = found != english;
   TextChoice choice{Formatted::kFails,
                     ParseText(english, own, translated ? ParsedParts::kConversions : ParsedParts::kWhole),
-                    ParseStatus::kParsed, {Mismatch::kNone, 0}};
+                    ParseStatus::kParsed,
+                    {Mismatch::kNone, 0}};
   if (choice.english_status == ParseStatus::kOutOfMemory) return choice;
   if (translated) {
     choice.translation_status = ParseText(found, translation);

@@ -38,7 +38,7 @@ struct TextChoice {
   Formatted formatted;
   ParseStatus english_status;      // how the English text parsed
   ParseStatus translation_status;  // how the translation parsed; kParsed when there is none
-  Compatibility fit;        // of a translation passed over for the English text
+  Compatibility fit;               // of a translation passed over for the English text
 };
 
 // Parses `english` into `own` and, when `found` (the table's answer for it)
@@ -48,7 +48,6 @@ struct TextChoice {
 // argument, so it needs nothing of the English text, which may then even be
 // malformed. `own` holds the whole parse when the English text is chosen,
 // and its conversions (ParsedParts::kConversions) otherwise.
-TextChoice ChooseText(const char *english, const char *found, ParsedText &own,
-                      ParsedText &translation);
+TextChoice ChooseText(const char *english, const char *found, ParsedText &own, ParsedText &translation);
 
 }  // namespace quorvin

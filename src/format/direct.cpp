@@ -102,7 +102,8 @@ Integer ReadSignedInteger(const Conversion &c, ArgumentList &args) {
     case ArgumentKind::kLong: return FromSigned(va_arg(args.list, long));
     case ArgumentKind::kLongLong: return FromSigned(va_arg(args.list, long long));
     case ArgumentKind::kIntmax: return FromSigned(va_arg(args.list, std::intmax_t));
-    case ArgumentKind::kSize: return FromSigned(static_cast<std::make_signed_t<std::size_t>>(va_arg(args.list, std::size_t)));
+    case ArgumentKind::kSize:
+      return FromSigned(static_cast<std::make_signed_t<std::size_t>>(va_arg(args.list, std::size_t)));
     case ArgumentKind::kPtrdiff: return FromSigned(va_arg(args.list, std::ptrdiff_t));
     default: break;
   }
@@ -120,7 +121,8 @@ Integer ReadUnsignedInteger(const Conversion &c, ArgumentList &args) {
     case ArgumentKind::kIntmax: return FromUnsigned(va_arg(args.list, std::uintmax_t));
     case ArgumentKind::kSize: return FromUnsigned(va_arg(args.list, std::size_t));
     case ArgumentKind::kPtrdiff:
-      return FromUnsigned(static_cast<std::make_unsigned_t<std::ptrdiff_t>>(va_arg(args.list, std::ptrdiff_t)));
+      return FromUnsigned(
+          static_cast<std::make_unsigned_t<std::ptrdiff_t>>(va_arg(args.list, std::ptrdiff_t)));
     default: break;
   }
   const unsigned value = va_arg(args.list, unsigned);
@@ -250,7 +252,8 @@ bool ReadTextArgument(const char *text, std::int64_t precision, std::size_t &cou
     return *stop == '\0';
   }
   const void *end = std::memchr(text, '\0', static_cast<std::size_t>(precision));
-  count = end ? static_cast<std::size_t>(static_cast<const char *>(end) - text) : static_cast<std::size_t>(precision);
+  count = end ? static_cast<std::size_t>(static_cast<const char *>(end) - text)
+              : static_cast<std::size_t>(precision);
   return std::memchr(text, '\x7F', count) == nullptr;
 }
 
@@ -275,7 +278,8 @@ bool FormatCharacters(const Conversion &c, ArgumentList &args, DirectBuffer &buf
       return true;
     }
   }
-  const std::int64_t pad = layout.width > static_cast<std::int64_t>(count) ? layout.width - static_cast<std::int64_t>(count) : 0;
+  const std::int64_t pad =
+      layout.width > static_cast<std::int64_t>(count) ? layout.width - static_cast<std::int64_t>(count) : 0;
   char *const start = Take(buffer, static_cast<std::int64_t>(count) + pad);
   if (!start) return false;
   char *out = start;
@@ -304,7 +308,8 @@ bool FormatBareInt(std::int64_t value, DirectBuffer &buffer, Piece *piece) {
 // The usual conversions, a character alone: %d, %i and %u of an int (no
 // size prefix) and %s, read without the general layout.
 bool FormatBare(const Conversion &c, ArgumentList &args, DirectBuffer &buffer, Piece *piece, bool &handled) {
-  handled = (c.kind == ArgumentKind::kInt && c.rule->library_prefix.empty()) || c.kind == ArgumentKind::kNarrowString;
+  handled = (c.kind == ArgumentKind::kInt && c.rule->library_prefix.empty()) ||
+            c.kind == ArgumentKind::kNarrowString;
   if (!handled) return false;
   switch (c.character) {
     case 'd':

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string_view>
 
+#include "base/alloc.h"
+#include "base/copy_bytes.h"
 #include "format/compat.h"
 #include "format/direct.h"
 #include "format/parse.h"
-#include "base/alloc.h"
-#include "base/copy_bytes.h"
 #include "quorvin.h"
 
 namespace quorvin {
@@ -179,7 +179,8 @@ int FormatParsed(char *out, std::size_t size, const ParsedText &own, const Parse
   SlotList shown_slot;
   FormattedArguments formatted;
   if (!BuildCombinedFormat(own, shown, format, shown_slot) ||
-      !FormatArguments(format.data(), args, formatted) || !CutArguments(formatted, shown_slot, pieces.data())) {
+      !FormatArguments(format.data(), args, formatted) ||
+      !CutArguments(formatted, shown_slot, pieces.data())) {
     return FailFormat(out, size);
   }
   return WriteMessage(shown, pieces.data(), out, size);

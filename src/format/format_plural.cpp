@@ -20,8 +20,8 @@ bool Fits(const ParsedText &plural, const ParsedText &text) {
   return CheckCompatibility(plural, text).mismatch == Mismatch::kNone;
 }
 
-int FormatPlural(char *out, std::size_t size, const char *english, const char *english_plural, unsigned long n,
-                 va_list args) {
+int FormatPlural(char *out, std::size_t size, const char *english, const char *english_plural,
+                 unsigned long n, va_list args) {
   if (!english || !english_plural) return FailFormat(out, size);
   ParsedText plural, singular;
   if (ParseText(english_plural, plural) != ParseStatus::kParsed ||

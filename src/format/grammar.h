@@ -14,9 +14,9 @@ namespace quorvin {
 using grammar::ArgumentKind;
 using grammar::Conversion;
 using grammar::ConversionRule;
-using grammar::KindName;
 using grammar::kConversionCharacters;
 using grammar::kConversionRules;
+using grammar::KindName;
 using grammar::Malformed;
 
 // The conversion string that the C library is handed: '%', the layout, the
@@ -46,9 +46,10 @@ const char *ParseSpecifierInFull(const char *percent, std::int32_t &number, Conv
 
 inline const char *ParseSpecifier(const char *percent, std::int32_t &number, Conversion &conversion,
                                   const char **colon) {
-  return grammar::ReadSpecifierWith(
-      percent, number, conversion, colon,
-      [](const char *p, std::int32_t &n, Conversion &c, const char **at) { return ParseSpecifierInFull(p, n, c, at); });
+  return grammar::ReadSpecifierWith(percent, number, conversion, colon,
+                                    [](const char *p, std::int32_t &n, Conversion &c, const char **at) {
+                                      return ParseSpecifierInFull(p, n, c, at);
+                                    });
 }
 
 }  // namespace quorvin

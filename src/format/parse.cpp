@@ -23,7 +23,8 @@ bool AddLiteral(ParsedText &parsed, const char *bytes, std::size_t length) {
 // Reads the specifier at `percent` into a new segment and conversion, and
 // sets `*end` after it. The conversion is parsed in place: copying it right
 // after writing it would cost more than the parse.
-template <bool kSegments> ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **end) {
+template <bool kSegments>
+ParseStatus AddSpecifier(ParsedText &parsed, const char *percent, const char **end) {
   if (parsed.conversions.size() >= static_cast<std::size_t>(INT32_MAX)) {
     return ParseStatus::kOutOfMemory;  // slots are 32-bit
   }
@@ -35,7 +36,8 @@ template <bool kSegments> ParseStatus AddSpecifier(ParsedText &parsed, const cha
     parsed.malformed = percent;
     return ParseStatus::kMalformed;
   }
-  if (kSegments && !parsed.segments.Push({percent, static_cast<std::size_t>(colon + 1 - percent), c->number})) {
+  if (kSegments &&
+      !parsed.segments.Push({percent, static_cast<std::size_t>(colon + 1 - percent), c->number})) {
     return ParseStatus::kOutOfMemory;
   }
   *end = after;

@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/grammar.h"
 #include "base/small_array.h"
+#include "format/grammar.h"
 
 namespace quorvin {
 

@@ -46,7 +46,8 @@ std::uint64_t PlaceProbes(TranslationEntry *e, std::size_t lo, std::size_t hi, s
   std::uint64_t left = lo == 0 ? 0 : below;
   std::uint64_t right = hi == count ? 0 : std::min(above, e[hi].key);
   const auto lean = static_cast<std::int64_t>(left) - static_cast<std::int64_t>(right);
-  const std::uint32_t lean_byte = lean < -kMaxLean || lean > kMaxLean ? kLeanCapped : static_cast<std::uint8_t>(lean);
+  const std::uint32_t lean_byte =
+      lean < -kMaxLean || lean > kMaxLean ? kLeanCapped : static_cast<std::uint8_t>(lean);
   e[mid].key = ProbePlace(std::max(left, right), lean_byte);
   return std::min(below, above);
 }
@@ -129,7 +130,9 @@ constexpr Step kFoundStep = {Step::kFound, 0};
 
 // A step from a comparison of the sought text with the probe's: its sign,
 // and the bytes they share.
-Step StepOf(int c, std::size_t shared) { return c == 0 ? kFoundStep : Step{c < 0 ? Step::kBelow : Step::kAbove, shared}; }
+Step StepOf(int c, std::size_t shared) {
+  return c == 0 ? kFoundStep : Step{c < 0 ? Step::kBelow : Step::kAbove, shared};
+}
 
 // Compares the sought text with a probe's text from byte `from`, which both
 // reach.
@@ -147,7 +150,8 @@ template <class Text> Step ByTexts(const Text &sought, const char *text, std::si
 // on, or both end there): its tail, and then the text, from where the key
 // ends.
 template <class Text>
-[[gnu::noinline]] Step ByTail(const Text &sought, const char *texts, const TranslationEntry &probe, std::size_t from) {
+[[gnu::noinline]] Step ByTail(const Text &sought, const char *texts, const TranslationEntry &probe,
+                              std::size_t from) {
   if (ChunkIsLast(probe.key)) return kFoundStep;
   from += kChunkBytes;
   const std::uint32_t mine = TailOf(sought.ChunkAt(from));
@@ -181,7 +185,8 @@ Step ByLeans(std::int64_t mine, std::int64_t theirs, std::size_t common) {
 template <class Text>
 Step ByKey(const Text &sought, const char *texts, const TranslationEntry &probe, std::size_t from) {
   const std::uint64_t chunk = sought.ChunkAt(from);
-  if (chunk == probe.key) [[unlikely]] return ByTail(sought, texts, probe, from);
+  if (chunk == probe.key) [[unlikely]]
+    return ByTail(sought, texts, probe, from);
   return {chunk > probe.key ? Step::kAbove : Step::kBelow, from + SharedChunkBytes(chunk, probe.key)};
 }
 
@@ -192,9 +197,11 @@ Step ByKey(const Text &sought, const char *texts, const TranslationEntry &probe,
 // far less but ran slower: each probe then waits for the one before.)
 template <class Text>
 Step Decide(const Text &sought, const char *texts, const TranslationEntry &probe, Bounds bounds) {
-  const std::size_t common = std::min(bounds.below, bounds.above), from = std::max(bounds.below, bounds.above);
+  const std::size_t common = std::min(bounds.below, bounds.above),
+                    from = std::max(bounds.below, bounds.above);
   const std::uint32_t lean_byte = probe.tail & kLeanMask;
-  if (lean_byte == kLeanCapped) [[unlikely]] return ByTexts(sought, texts + probe.english, common);
+  if (lean_byte == kLeanCapped) [[unlikely]]
+    return ByTexts(sought, texts + probe.english, common);
   const std::int64_t theirs = static_cast<std::int8_t>(lean_byte);
   const auto mine = static_cast<std::int64_t>(bounds.below) - static_cast<std::int64_t>(bounds.above);
   if (mine != theirs) return ByLeans(mine, theirs, common);

@@ -115,9 +115,9 @@ inline void FinishEqual(Sorter &s, const Bucket &b) {
 
 // What one pass over a bucket learns of its entries' key bytes `byte`.
 struct Tally {
-  Offset count[256];  // entries by their byte
-  unsigned low, high;      // the smallest and largest byte met: later loops go over those only
-  std::uint64_t differ;    // the bits in which some key differs from the first
+  Offset count[256];     // entries by their byte
+  unsigned low, high;    // the smallest and largest byte met: later loops go over those only
+  std::uint64_t differ;  // the bits in which some key differs from the first
 };
 
 // Counts the bucket's entries by their key byte. (The running figures are
@@ -189,7 +189,7 @@ void SortBucket(Sorter &s, Bucket b) {
     }
     Tally t;
     CountBytes(b, t);
-    if (t.low == t.high) {  // one byte: nothing to distribute
+    if (t.low == t.high) {                              // one byte: nothing to distribute
       if (t.differ == 0 && ChunkIsLast(b.at[0].key)) {  // every text ended: all are equal
         FinishEqual(s, b);
         return;

@@ -22,11 +22,10 @@ namespace quorvin {
 inline constexpr std::uint64_t kSameAsPrevious = UINT64_MAX;
 
 // Sorts entries[0, count) into the order of their English texts (at
-// texts + english), count being at most INT32_MAX as in any table; entries with equal texts keep their order, which is the
-// file's. Each entry's key must be in its first-chunk phase (table.h), and
-// `texts` must be padded as the table's arena is. Afterwards each key is in
-// its shared-length phase: the number of leading bytes that its text shares
-// with the text before it (0 for the first), or kSameAsPrevious.
+// texts + english), count being at most INT32_MAX as in any table; entries with equal texts keep their order,
+// which is the file's. Each entry's key must be in its first-chunk phase (table.h), and `texts` must be
+// padded as the table's arena is. Afterwards each key is in its shared-length phase: the number of leading
+// bytes that its text shares with the text before it (0 for the first), or kSameAsPrevious.
 //
 // The sort works in a scratch array from the allocation seam. When that
 // cannot be had, it sorts in place by comparing texts, more slowly, to the

@@ -9,9 +9,9 @@
 #include "base/growth.h"
 #include "table/chunk.h"
 #include "table/read/reader.h"
+#include "table/read/translation_file.h"
 #include "table/search.h"
 #include "table/sort.h"
-#include "table/read/translation_file.h"
 
 namespace quorvin {
 namespace {
@@ -90,9 +90,11 @@ Stored StorePair(TableBuilder &b, const EntryTexts &pair) {
   };
   put(pair.english, pair.english_length);
   put(pair.translated, pair.translated_length);
-  for (std::size_t i = 1; i < pair.form_count; ++i) put(pair.plural_forms[i - 1].text(), pair.plural_forms[i - 1].length());
+  for (std::size_t i = 1; i < pair.form_count; ++i)
+    put(pair.plural_forms[i - 1].text(), pair.plural_forms[i - 1].length());
   b.texts.Resize(offset + bytes);
-  b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset + 1), 0};
+  b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset + 1),
+                          0};
   return Stored::kPair;
 }
 
@@ -147,7 +149,9 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
 // it a doubling at a time. When it cannot be had, the arena just grows.
 void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
   if (file_size == 0) return;
-  const std::size_t padded = file_size < kMaxArena - 2 * kChunkBytes ? static_cast<std::size_t>(file_size) + 2 * kChunkBytes : kMaxArena;
+  const std::size_t padded = file_size < kMaxArena - 2 * kChunkBytes
+                                 ? static_cast<std::size_t>(file_size) + 2 * kChunkBytes
+                                 : kMaxArena;
   (void)b.texts.Reserve(padded);
 }
 
@@ -216,7 +220,7 @@ extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, c
 }
 
 extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
-                                                     const char *english_plural, unsigned long n) {
+                                                      const char *english_plural, unsigned long n) {
   const char *untranslated = n == 1 ? english : english_plural;
   if (!table || !english || !english_plural) return untranslated;
   const std::size_t length = std::strlen(english);

@@ -73,10 +73,10 @@ inline constexpr std::size_t kFirstByteRanges = 256;
 }  // namespace quorvin
 
 struct TranslationTable {
-  std::int32_t count;                  // number of entries
-  quorvin::TranslationEntry *entries;  // sorted; null when there are none
-  char *texts;                         // every text of the table
-  quorvin::PluralRule plural_rule;     // which form a number selects
+  std::int32_t count;                                              // number of entries
+  quorvin::TranslationEntry *entries;                              // sorted; null when there are none
+  char *texts;                                                     // every text of the table
+  quorvin::PluralRule plural_rule;                                 // which form a number selects
   std::uint32_t first_byte_starts[quorvin::kFirstByteRanges + 1];  // where each first byte's entries begin
 };
 
@@ -84,8 +84,8 @@ namespace quorvin {
 
 struct EntryPair {
   const char *english;
-  const char *translated;  // form 0
-  std::uint32_t forms;     // 1 + the plural forms, which follow `translated`
+  const char *translated;   // form 0
+  std::uint32_t forms;      // 1 + the plural forms, which follow `translated`
   unsigned char form_byte;  // kFormsUntranslated, kFormsHaveEnglishPlural
 };
 

@@ -17,9 +17,8 @@
 namespace quorvin::testing {
 namespace {
 
-const Pairs kFrench = {{"Hello %1:s", "Bonjour %1:s"},
-                       {"A=%1:s B=%2:d", "B=%2:d A=%1:s"},
-                       {"%1:d files", "%1:s fichiers"}};
+const Pairs kFrench = {
+    {"Hello %1:s", "Bonjour %1:s"}, {"A=%1:s B=%2:d", "B=%2:d A=%1:s"}, {"%1:d files", "%1:s fichiers"}};
 
 class CxxTableFile : public ::testing::Test {
  protected:
@@ -74,8 +73,7 @@ TEST_F(CxxTableFile, GuardDesignatesForItsScopeAndRestoresThePreviousValue) {
       global_object_guard use_inner(inner);
       EXPECT_EQ(Quorvin_Global_Object, inner.get());
       throw std::runtime_error("unwinding");
-    } catch (const std::runtime_error &) {
-    }
+    } catch (const std::runtime_error &) {}
     EXPECT_EQ(Quorvin_Global_Object, outer.get());
   }
   EXPECT_EQ(Quorvin_Global_Object, nullptr);
@@ -149,8 +147,7 @@ TEST(CxxRuntime, FormatsATextThatFits) {
   EXPECT_EQ(format_to(buffer, runtime(english.c_str()), "x", 5), 7u);
 }
 
-template <class... Args>
-std::string RuntimeError(const char *english, const Args &...args) {
+template <class... Args> std::string RuntimeError(const char *english, const Args &...args) {
   try {
     format(runtime(english), args...);
   } catch (const format_error &e) {
@@ -162,7 +159,8 @@ std::string RuntimeError(const char *english, const Args &...args) {
 TEST(CxxRuntime, ReportsEachMismatchInsteadOfFormatting) {
   EXPECT_EQ(RuntimeError("%1:s", 5), "quorvin: argument 1 needs narrow string, not the type passed");
   EXPECT_EQ(RuntimeError("%1:s %2:d", "a", 1LL), "quorvin: argument 2 needs int, not the type passed");
-  EXPECT_EQ(RuntimeError("%1:s %3:Lf", "a", "b"), "quorvin: argument 3 needs long double, not the type passed");
+  EXPECT_EQ(RuntimeError("%1:s %3:Lf", "a", "b"),
+            "quorvin: argument 3 needs long double, not the type passed");
   EXPECT_EQ(RuntimeError("%1:c", 1.0), "quorvin: argument 1 needs character or int, not the type passed");
   EXPECT_EQ(RuntimeError("%1:*d", 1.0, 2), "quorvin: argument 1: its star needs an int");
   EXPECT_EQ(RuntimeError("%1:s %2:d", "a"), "quorvin: the text reads 2 arguments, the call passes 1");

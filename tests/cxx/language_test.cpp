@@ -12,12 +12,15 @@
 namespace quorvin::testing {
 namespace {
 
-const Pairs kFrench = {{"Hello %1:s", "Bonjour %1:s"}, {"A=%1:s B=%2:d", "B=%2:d A=%1:s"}, {"Open", "Ouvrir"}};
+const Pairs kFrench = {
+    {"Hello %1:s", "Bonjour %1:s"}, {"A=%1:s B=%2:d", "B=%2:d A=%1:s"}, {"Open", "Ouvrir"}};
 const Pairs kGerman = {{"Hello %1:s", "Hallo %1:s"}, {"Open", "Öffnen"}};
 
 class CxxLanguage : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(Quorvin_Global_Object, nullptr) << "the language left its table designated"; }
+  void TearDown() override {
+    EXPECT_EQ(Quorvin_Global_Object, nullptr) << "the language left its table designated";
+  }
 
   TempFile french_{TranslationFile(kFrench), "fr.txt"};
   TempFile german_{TranslationFile(kGerman), "de.txt"};

@@ -58,7 +58,8 @@ static_assert(!accepts<int>("%1:s") && !accepts<const char *>("%1:d") && !accept
 static_assert(!accepts<int>("%1:f") && !accepts<double>("%1:c") && !accepts<const char *>("%1:c"));
 static_assert(!accepts<const wchar_t *>("%1:s") && !accepts<std::string>("%1:ls") && !accepts<char>("%1:s"));
 static_assert(!accepts<int>("%1:p") && !accepts<Function>("%1:p") && !accepts<std::nullptr_t>("%1:s"));
-static_assert(!accepts<Scoped>("%1:d") && !accepts<std::string>("%1:p") && !accepts<const unsigned char *>("%1:s"));
+static_assert(!accepts<Scoped>("%1:d") && !accepts<std::string>("%1:p") &&
+              !accepts<const unsigned char *>("%1:s"));
 static_assert(!accepts<double, int>("%1:*d") && !accepts<long long, int>("%1:*d"));
 
 // Another count of arguments than the text reads.
@@ -71,7 +72,8 @@ static_assert(!accepts<int *>("%1:n") && !accepts<short *>("%1:hn") && !accepts<
 
 // Malformed English texts.
 static_assert(!accepts<int>("%d") && !accepts<>("50%") && !accepts<int>("%0:d") && !accepts<int>("%-1:d"));
-static_assert(!accepts<int>("%1d") && !accepts<int>("%1:") && !accepts<int>("%1:q") && !accepts<int>("%1:hhhd"));
+static_assert(!accepts<int>("%1d") && !accepts<int>("%1:") && !accepts<int>("%1:q") &&
+              !accepts<int>("%1:hhhd"));
 static_assert(!accepts<int>("%1:70000d") && !accepts<int>("%1:**d") && !accepts<int>("%2147483648:d"));
 static_assert(!accepts<>(nullptr));
 
@@ -84,8 +86,11 @@ constexpr bool ReportsMalformed(const char *english, quorvin::grammar::Malformed
   return r.problem == quorvin::detail::Problem::kMalformed && r.malformed == why && r.column == column;
 }
 using M = quorvin::grammar::Malformed;
-static_assert(ReportsMalformed<int>("%1:d% done", M::kNoNumber, 5) && ReportsMalformed<>("50%", M::kPercentAtEnd, 3));
-static_assert(ReportsMalformed<int>("%1d", M::kNoColon, 1) && ReportsMalformed<int>("ab %1:hs", M::kPrefixDoesNotFit, 4));
-static_assert(ReportsMalformed<int, int>("%1:d %2:n %0:d", M::kNumberBelowOne, 11));  // before %n is looked at
+static_assert(ReportsMalformed<int>("%1:d% done", M::kNoNumber, 5) &&
+              ReportsMalformed<>("50%", M::kPercentAtEnd, 3));
+static_assert(ReportsMalformed<int>("%1d", M::kNoColon, 1) &&
+              ReportsMalformed<int>("ab %1:hs", M::kPrefixDoesNotFit, 4));
+static_assert(ReportsMalformed<int, int>("%1:d %2:n %0:d", M::kNumberBelowOne,
+                                         11));  // before %n is looked at
 
 }  // namespace

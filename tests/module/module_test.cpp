@@ -15,9 +15,9 @@
 
 namespace {
 
-const std::set<std::string> kExports = {"QuorvinCreate",       "QuorvinDestroy",      "QuorvinFind",
-                                        "QuorvinFindPlural",   "QuorvinFormat",       "QuorvinFormatV",
-                                        "QuorvinFormatPlural", "QuorvinFormatPluralV", "Quorvin_Global_Object"};
+const std::set<std::string> kExports = {
+    "QuorvinCreate",  "QuorvinDestroy",      "QuorvinFind",          "QuorvinFindPlural",    "QuorvinFormat",
+    "QuorvinFormatV", "QuorvinFormatPlural", "QuorvinFormatPluralV", "Quorvin_Global_Object"};
 
 std::string Output(const std::string &command) {
   std::string output;
@@ -30,8 +30,8 @@ std::string Output(const std::string &command) {
 }
 
 TEST(Module, DefinesExactlyTheExportedNames) {
-  std::istringstream lines(Output(std::string(QUORVIN_NM) + " -D --defined-only --format=posix " +
-                               QUORVIN_LIBRARY_PATH));
+  std::istringstream lines(
+      Output(std::string(QUORVIN_NM) + " -D --defined-only --format=posix " + QUORVIN_LIBRARY_PATH));
   std::set<std::string> defined;
   std::string name, kind, rest;
   while (lines >> name >> kind && std::getline(lines, rest)) {
@@ -91,7 +91,8 @@ TEST(Module, LoadsAndUnloadsTwoThousandTimesLeavingNothingBehind) {
     if (!module) return false;
     auto **global = static_cast<TranslationTable **>(dlsym(module, "Quorvin_Global_Object"));
     auto create = reinterpret_cast<TranslationTable *(*)(const char *)>(dlsym(module, "QuorvinCreate"));
-    auto find = reinterpret_cast<const char *(*)(const TranslationTable *, const char *)>(dlsym(module, "QuorvinFind"));
+    auto find = reinterpret_cast<const char *(*)(const TranslationTable *, const char *)>(
+        dlsym(module, "QuorvinFind"));
     auto destroy = reinterpret_cast<void (*)(TranslationTable *)>(dlsym(module, "QuorvinDestroy"));
     // A fresh load starts with no table, although the last one left one set.
     bool fresh = *global == nullptr;
@@ -108,8 +109,8 @@ TEST(Module, LoadsAndUnloadsTwoThousandTimesLeavingNothingBehind) {
   for (int i = 0; i < 2000; ++i) ASSERT_TRUE(cycle()) << "cycle " << i;
   auto [maps_after, rss_after] = ProcessFootprint();
   unlink(table_file);
-  EXPECT_EQ(maps_after, maps_before);         // the module's mappings are gone
-  EXPECT_LE(rss_after - rss_before, 1024);    // within 1 MB of resident memory
+  EXPECT_EQ(maps_after, maps_before);       // the module's mappings are gone
+  EXPECT_LE(rss_after - rss_before, 1024);  // within 1 MB of resident memory
 }
 
 }  // namespace

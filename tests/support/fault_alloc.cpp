@@ -34,8 +34,7 @@ void Count(std::size_t added, std::size_t removed) {
   live_bytes.fetch_sub(removed);
   now -= removed;
   std::size_t peak = peak_bytes.load();
-  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
-  }
+  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {}
 }
 
 std::size_t SizeOf(void *block) {

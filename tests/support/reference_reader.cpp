@@ -77,7 +77,8 @@ std::vector<std::string> ReferencePieces(const std::string &raw) {
   std::vector<std::string> pieces;
   std::size_t start = 0;  // of the piece being read
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || i + 1 - start == 255) pieces.push_back(text.substr(start, i + 1 - start)), start = i + 1;
+    if (text[i] == '\n' || i + 1 - start == 255)
+      pieces.push_back(text.substr(start, i + 1 - start)), start = i + 1;
   }
   if (start < text.size()) pieces.push_back(text.substr(start));
   return pieces;
@@ -155,8 +156,7 @@ unsigned OptionBits(const std::optional<std::string> &options) {
   return flags;
 }
 
-template <class Pair, class Key>
-std::vector<Pair> LastOfEachSorted(std::vector<Pair> pairs, Key key) {
+template <class Pair, class Key> std::vector<Pair> LastOfEachSorted(std::vector<Pair> pairs, Key key) {
   std::stable_sort(pairs.begin(), pairs.end(), [&](const Pair &a, const Pair &b) { return key(a) < key(b); });
   std::vector<Pair> unique;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -185,7 +185,8 @@ ReferenceTable ReferencePluralLoad(const std::string &file) {
     } else if (HasHeader(*line, ":translated:")) {
       std::optional<std::string> translated = r.Block();
       if (!english) continue;
-      ReferencePair pair{*english, {rewrite(translated ? *translated : *english)}, english_plural, !translated};
+      ReferencePair pair{
+          *english, {rewrite(translated ? *translated : *english)}, english_plural, !translated};
       // Plural blocks after it, with only comment lines between.
       while (auto next = r.Line()) {
         const bool header = HasHeader(*next, ":english:") || HasHeader(*next, ":translated:") ||
@@ -219,7 +220,8 @@ ReferenceTable ReferencePluralLoad(const std::string &file) {
 
 Pairs ReferenceLoad(const std::string &file) {
   Pairs pairs;
-  for (const ReferencePair &pair : ReferencePluralLoad(file).pairs) pairs.emplace_back(pair.english, pair.forms[0]);
+  for (const ReferencePair &pair : ReferencePluralLoad(file).pairs)
+    pairs.emplace_back(pair.english, pair.forms[0]);
   return pairs;
 }
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 
 #ifdef _WIN32
-#include <process.h>
-#define QUORVIN_GETPID _getpid
+# include <process.h>
+# define QUORVIN_GETPID _getpid
 #else
-#include <unistd.h>
-#define QUORVIN_GETPID getpid
+# include <unistd.h>
+# define QUORVIN_GETPID getpid
 #endif
 
 namespace quorvin::testing {

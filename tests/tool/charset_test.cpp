@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "charset.h"
 #include "character_names.h"
+#include "charset.h"
 #include "support/temp_file.h"
 #include "tool/run_tool.h"
 
@@ -64,12 +64,13 @@ TEST(PoCharset, NamesTextLineColumnAndCharacterAndKeepsTheMessageUntranslated) {
             "message is kept untranslated\n"
             " 4 of 5 messages could not be converted to CP1252; the PO file's language is fr: try "
             "--transliterate, or --charset UTF-8 if the application's texts are UTF-8\n");
-  EXPECT_EQ(imported.dump,
-            "plural rule: nplurals=2; plural=(n > 1);\n"
-            "\"%1:d file\" -> \"%1:d file\" | \"%1:d files\"  (untranslated: form 0 for n == 1, form 1 otherwise)\n"
-            "\"Day\" -> \"Day\"\n"
-            "\"Delete %1:s?\" -> \"Delete %1:s?\"\n"
-            "\"Save\" -> \"Enregistrer\\205\"\n");
+  EXPECT_EQ(
+      imported.dump,
+      "plural rule: nplurals=2; plural=(n > 1);\n"
+      "\"%1:d file\" -> \"%1:d file\" | \"%1:d files\"  (untranslated: form 0 for n == 1, form 1 otherwise)\n"
+      "\"Day\" -> \"Day\"\n"
+      "\"Delete %1:s?\" -> \"Delete %1:s?\"\n"
+      "\"Save\" -> \"Enregistrer\\205\"\n");
 }
 
 TEST(PoCharset, TransliteratesWhatHasAnApproximationAndSaysSoPerText) {
@@ -89,7 +90,8 @@ TEST(PoCharset, TransliteratesWhatHasAnApproximationAndSaysSoPerText) {
             "message is kept untranslated\n"
             " 1 of 5 messages could not be converted to CP1252; the PO file's language is fr: try "
             "--charset UTF-8 if the application's texts are UTF-8\n");
-  EXPECT_NE(imported.dump.find("\"Delete %1:s?\" -> \"Supprimer %1:s ?\"\n"), std::string::npos) << imported.dump;
+  EXPECT_NE(imported.dump.find("\"Delete %1:s?\" -> \"Supprimer %1:s ?\"\n"), std::string::npos)
+      << imported.dump;
   EXPECT_NE(imported.dump.find("\"Next ->\" -> \"Suivant ->\"\n"), std::string::npos) << imported.dump;
 }
 
@@ -124,17 +126,20 @@ TEST(PoCharset, ShowsAHundredReportsAndCountsTheRest) {
   const Imported imported = Import(po, {});
   EXPECT_EQ(imported.run.status, 1);
   EXPECT_EQ(std::count(imported.run.err.begin(), imported.run.err.end(), '\n'), 102);
-  EXPECT_TRUE(imported.run.err.ends_with(
-      " 3 more texts that did not convert or were transliterated are not shown\n"
-      " 103 of 103 messages could not be converted to CP1252; the PO file's language is bg: try --charset CP1251\n"))
+  EXPECT_TRUE(
+      imported.run.err.ends_with(" 3 more texts that did not convert or were transliterated are not shown\n"
+                                 " 103 of 103 messages could not be converted to CP1252; the PO file's "
+                                 "language is bg: try --charset CP1251\n"))
       << imported.run.err;
 }
 
 TEST(PoCharset, LanguagesGiveTheirCodePagesAndCharactersTheirNames) {
-  const std::pair<const char *, const char *> languages[] = {
-      {"ru", "CP1251"}, {"uk_UA", "CP1251"}, {"sr", "CP1251"},      {"sr@latin", "CP1250"},
-      {"pl", "CP1250"}, {"el_GR.UTF-8", "CP1253"}, {"zh_CN", "CP936"}, {"zh_TW", "CP950"},
-      {"ja", "CP932"},  {"fr", ""},          {"pt_BR", ""},        {"", ""}};
+  const std::pair<const char *, const char *> languages[] = {{"ru", "CP1251"},   {"uk_UA", "CP1251"},
+                                                             {"sr", "CP1251"},   {"sr@latin", "CP1250"},
+                                                             {"pl", "CP1250"},   {"el_GR.UTF-8", "CP1253"},
+                                                             {"zh_CN", "CP936"}, {"zh_TW", "CP950"},
+                                                             {"ja", "CP932"},    {"fr", ""},
+                                                             {"pt_BR", ""},      {"", ""}};
   for (const auto &[language, code_page] : languages) {
     EXPECT_EQ(tool::CodePageForLanguage(language), code_page) << language;
   }
@@ -188,29 +193,43 @@ TEST(TerminalText, FindDumpAndFormatConvertOnlyWhenAskedAndTheLocaleDiffers) {
   TempFile file(kCp1252);
   const TerminalCase cases[] = {
       // dump: characters, and an escape for the byte with no character
-      {"C.UTF-8", {"dump", "--convert", "FILE"}, 0,
+      {"C.UTF-8",
+       {"dump", "--convert", "FILE"},
+       0,
        "plural rule: nplurals=2; plural=(n != 1);\n\"Caf\xC3\xA9 %1:s\" -> \"Caf\xC3\xA9 \xE2\x80\x9C%1:s"
        "\xE2\x80\x9D\xE2\x80\xA6 \\201\"\n\"Quit\" -> \"Quitter\"\n"},
       // in a pipe, with --raw and in the C locale: the bytes, escaped
-      {"C.UTF-8", {"dump", "FILE"}, 0,
+      {"C.UTF-8",
+       {"dump", "FILE"},
+       0,
        "plural rule: nplurals=2; plural=(n != 1);\n\"Caf\\351 %1:s\" -> \"Caf\\351 \\223%1:s\\224\\205 "
        "\\201\"\n\"Quit\" -> \"Quitter\"\n"},
-      {"C.UTF-8", {"dump", "--convert", "--raw", "FILE"}, 0,
+      {"C.UTF-8",
+       {"dump", "--convert", "--raw", "FILE"},
+       0,
        "plural rule: nplurals=2; plural=(n != 1);\n\"Caf\\351 %1:s\" -> \"Caf\\351 \\223%1:s\\224\\205 "
        "\\201\"\n\"Quit\" -> \"Quitter\"\n"},
-      {"C", {"dump", "--convert", "FILE"}, 0,
+      {"C",
+       {"dump", "--convert", "FILE"},
+       0,
        "plural rule: nplurals=2; plural=(n != 1);\n\"Caf\\351 %1:s\" -> \"Caf\\351 \\223%1:s\\224\\205 "
        "\\201\"\n\"Quit\" -> \"Quitter\"\n"},
       // find: a query typed in UTF-8 matches; the answer in UTF-8 (the byte
       // with no character as it is)
-      {"C.UTF-8", {"find", "--convert", "FILE", "Caf\xC3\xA9 %1:s"}, 0,
+      {"C.UTF-8",
+       {"find", "--convert", "FILE", "Caf\xC3\xA9 %1:s"},
+       0,
        "Caf\xC3\xA9 \xE2\x80\x9C%1:s\xE2\x80\x9D\xE2\x80\xA6 \x81\n"},
       {"C.UTF-8", {"find", "FILE", "Caf\xC3\xA9 %1:s"}, 1, "Caf\xC3\xA9 %1:s\n"},
       {"C.UTF-8", {"find", "FILE", "Caf\xE9 %1:s"}, 0, "Caf\xE9 \x93%1:s\x94\x85 \x81\n"},
-      {"C.UTF-8", {"find", "--convert", "--escaped", "FILE", "Caf\\351 %1:s"}, 0,
+      {"C.UTF-8",
+       {"find", "--convert", "--escaped", "FILE", "Caf\\351 %1:s"},
+       0,
        "Caf\xC3\xA9 \xE2\x80\x9C%1:s\xE2\x80\x9D\xE2\x80\xA6 \\201\n"},
       // format: ENGLISH and the text argument typed in UTF-8
-      {"C.UTF-8", {"format", "--convert", "FILE", "Caf\xC3\xA9 %1:s", "Zo\xC3\xAB"}, 0,
+      {"C.UTF-8",
+       {"format", "--convert", "FILE", "Caf\xC3\xA9 %1:s", "Zo\xC3\xAB"},
+       0,
        "Caf\xC3\xA9 \xE2\x80\x9CZo\xC3\xAB\xE2\x80\x9D\xE2\x80\xA6 \x81\n"},
       {"C.UTF-8", {"format", "FILE", "Caf\xE9 %1:s", "Zo\xEB"}, 0, "Caf\xE9 \x93Zo\xEB\x94\x85 \x81\n"},
       // a file in UTF-8 under a UTF-8 locale: nothing to convert
@@ -236,8 +255,9 @@ TEST(TerminalText, RefusesATypedCharacterThatTheCodePageLacks) {
                            Args{"format", "--convert", file.path(), "%1:s", "\xE2\x86\x92"}}) {
     const ToolRun run = RunTool(args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("U+2192 RIGHTWARDS ARROW does not convert to CP1252 (--raw takes the text as bytes)"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("U+2192 RIGHTWARDS ARROW does not convert to CP1252 (--raw takes the text as bytes)"),
+        std::string::npos)
         << run.err;
   }
   const ToolRun unknown = RunTool({"dump", "--convert", "--charset", "NO-SUCH-CHARSET", file.path()});
@@ -260,7 +280,8 @@ TEST(TerminalText, ATerminalSeesCharactersWithoutBeingAsked) {
   ASSERT_EQ(RunShell(command), 0);
   const std::string typescript = ReadFile(out);
   EXPECT_NE(typescript.find("Quitter\r\n"), std::string::npos) << typescript;
-  EXPECT_NE(typescript.find("\"Caf\xC3\xA9 %1:s\" -> \"Caf\xC3\xA9 \xE2\x80\x9C"), std::string::npos) << typescript;
+  EXPECT_NE(typescript.find("\"Caf\xC3\xA9 %1:s\" -> \"Caf\xC3\xA9 \xE2\x80\x9C"), std::string::npos)
+      << typescript;
 }
 
 }  // namespace

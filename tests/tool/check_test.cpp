@@ -28,8 +28,11 @@ struct CheckCase {
 std::string Long(char c, std::size_t n) { return std::string(n, c); }
 
 const CheckCase kCases[] = {
-    {"Clean", ":ENGLISH:\nHello %1:s\n\n:TRANSLATED:\nBonjour %1:s\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\n\n", {}},
-    {"HeaderReadAsText", ":ENGLISH:\nHello\n:TRANSLATED:\nBonjour\n\n",
+    {"Clean",
+     ":ENGLISH:\nHello %1:s\n\n:TRANSLATED:\nBonjour %1:s\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\n\n",
+     {}},
+    {"HeaderReadAsText",
+     ":ENGLISH:\nHello\n:TRANSLATED:\nBonjour\n\n",
      {{"1: warning: English text \"Hello :TRANSLATED: Bonjour\" is never translated", "no translated block"},
       {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"},
       {"3: error: header line read as text of the English block of line 1", "blank line"}}},
@@ -45,94 +48,138 @@ const CheckCase kCases[] = {
       {"10: warning: English text \"Last\" is never translated", "no translated block follows"}}},
     {"EnglishTextGivenTwice",
      ":ENGLISH:\nSave\n\n:TRANSLATED:\nSauver\n\n:ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n",
-     {{"1: warning: English text \"Save\" is given again at line 7", "lookups return the translation given there"}}},
-    {"LongLineJoinedWithASpace", ":ENGLISH:\n" + Long('a', 300) + "\n\n:TRANSLATED:\nB\n\n",
+     {{"1: warning: English text \"Save\" is given again at line 7",
+       "lookups return the translation given there"}}},
+    {"LongLineJoinedWithASpace",
+     ":ENGLISH:\n" + Long('a', 300) + "\n\n:TRANSLATED:\nB\n\n",
      {{"2: warning: line is longer than 254 bytes (300 bytes)", "joins them with a space"}}},
     {"LineOf255BytesEndsItsBlock",
      ":ENGLISH:\nA\n\n:TRANSLATED:\n" + Long('b', 255) + "\nlost\n\n",
      {{"5: warning: line is longer than 254 bytes (255 bytes)", "reads as a blank line and ends the block"}}},
-    {"LongCommentLine", Long('c', 600) + "\n",
-     {{"1: warning: line is longer than 254 bytes (600 bytes)", "into 3 lines"}, {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
-    {"OptionsKeywordSplitByACut", ":OPTIONS:\n" + Long('x', 252) + "stars\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n",
+    {"LongCommentLine",
+     Long('c', 600) + "\n",
+     {{"1: warning: line is longer than 254 bytes (600 bytes)", "into 3 lines"},
+      {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
+    {"OptionsKeywordSplitByACut",
+     ":OPTIONS:\n" + Long('x', 252) + "stars\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n",
      {{"2: warning: line is longer than 254 bytes", "joins them"},
       {"2: warning: the cut of this long line splits the options keyword \"stars\"", "does not count"}}},
-    {"EscapeWritesNul", ":ENGLISH:\nA\n\n:TRANSLATED:\nfirst\nB\\x00hidden\n\n",
+    {"EscapeWritesNul",
+     ":ENGLISH:\nA\n\n:TRANSLATED:\nfirst\nB\\x00hidden\n\n",
      {{"6: warning: an escape writes a NUL byte, which ends the translation", "\"hidden\" after it"}}},
-    {"NulByte", ":ENGLISH:\nA\n\n:TRANSLATED:\nB\0lost\n\n"s,
+    {"NulByte",
+     ":ENGLISH:\nA\n\n:TRANSLATED:\nB\0lost\n\n"s,
      {{"5: error: NUL byte", "ignores the rest of the line"}}},
-    {"CtrlZBeforeTheEnd", ":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\nx\x1A:ENGLISH:\nC\n\n:TRANSLATED:\nD\n\n",
+    {"CtrlZBeforeTheEnd",
+     ":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\nx\x1A:ENGLISH:\nC\n\n:TRANSLATED:\nD\n\n",
      {{"7: error: Ctrl-Z byte (0x1A)", "29 bytes after it are never read"}}},
     {"CtrlZAtTheEnd", ":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n\x1A\r\n", {}},
-    {"TranslationReadsAnotherKind", ":ENGLISH:\n%1:s has %2:d\n\n:TRANSLATED:\n%2:ld pour %1:s\n\n",
-     {{"4: error: translation \"%2:ld pour %1:s\" does not fit its English text", "argument 2 as long (%2:ld), the English text as int (%2:d)"}}},
-    {"TranslationUsesANumberTheEnglishLacks", ":ENGLISH:\nSAVED\n\n:TRANSLATED:\nSaved %1:s\n\n",
-     {{"4: error: translation \"Saved %1:s\" does not fit", "uses argument 1 (%1:s), which the English text does not"}}},
-    {"TranslationWithOtherStars", ":ENGLISH:\n%1:*d\n\n:TRANSLATED:\n%1:d\n\n",
+    {"TranslationReadsAnotherKind",
+     ":ENGLISH:\n%1:s has %2:d\n\n:TRANSLATED:\n%2:ld pour %1:s\n\n",
+     {{"4: error: translation \"%2:ld pour %1:s\" does not fit its English text",
+       "argument 2 as long (%2:ld), the English text as int (%2:d)"}}},
+    {"TranslationUsesANumberTheEnglishLacks",
+     ":ENGLISH:\nSAVED\n\n:TRANSLATED:\nSaved %1:s\n\n",
+     {{"4: error: translation \"Saved %1:s\" does not fit",
+       "uses argument 1 (%1:s), which the English text does not"}}},
+    {"TranslationWithOtherStars",
+     ":ENGLISH:\n%1:*d\n\n:TRANSLATED:\n%1:d\n\n",
      {{"4: error: translation \"%1:d\" does not fit", "0 star arguments"}}},
-    {"TranslationMalformed", ":ENGLISH:\n%1:s\n\n:TRANSLATED:\n%1:lq\n\n",
-     {{"4: error: translation \"%1:lq\" of \"%1:s\" is malformed", "is malformed: in the specifier at byte 1, the conversion does not end in one of diouxXeEfgGcCsSnp"}}},
-    {"TranslationMalformedForALookedUpText", ":ENGLISH:\nDone\n\n:TRANSLATED:\n50% fait\n\n",
-     {{"4: warning: translation \"50% fait\" of \"Done\" is malformed", "is malformed: in the specifier at byte 3, '%' is followed by neither '%' nor an argument number (write %% for a percent sign)"}}},
-    {"EnglishMalformed", ":ENGLISH:\n100%\n\n:TRANSLATED:\n100 %%\n\n",
-     {{"1: warning: English text \"100%\" is not a message QuorvinFormat can use", "use: in the specifier at byte 4, '%' ends the text (write %% for a percent sign)"}}},
-    {"PseudoTranslationMalformed", ":OPTIONS:\nelbonian\n\n:ENGLISH:\n%1:I64d\n\n:TRANSLATED:\n%1:I64d\n\n",
-     {{"7: error: pseudo-translation \"%1:I\\31764d&\" of \"%1:I64d\" is malformed", "in the specifier at byte 1, the conversion does not end"}}},
-    {"PluralRuleMalformed", ":PLURAL-FORMS:\nnplurals=2; plural=n +;\n\n",
-     {{"1: error: plural rule \"nplurals=2; plural=n +;\" is malformed", "uses nplurals=2; plural=(n != 1); instead"},
+    {"TranslationMalformed",
+     ":ENGLISH:\n%1:s\n\n:TRANSLATED:\n%1:lq\n\n",
+     {{"4: error: translation \"%1:lq\" of \"%1:s\" is malformed",
+       "is malformed: in the specifier at byte 1, the conversion does not end in one of diouxXeEfgGcCsSnp"}}},
+    {"TranslationMalformedForALookedUpText",
+     ":ENGLISH:\nDone\n\n:TRANSLATED:\n50% fait\n\n",
+     {{"4: warning: translation \"50% fait\" of \"Done\" is malformed",
+       "is malformed: in the specifier at byte 3, '%' is followed by neither '%' nor an argument number "
+       "(write %% for a percent sign)"}}},
+    {"EnglishMalformed",
+     ":ENGLISH:\n100%\n\n:TRANSLATED:\n100 %%\n\n",
+     {{"1: warning: English text \"100%\" is not a message QuorvinFormat can use",
+       "use: in the specifier at byte 4, '%' ends the text (write %% for a percent sign)"}}},
+    {"PseudoTranslationMalformed",
+     ":OPTIONS:\nelbonian\n\n:ENGLISH:\n%1:I64d\n\n:TRANSLATED:\n%1:I64d\n\n",
+     {{"7: error: pseudo-translation \"%1:I\\31764d&\" of \"%1:I64d\" is malformed",
+       "in the specifier at byte 1, the conversion does not end"}}},
+    {"PluralRuleMalformed",
+     ":PLURAL-FORMS:\nnplurals=2; plural=n +;\n\n",
+     {{"1: error: plural rule \"nplurals=2; plural=n +;\" is malformed",
+       "uses nplurals=2; plural=(n != 1); instead"},
       {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
-    {"PluralRuleSelectsPastNplurals", ":PLURAL-FORMS:\nnplurals=2; plural=n;\n\n",
+    {"PluralRuleSelectsPastNplurals",
+     ":PLURAL-FORMS:\nnplurals=2; plural=n;\n\n",
      {{"1: error: plural rule selects form 2 for n = 2, at or above nplurals=2", "form 0 is shown"},
       {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
-    {"PluralRuleDividesByZero", ":PLURAL-FORMS:\nnplurals=2; plural=n/(n-3) > 0;\n\n",
+    {"PluralRuleDividesByZero",
+     ":PLURAL-FORMS:\nnplurals=2; plural=n/(n-3) > 0;\n\n",
      {{"1: error: plural rule divides by zero for n = 3", "gives 0"},
       {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
-    {"PluralBlockAttachesToNothing", ":PLURAL:\nstray\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:OPTIONS:\n\n:PLURAL:\nlate\n\n",
-     {{"1: error: plural block attaches to nothing", "neither"}, {"12: error: plural block attaches to nothing", "neither"}}},
+    {"PluralBlockAttachesToNothing",
+     ":PLURAL:\nstray\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:OPTIONS:\n\n:PLURAL:\nlate\n\n",
+     {{"1: error: plural block attaches to nothing", "neither"},
+      {"12: error: plural block attaches to nothing", "neither"}}},
     {"PluralFormsFewerThanTheRule",
-     ":PLURAL-FORMS:\nnplurals=3; plural=n%3;\n\n:ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:TRANSLATED:\nfichier\n\n"
+     ":PLURAL-FORMS:\nnplurals=3; "
+     "plural=n%3;\n\n:ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n:TRANSLATED:\nfichier\n\n"
      ":PLURAL:\nfichiers\n\n",
      {{"10: warning: translation of \"file\" has 2 forms, the plural rule 3", "show form 0"}}},
     {"PluralFormDoesNotFit",
-     ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n%1:s fichiers\n\n",
-     {{"10: error: form 1 \"%1:s fichiers\" of \"%1:d file\" does not fit its English plural", "shows the English text"}}},
+     ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n%1:s "
+     "fichiers\n\n",
+     {{"10: error: form 1 \"%1:s fichiers\" of \"%1:d file\" does not fit its English plural",
+       "shows the English text"}}},
     {"SingularDoesNotFitItsPlural",
-     ":ENGLISH:\n%1:s file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n%1:d fichiers\n\n",
+     ":ENGLISH:\n%1:s file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n%1:d fichier\n\n:PLURAL:\n%1:d "
+     "fichiers\n\n",
      {{"1: warning: English text \"%1:s file\" does not fit its English plural \"%1:d files\"", "fails (-1)"},
       {"7: error: translation \"%1:d fichier\" does not fit its English text", "narrow string"}}},
     {"ByteOrderMarkHidesTheEnglishHeader",
      "\xEF\xBB\xBF:ENGLISH:\nHello\n\n:TRANSLATED:\nBonjour\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n",
-     {{"1: error: UTF-8 byte order mark (EF BB BF) at the start of the file: the reader does not see the header "
+     {{"1: error: UTF-8 byte order mark (EF BB BF) at the start of the file: the reader does not see the "
+       "header "
        ":ENGLISH: after it",
-       "skips the translated block of line 4, which then has no English block before it; save the file without it"}}},
-    {"ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF# fr\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n",
+       "skips the translated block of line 4, which then has no English block before it; save the file "
+       "without it"}}},
+    {"ByteOrderMarkBeforeAComment",
+     "\xEF\xBB\xBF# fr\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n",
      {{"1: warning: UTF-8 byte order mark (EF BB BF) at the start of the file", "3 bytes of line 1"}}},
     // Counted: sequences of two, three and four bytes. Not: an overlong
     // form, a surrogate, a CP1252 letter alone.
     {"Utf8InACp1252File",
-     ":ENGLISH:\nCafe\n\n:TRANSLATED:\nCaf\xC3\xA9\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nCaf\xE9 \xC0\xAF \xED\xA0\x80\n\n"
+     ":ENGLISH:\nCafe\n\n:TRANSLATED:\nCaf\xC3\xA9\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nCaf\xE9 \xC0\xAF "
+     "\xED\xA0\x80\n\n"
      ":ENGLISH:\nB\n\n:TRANSLATED:\n\xE2\x82\xAC \xF0\x9F\x98\x80\n\n",
      {{"5: warning: UTF-8 sequence C3 A9 (U+00E9) in a file read as CP1252, which shows it as 2 characters",
-       "3 such sequences on 2 lines; convert it (iconv -f UTF-8 -t CP1252) or name its code page with --charset"}}},
-    {"Utf8SequenceAcrossTheCutOfALongLine", ":ENGLISH:\n" + Long('a', 254) + "\xC3\xA9\n\n:TRANSLATED:\nB\n\n",
+       "3 such sequences on 2 lines; convert it (iconv -f UTF-8 -t CP1252) or name its code page with "
+       "--charset"}}},
+    {"Utf8SequenceAcrossTheCutOfALongLine",
+     ":ENGLISH:\n" + Long('a', 254) + "\xC3\xA9\n\n:TRANSLATED:\nB\n\n",
      {{"2: warning: line is longer than 254 bytes", "joins them"},
       {"2: warning: UTF-8 sequence C3 A9 (U+00E9)", "the file looks saved as UTF-8; convert it"}}},
     {"HeaderLikeLines",
      ":ENGLISH:\nOpen\n:TRANSLATD:\nOuvrir\n\n:ENGLISH :\nSave\n\n  :TRANSLATED:\nEnregistrer\n\n"
      ":Note: lines like this are comments\n:-)\n: PLURAL:\nx\n\n:ENGLSH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n"
-     ":PLURAL FORMS:\nnplurals=1; plural=0;\n\n:ENGLISH:\nClose :TRANSLATED: Fermer\n\n:ENGLISH:\nA %1:s :b\n\n",
+     ":PLURAL FORMS:\nnplurals=1; plural=0;\n\n:ENGLISH:\nClose :TRANSLATED: Fermer\n\n:ENGLISH:\nA %1:s "
+     ":b\n\n",
      {{"3: warning: line \":TRANSLATD:\" looks like the header :TRANSLATED: but is not one",
        "text of the English block of line 1"},
-      {"6: warning: line \":ENGLISH :\" looks like the header :ENGLISH: but is not one", "takes it as a comment"},
-      {"9: warning: header :TRANSLATED: does not start its line (2 bytes of white space before it)", "as a comment"},
+      {"6: warning: line \":ENGLISH :\" looks like the header :ENGLISH: but is not one",
+       "takes it as a comment"},
+      {"9: warning: header :TRANSLATED: does not start its line (2 bytes of white space before it)",
+       "as a comment"},
       {"14: warning: line \": PLURAL:\" looks like the header :PLURAL:", "as a comment"},
       {"17: warning: line \":ENGLSH:\" looks like the header :ENGLISH:", "as a comment"},
       {"23: warning: line \":PLURAL FORMS:\" looks like the header :PLURAL-FORMS:", "as a comment"},
       {"26: warning: English text \"Close :TRANSLATED: Fermer\" is never translated", "line 29 replaces it"},
-      {"27: warning: header :TRANSLATED: comes after other text on its line", "text of the English block of line 26"},
+      {"27: warning: header :TRANSLATED: comes after other text on its line",
+       "text of the English block of line 26"},
       {"29: warning: English text \"A %1:s :b\" is never translated", "no translated block follows it"}}},
-    {"PosixSpecifiers", ":ENGLISH:\n%1:s has %2:d new\n\n:TRANSLATED:\n%1$s a %2$d nouveaux\n\n",
+    {"PosixSpecifiers",
+     ":ENGLISH:\n%1:s has %2:d new\n\n:TRANSLATED:\n%1$s a %2$d nouveaux\n\n",
      {{"4: error: translation \"%1$s a %2$d nouveaux\" of \"%1:s has %2:d new\" is malformed",
-       "no colon follows the argument number; write %1: for %1$, as in \"%1:s a %2:d nouveaux\"; QuorvinFormat fails"}}},
+       "no colon follows the argument number; write %1: for %1$, as in \"%1:s a %2:d nouveaux\"; "
+       "QuorvinFormat fails"}}},
     {"FuzzyMarks",
      "#, fuzzy, c-format\n:ENGLISH:\nOpen %1:s\n\n:TRANSLATED:\n\n#, c-format\n:ENGLISH:\nSave\n\n"
      "# fuzzy: Enregistrer\n:TRANSLATED:\nSauver\n\n",
@@ -140,11 +187,15 @@ const CheckCase kCases[] = {
        "shows the English text until a translator writes the translation and removes the mark"},
       {"11: warning: translation \"Sauver\" of \"Save\" is marked fuzzy", "uses it all the same"}}},
     {"PoFile",
-     "# French\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n#, fuzzy\nmsgid \"Open\"\n"
+     "# French\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n#, fuzzy\nmsgid "
+     "\"Open\"\n"
      "msgstr \"Ouvrir\"\n",
-     {{"2: warning: file has no pairs: it looks like a PO file", "quorvin import-po makes a translation file of it"}}},
-    {"NoPairs", ":ENGLISH:\nNever translated\n\n",
-     {{"1: warning: English text \"Never translated\" is never translated", "no translated block"}, {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
+     {{"2: warning: file has no pairs: it looks like a PO file",
+       "quorvin import-po makes a translation file of it"}}},
+    {"NoPairs",
+     ":ENGLISH:\nNever translated\n\n",
+     {{"1: warning: English text \"Never translated\" is never translated", "no translated block"},
+      {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
     {"EmptyFile", "", {{"1: warning: file has no pairs: it is empty", "empty"}}},
 };
 
@@ -172,8 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Findings, Check, ::testing::ValuesIn(kCases),
                          [](const auto &test) { return std::string(test.param.name); });
 
 TEST(CheckStats, CountsPairsEmptyBlocksDuplicatesAndOptions) {
-  TempFile file(":OPTIONS:\nStars, LineNum\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\n"
-                ":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:ENGLISH:\nC\n\n:TRANSLATED:\nD\n\n");
+  TempFile file(
+      ":OPTIONS:\nStars, LineNum\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\n"
+      ":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:ENGLISH:\nC\n\n:TRANSLATED:\nD\n\n");
   const ToolRun run = RunTool({"check", "--stats", file.path()});
   EXPECT_EQ(WithoutPath(run.out, file.path()),
             "4: warning: English text \"A\" is given again at line 9: lookups return the "
@@ -187,15 +239,18 @@ TEST(CheckStats, CountsPairsEmptyBlocksDuplicatesAndOptions) {
 // Fuzzy: a fuzzy mark before the pair, translated or not. Untranslated:
 // every block empty, so a plural pair with one form written is translated.
 TEST(CheckStats, CountsTranslatedFuzzyAndUntranslatedAsMsgfmtDoes) {
-  TempFile file("#, fuzzy\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\n# fuzzy: Fermer\n:ENGLISH:\nClose\n\n:TRANSLATED:\nFermer\n\n"
-                ":ENGLISH:\nQuit\n\n:TRANSLATED:\n\n"
-                ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n\n:PLURAL:\n\n"
-                ":ENGLISH:\n%1:d dir\n\n:PLURAL:\n%1:d dirs\n\n:TRANSLATED:\n\n:PLURAL:\n%1:d dossiers\n\n"
-                ":ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n");
+  TempFile file(
+      "#, fuzzy\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\n# fuzzy: "
+      "Fermer\n:ENGLISH:\nClose\n\n:TRANSLATED:\nFermer\n\n"
+      ":ENGLISH:\nQuit\n\n:TRANSLATED:\n\n"
+      ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n:TRANSLATED:\n\n:PLURAL:\n\n"
+      ":ENGLISH:\n%1:d dir\n\n:PLURAL:\n%1:d dirs\n\n:TRANSLATED:\n\n:PLURAL:\n%1:d dossiers\n\n"
+      ":ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n");
   const ToolRun run = RunTool({"check", "--stats", file.path()});
   const std::string out = WithoutPath(run.out, file.path());
   EXPECT_NE(out.find(" pairs 6,"), std::string::npos) << out;
-  EXPECT_NE(out.find("\n 2 translated messages, 2 fuzzy translations, 2 untranslated messages.\n"), std::string::npos)
+  EXPECT_NE(out.find("\n 2 translated messages, 2 fuzzy translations, 2 untranslated messages.\n"),
+            std::string::npos)
       << out;
 }
 
@@ -212,9 +267,10 @@ TEST(CheckCap, ShowsAHundredOfEachKindThenCountsTheRest) {
   for (std::string line; std::getline(lines, line);) printed.push_back(line);
   ASSERT_EQ(printed.size(), 103u) << run.out;
   EXPECT_EQ(printed[99].rfind("304: error: translated block is skipped", 0), 0u) << printed[99];
-  EXPECT_EQ(printed[100],
-            "307: error: 3 more \"translated block skipped\" findings from this line on are not shown: at most 100 "
-            "of each kind are shown for a file");
+  EXPECT_EQ(
+      printed[100],
+      "307: error: 3 more \"translated block skipped\" findings from this line on are not shown: at most 100 "
+      "of each kind are shown for a file");
   EXPECT_EQ(printed[101].rfind("316: warning: line is longer than 254 bytes", 0), 0u) << printed[101];
   EXPECT_EQ(printed[102].rfind("317: warning: line is longer than 254 bytes", 0), 0u) << printed[102];
   EXPECT_EQ(run.status, 1);
@@ -228,14 +284,14 @@ TEST(CheckCharset, NamesTheCodePageTheFileIsReadIn) {
   EXPECT_EQ(RunTool({"check", "--charset", "UTF-8", file.path()}).out, "");
   EXPECT_EQ(RunTool({"check", "--charset=SHIFT_JIS", file.path()}).out, "");
   const ToolRun cyrillic = RunTool({"check", "--charset", "CP1251", file.path()});
-  EXPECT_NE(cyrillic.out.find("5: warning: UTF-8 sequence D0 96 (U+0416) in a file read as CP1251"), std::string::npos)
+  EXPECT_NE(cyrillic.out.find("5: warning: UTF-8 sequence D0 96 (U+0416) in a file read as CP1251"),
+            std::string::npos)
       << cyrillic.out;
   EXPECT_EQ(cyrillic.status, 0);
   const ToolRun unknown = RunTool({"check", "--charset", "NO-SUCH-PAGE", file.path()});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("unknown code page NO-SUCH-PAGE"), std::string::npos) << unknown.err;
 }
-
 
 TEST(CheckFiles, ExitStatusIsTheWorstOfTheFiles) {
   TempFile clean(":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n", "clean.txt");

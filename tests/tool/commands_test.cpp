@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Lookups, Find,
                                            Lookup{{"--escaped", "FILE", "zebra"}, "z\\351bre\n", 0},
                                            Lookup{{"FILE", "Zebra"}, "Zebra\n", 1},
                                            Lookup{{"-e", "FILE", "Tab\\there \\\"quoted\\\" \\\\"},
-                                                  "Tab\\there \\\"quoted\\\" \\\\\n", 0}));
+                                                  "Tab\\there \\\"quoted\\\" \\\\\n",
+                                                  0}));
 
 struct Message {
   Args args;  // after the file
@@ -102,12 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
         Message{{"%1:s has %2:d", "Ann", "3"}, "3 pour Ann\n", 0, ""},
         Message{{"%1:s has %2:d", "Ann", "-0x10"}, "-16 pour Ann\n", 0, ""},
         // Stars, wide kinds, long long and unsigned, all through one variadic call.
-        Message{{"%1:*.*f|%2:lc|%3:ls|%4:lld|%5:x", "6", "2", "3.14159", "A", "wide",
-                 "-9000000000", "4294967295"},
-                "ffffffff|-9000000000|wide|A|  3.14\n", 0, ""},
+        Message{{"%1:*.*f|%2:lc|%3:ls|%4:lld|%5:x", "6", "2", "3.14159", "A", "wide", "-9000000000",
+                 "4294967295"},
+                "ffffffff|-9000000000|wide|A|  3.14\n",
+                0,
+                ""},
         Message{{"--escaped", "%1:s has %2:d", "A\\tB", "1"}, "1 pour A\\tB\n", 0, ""},
         Message{{"Untranslated %1:s", "x"}, "Untranslated x\n", 1, "no translation"},
-        Message{{"%1:d files", "12"}, "12 files\n", 1,
+        Message{{"%1:d files", "12"},
+                "12 files\n",
+                1,
                 "it reads argument 1 as narrow string (%1:s), the English text as int (%1:d)"},
         Message{{"%1:s", "x"}, "", 1, "QuorvinFormat returns -1"},
         Message{{"%1:s has %2:d", "Ann"}, "", 2, "reads 2 argument(s), 1 given"},
@@ -141,8 +146,8 @@ TEST(Program, HelpVersionAndUsageErrors) {
   for (const Case &c : cases) {
     const ToolRun run = RunTool(c.args);
     EXPECT_EQ(run.status, c.status) << c.part;
-    EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.part), std::string::npos)
-        << c.part << "\n" << run.out << run.err;
+    EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.part), std::string::npos) << c.part << "\n"
+                                                                                   << run.out << run.err;
   }
 }
 

@@ -33,7 +33,8 @@ class Files : public ::testing::Test {
     for (int i = 0; i < 100; ++i) {  // big enough to pass a 1 KiB file size limit
       lang += ":ENGLISH:\nMessage number " + std::to_string(i) + "\n\n:TRANSLATED:\nMessage " +
               std::to_string(i) + "\n\n";
-      po += "msgid \"Message number " + std::to_string(i) + "\"\nmsgstr \"Message " + std::to_string(i) + "\"\n\n";
+      po += "msgid \"Message number " + std::to_string(i) + "\"\nmsgstr \"Message " + std::to_string(i) +
+            "\"\n\n";
     }
     Write("lang.txt", lang);
     Write("lang.po", po);
@@ -51,8 +52,10 @@ class Files : public ::testing::Test {
   // Runs `script` with sh in the work directory, $Q naming the tool.
   ToolRun Sh(const std::string &script) const {
     const std::string out = (dir_ / "out").string(), err = (dir_ / "err").string();
-    const int status = RunShell("cd '" + (dir_ / "work").string() + "' && export TMPDIR='" + (dir_ / "tmp").string() + "' && Q='" QUORVIN_TOOL "' && { " +
-                                (script.empty() ? ":" : script) + "\n} >'" + out + "' 2>'" + err + "' </dev/null");
+    const int status =
+        RunShell("cd '" + (dir_ / "work").string() + "' && export TMPDIR='" + (dir_ / "tmp").string() +
+                 "' && Q='" QUORVIN_TOOL "' && { " + (script.empty() ? ":" : script) + "\n} >'" + out +
+                 "' 2>'" + err + "' </dev/null");
     return {status, ReadFile(out), ReadFile(err)};
   }
 
@@ -69,8 +72,8 @@ class Files : public ::testing::Test {
 };
 
 // The commands that write a file, each with its input.
-const std::vector<std::pair<std::string, std::string>> kWriters = {
-    {"export-po", "lang.txt"}, {"import-po", "lang.po"}};
+const std::vector<std::pair<std::string, std::string>> kWriters = {{"export-po", "lang.txt"},
+                                                                   {"import-po", "lang.po"}};
 
 TEST_F(Files, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy) {
   struct Case {
@@ -130,15 +133,22 @@ TEST_F(Files, AWriteReplacesTheFileALinkPointsToAndKeepsItsMode) {
 }
 
 TEST_F(Files, AFailedWriteToStandardOutputIsExitStatus2) {
-  const std::vector<std::string> commands = {
-      "check --stats lang.txt", "dump lang.txt", "find lang.txt 'Message number 1'",
-      "format lang.txt 'Message number 1'", "export-po lang.txt", "export-po lang.txt -o -",
-      "import-po lang.po", "--help", "help dump", "--version"};
+  const std::vector<std::string> commands = {"check --stats lang.txt",
+                                             "dump lang.txt",
+                                             "find lang.txt 'Message number 1'",
+                                             "format lang.txt 'Message number 1'",
+                                             "export-po lang.txt",
+                                             "export-po lang.txt -o -",
+                                             "import-po lang.po",
+                                             "--help",
+                                             "help dump",
+                                             "--version"};
   for (const std::string &command : commands) {
     const ToolRun run = Sh("\"$Q\" " + command + " >/dev/full");
     EXPECT_EQ(run.status, 2) << command;
     EXPECT_TRUE(run.err.ends_with("cannot write standard output: No space left on device\n"))
-        << command << "\n" << run.err;
+        << command << "\n"
+        << run.err;
   }
 }
 
@@ -164,9 +174,11 @@ TEST_F(Files, EveryCommandReadsItsInputsAlike) {
     std::string operand;
     std::string reason;  // of "cannot read", or empty when the command reads it
   };
-  const Input inputs[] = {
-      {"missing", "No such file or directory"}, {"dir", "Is a directory"}, {"-", ""},
-      {"empty", ""}, {"binary", ""}};
+  const Input inputs[] = {{"missing", "No such file or directory"},
+                          {"dir", "Is a directory"},
+                          {"-", ""},
+                          {"empty", ""},
+                          {"binary", ""}};
   for (const Command &c : commands) {
     for (const Input &in : inputs) {
       SCOPED_TRACE(c.name + " " + in.operand);
@@ -177,7 +189,8 @@ TEST_F(Files, EveryCommandReadsItsInputsAlike) {
       } else if (in.operand == "-") {  // as the file itself, but for its name
         const ToolRun file = Sh("\"$Q\" " + c.before + " " + c.stdin_file + " " + c.after);
         std::string out = run.out;
-        for (std::size_t at; (at = out.find("<stdin>")) != std::string::npos;) out.replace(at, 7, c.stdin_file);
+        for (std::size_t at; (at = out.find("<stdin>")) != std::string::npos;)
+          out.replace(at, 7, c.stdin_file);
         EXPECT_EQ(out, file.out);
         EXPECT_EQ(run.status, file.status);
       } else if (c.name == "import-po" && in.operand == "binary") {

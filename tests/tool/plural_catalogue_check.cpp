@@ -14,13 +14,13 @@
 // messages, at most kMaxMessages messages of each. Exits 77 (skipped) when
 // msgunfmt or a UTF-8 C locale is missing, or when the installed catalogues
 // fall short of kMinCatalogues or of one to six forms; 1 on any difference.
+#include <fcntl.h>
 #include <iconv.h>
 #include <libintl.h>
 #include <locale.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <strings.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,7 +90,8 @@ bool ReadCatalogue(const std::string &mo, Catalogue &catalogue) {
     }
     const std::size_t nul = original.find('\0');
     if (nul != std::string_view::npos && original.find('\4') == std::string_view::npos) {
-      catalogue.messages.push_back({std::string(original.substr(0, nul)), std::string(original.substr(nul + 1))});
+      catalogue.messages.push_back(
+          {std::string(original.substr(0, nul)), std::string(original.substr(nul + 1))});
     }
     return true;
   });
@@ -100,7 +101,10 @@ bool ReadCatalogue(const std::string &mo, Catalogue &catalogue) {
   if (!plural_forms || !content_type) return false;
   catalogue.plural_forms = *plural_forms;
   const std::size_t at = content_type->find("charset=");
-  catalogue.charset = at == std::string::npos ? "ASCII" : content_type->substr(at + 8, content_type->find_first_of(" \t;", at + 8) - at - 8);
+  catalogue.charset =
+      at == std::string::npos
+          ? "ASCII"
+          : content_type->substr(at + 8, content_type->find_first_of(" \t;", at + 8) - at - 8);
   quorvin::PluralRule rule;
   const bool parsed = quorvin::ParsePluralForms(plural_forms->data(), plural_forms->size(), rule) ==
                       quorvin::PluralRuleStatus::kParsed;
@@ -179,7 +183,8 @@ std::vector<Catalogue> Choose(std::vector<Catalogue> all) {
     if (c.messages.size() > kMaxMessages) c.messages.resize(kMaxMessages);
     chosen.push_back(std::move(c));
   }
-  std::sort(chosen.begin(), chosen.end(), [](const Catalogue &a, const Catalogue &b) { return a.path < b.path; });
+  std::sort(chosen.begin(), chosen.end(),
+            [](const Catalogue &a, const Catalogue &b) { return a.path < b.path; });
   return chosen;
 }
 
@@ -228,7 +233,9 @@ int main(int argc, char **argv) {
   if (catalogues.size() < kMinCatalogues || first_missing <= kFormsCovered) {
     std::cout << "skipped: the catalogues installed under " << locale_root << " give " << catalogues.size()
               << " to check (at least " << kMinCatalogues << " wanted)"
-              << (first_missing <= kFormsCovered ? ", and none with " + std::to_string(first_missing) + " forms" : "")
+              << (first_missing <= kFormsCovered
+                      ? ", and none with " + std::to_string(first_missing) + " forms"
+                      : "")
               << " (scripts/install-tool-deps.sh installs packages that bring them)\n";
     return kSkipped;
   }
@@ -240,7 +247,9 @@ int main(int argc, char **argv) {
   fs::create_directories(po_dir);
   // The conversions run kJobs at a time.
   constexpr std::size_t kJobs = 4;
-  auto file = [&](std::size_t i, const char *extension) { return po_dir / ("c" + std::to_string(i) + extension); };
+  auto file = [&](std::size_t i, const char *extension) {
+    return po_dir / ("c" + std::to_string(i) + extension);
+  };
   std::map<pid_t, std::size_t> running;
   bool failed = false;
   auto finish_one = [&] {
@@ -250,7 +259,8 @@ int main(int argc, char **argv) {
     const std::size_t i = running[pid];
     running.erase(pid);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::cerr << "converting " << catalogues[i].path << " failed: " << ReadFile(file(i, ".err")).value_or("") << "\n";
+      std::cerr << "converting " << catalogues[i].path
+                << " failed: " << ReadFile(file(i, ".err")).value_or("") << "\n";
       failed = true;
     }
   };
@@ -326,8 +336,9 @@ int main(int argc, char **argv) {
             << locale_root.string() << ") in " << languages.size() << " languages; catalogues per nplurals:";
   for (const auto &[forms, count] : catalogues_per_forms) std::cout << ' ' << forms << ":" << count;
   std::cout << "; " << messages << " plural messages, " << numbers.size() << " numbers: " << compared
-            << " lookups compared, " << unconverted << " messages whose English texts do not convert to UTF-8 left out, "
-            << differences << " different; converted in " << seconds(started, converted) << " s, compared in "
+            << " lookups compared, " << unconverted
+            << " messages whose English texts do not convert to UTF-8 left out, " << differences
+            << " different; converted in " << seconds(started, converted) << " s, compared in "
             << seconds(converted, done) << " s\n";
   std::cout << "languages:";
   for (const std::string &l : languages) std::cout << ' ' << l;

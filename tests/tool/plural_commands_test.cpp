@@ -22,17 +22,18 @@ constexpr const char kRussianRule[] =
 // forms all fit, one whose singular shows no number and whose last form
 // does not fit, one with a malformed form, an untranslated one and a pair
 // without plural forms.
-const std::string kPluralFile = std::string(":PLURAL-FORMS:\n") + kRussianRule +
-                                "\n\n"
-                                ":ENGLISH:\n%1:lu file\n\n:PLURAL:\n%1:lu files\n\n"
-                                ":TRANSLATED:\n%1:lu fajl\n\n:PLURAL:\n%1:lu fajla\n\n:PLURAL:\n%1:lu fajlov\n\n"
-                                ":ENGLISH:\none folder\n\n:PLURAL:\n%1:d folders\n\n"
-                                ":TRANSLATED:\nodna papka\n\n:PLURAL:\n%1:d papki\n\n:PLURAL:\n%1:s papok\n\n"
-                                ":ENGLISH:\n%1:d bad\n\n:PLURAL:\n%1:d bads\n\n"
-                                ":TRANSLATED:\n%1:d plohoj\n\n:PLURAL:\n50%\n\n:PLURAL:\n%1:d plohih\n\n"
-                                ":ENGLISH:\ndir\n\n:PLURAL:\ndirs\n\n:TRANSLATED:\n\n:PLURAL:\n\n"
-                                ":ENGLISH:\nlink\n\n:PLURAL:\nlinks\n\n:TRANSLATED:\n\n"
-                                ":ENGLISH:\nQuit\n\n:TRANSLATED:\nVyhod\n\n";
+const std::string kPluralFile =
+    std::string(":PLURAL-FORMS:\n") + kRussianRule +
+    "\n\n"
+    ":ENGLISH:\n%1:lu file\n\n:PLURAL:\n%1:lu files\n\n"
+    ":TRANSLATED:\n%1:lu fajl\n\n:PLURAL:\n%1:lu fajla\n\n:PLURAL:\n%1:lu fajlov\n\n"
+    ":ENGLISH:\none folder\n\n:PLURAL:\n%1:d folders\n\n"
+    ":TRANSLATED:\nodna papka\n\n:PLURAL:\n%1:d papki\n\n:PLURAL:\n%1:s papok\n\n"
+    ":ENGLISH:\n%1:d bad\n\n:PLURAL:\n%1:d bads\n\n"
+    ":TRANSLATED:\n%1:d plohoj\n\n:PLURAL:\n50%\n\n:PLURAL:\n%1:d plohih\n\n"
+    ":ENGLISH:\ndir\n\n:PLURAL:\ndirs\n\n:TRANSLATED:\n\n:PLURAL:\n\n"
+    ":ENGLISH:\nlink\n\n:PLURAL:\nlinks\n\n:TRANSLATED:\n\n"
+    ":ENGLISH:\nQuit\n\n:TRANSLATED:\nVyhod\n\n";
 
 TEST(PluralDump, ShowsTheRuleThenEveryFormAndHowUntranslatedMessagesChoose) {
   TempFile file(kPluralFile);
@@ -50,7 +51,8 @@ TEST(PluralDump, ShowsTheRuleThenEveryFormAndHowUntranslatedMessagesChoose) {
 
 TEST(PluralDump, ShowsTheDefaultRuleForAMalformedOne) {
   TempFile file(":PLURAL-FORMS:\nnplurals=2; plural=n %\n\n:ENGLISH:\na\n\n:TRANSLATED:\nb\n\n");
-  EXPECT_EQ(RunTool({"dump", file.path()}).out, "plural rule: nplurals=2; plural=(n != 1);\n\"a\" -> \"b\"\n");
+  EXPECT_EQ(RunTool({"dump", file.path()}).out,
+            "plural rule: nplurals=2; plural=(n != 1);\n\"a\" -> \"b\"\n");
 }
 
 struct Case {
@@ -126,26 +128,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{{"-p", "1", "FILE", "%1:lu file", "%1:lu files", "1"}, "1 fajl\n", 0, ""},
         Case{{"-p", "22", "FILE", "%1:lu file", "%1:lu files", "22"}, "22 fajla\n", 0, ""},
-        Case{{"--plural", "18446744073709551615", "FILE", "%1:lu file", "%1:lu files", "18446744073709551615"},
-             "18446744073709551615 fajlov\n", 0, ""},
+        Case{
+            {"--plural", "18446744073709551615", "FILE", "%1:lu file", "%1:lu files", "18446744073709551615"},
+            "18446744073709551615 fajlov\n",
+            0,
+            ""},
         // A form that shows no number reads and hides its argument.
         Case{{"-p", "1", "FILE", "one folder", "%1:d folders", "1"}, "odna papka\n", 0, ""},
         Case{{"-p", "3", "FILE", "one folder", "%1:d folders", "3"}, "3 papki\n", 0, ""},
-        Case{{"-p", "5", "FILE", "one folder", "%1:d folders", "5"}, "5 folders\n", 1,
-             "form \"%1:s papok\" does not fit the English plural: it reads argument 1 as narrow string (%1:s), "
+        Case{{"-p", "5", "FILE", "one folder", "%1:d folders", "5"},
+             "5 folders\n",
+             1,
+             "form \"%1:s papok\" does not fit the English plural: it reads argument 1 as narrow string "
+             "(%1:s), "
              "the English plural as int (%1:d); QuorvinFormatPlural shows the English plural instead"},
         Case{{"-p", "2", "FILE", "%1:d bad", "%1:d bads", "2"}, "", 1, "form \"50%\" is malformed"},
         Case{{"-p", "7", "FILE", "%1:d bad", "%1:d bads", "7"}, "7 plohih\n", 0, ""},
-        Case{{"-p", "1", "FILE", "%1:d cat", "%1:d cats", "1"}, "1 cat\n", 1, "the English text is formatted"},
-        Case{{"-p", "4", "FILE", "%1:d cat", "%1:d cats", "4"}, "4 cats\n", 1, "the English plural is formatted"},
-        Case{{"-p", "4", "FILE", "%1:s cat", "%1:d cats", "4"}, "", 1,
-             "English text \"%1:s cat\" does not fit its English plural \"%1:d cats\": it reads argument 1 as "
-             "narrow string (%1:s), the English plural as int (%1:d); QuorvinFormatPlural fails (-1)"},
+        Case{
+            {"-p", "1", "FILE", "%1:d cat", "%1:d cats", "1"}, "1 cat\n", 1, "the English text is formatted"},
+        Case{{"-p", "4", "FILE", "%1:d cat", "%1:d cats", "4"},
+             "4 cats\n",
+             1,
+             "the English plural is formatted"},
+        Case{
+            {"-p", "4", "FILE", "%1:s cat", "%1:d cats", "4"},
+            "",
+            1,
+            "English text \"%1:s cat\" does not fit its English plural \"%1:d cats\": it reads argument 1 as "
+            "narrow string (%1:s), the English plural as int (%1:d); QuorvinFormatPlural fails (-1)"},
         Case{{"-p", "4", "FILE", "%1:d cat", "50%"}, "", 1, "English plural \"50%\" is malformed"},
-        Case{{"-e", "-p", "2", "FILE", "%1:s\\tone", "%1:s\\tmany", "a\\tb"}, "a\\tb\\tmany\n", 1, "the English plural is formatted"},
+        Case{{"-e", "-p", "2", "FILE", "%1:s\\tone", "%1:s\\tmany", "a\\tb"},
+             "a\\tb\\tmany\n",
+             1,
+             "the English plural is formatted"},
         // The English plural decides what the caller passes.
-        Case{{"-p", "2", "FILE", "%1:lu file", "%1:lu files"}, "", 2, "the English plural reads 1 argument(s), 0 given"},
-        Case{{"-p", "2", "FILE", "one folder", "%1:d folders", "x"}, "", 2, "must be an integer that fits int"},
+        Case{{"-p", "2", "FILE", "%1:lu file", "%1:lu files"},
+             "",
+             2,
+             "the English plural reads 1 argument(s), 0 given"},
+        Case{{"-p", "2", "FILE", "one folder", "%1:d folders", "x"},
+             "",
+             2,
+             "must be an integer that fits int"},
         Case{{"-p", "2", "FILE", "one folder"}, "", 2, "give a translation file, a text and its plural"}));
 
 struct Exported {
@@ -179,11 +203,14 @@ TEST(PluralPoExport, WritesExactlyNpluralsFormsAndTheRuleSoThatMsgfmtChecksAccep
                 ":ENGLISH:\nplain\n\n:TRANSLATED:\nsimple\n\n");
   const Exported exported = Export(file);
   EXPECT_EQ(exported.run.status, 1) << "a form was left out";
-  EXPECT_EQ(WithoutPath(exported.run.err, file.path()),
-            "24: warning: translation of \"two\" has 2 forms, the plural rule 3: msgstr[2] is written empty\n"
-            "45: warning: translation of \"four\" has 4 forms, the plural rule 3: form 3 and later are not exported\n"
-            "48: warning: English text \"bare\" has no English plural: its msgid_plural is the English text\n");
-  EXPECT_NE(exported.po.find("\"Plural-Forms: nplurals=3; plural=n%3;\\n\""), std::string::npos) << exported.po;
+  EXPECT_EQ(
+      WithoutPath(exported.run.err, file.path()),
+      "24: warning: translation of \"two\" has 2 forms, the plural rule 3: msgstr[2] is written empty\n"
+      "45: warning: translation of \"four\" has 4 forms, the plural rule 3: form 3 and later are not "
+      "exported\n"
+      "48: warning: English text \"bare\" has no English plural: its msgid_plural is the English text\n");
+  EXPECT_NE(exported.po.find("\"Plural-Forms: nplurals=3; plural=n%3;\\n\""), std::string::npos)
+      << exported.po;
   EXPECT_EQ(Message(exported.po, "%1:d file"),
             "msgid \"%1:d file\"\nmsgid_plural \"%1:d files\"\n"
             "msgstr[0] \"%1:d f0\"\nmsgstr[1] \"%1:d f1\"\nmsgstr[2] \"\"");
@@ -224,15 +251,18 @@ TEST(PluralPoExport, BoundsARuleThatGettextRefusesForItsRangeAndReportsOneThatDi
        "1: warning: the plural rule divides by zero, which gettext refuses"},
   };
   for (const RuleCase &c : cases) {
-    TempFile file(":PLURAL-FORMS:\n" + c.rule + "\n\n:ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
+    TempFile file(":PLURAL-FORMS:\n" + c.rule +
+                  "\n\n:ENGLISH:\nfile\n\n:PLURAL:\nfiles\n\n"
                   ":TRANSLATED:\nf0\n\n:PLURAL:\nf1\n\n");
     const Exported exported = Export(file);
     EXPECT_EQ(exported.run.status, 0) << c.rule;
-    EXPECT_NE(WithoutPath(exported.run.err, file.path()).find(c.report), std::string::npos) << exported.run.err;
+    EXPECT_NE(WithoutPath(exported.run.err, file.path()).find(c.report), std::string::npos)
+        << exported.run.err;
     EXPECT_NE(exported.po.find("\"Plural-Forms: " + c.header + "\\n\""), std::string::npos) << exported.po;
     EXPECT_NE(exported.po.find("msgstr[0] \"f0\"\nmsgstr[1] \"f1\""), std::string::npos) << exported.po;
     const std::string po = (file.directory() / "out.po").string();
-    EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "' 2>/dev/null") != 0, c.msgfmt_status != 0) << c.rule;
+    EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "' 2>/dev/null") != 0, c.msgfmt_status != 0)
+        << c.rule;
     // The rule written selects what the file's rule selects.
     const std::string back = (file.directory() / "back.txt").string();
     ASSERT_EQ(RunTool({"import-po", "--output", back, po}).status, 0);
@@ -247,13 +277,14 @@ TEST(PluralPoExport, BoundsARuleThatGettextRefusesForItsRangeAndReportsOneThatDi
 TEST(PluralPoRoundTrip, ExportThenImportGivesTheSameTable) {
   // Forms that look like headers, escapes, an empty plural block, an
   // untranslated message, and forms without the English plural's number.
-  TempFile file(std::string(":PLURAL-FORMS:\n") + kRussianRule + "\n\n" +
-                ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n"
-                ":TRANSLATED:\n%1:d fajl\n\n:PLURAL:\n\\072PLURAL: %1:d fajla\n\n:PLURAL:\n\\072plural-forms: %1:d\n\n"
-                ":ENGLISH:\none tab\n\n:PLURAL:\n%1:d tabs\\t\n\n"
-                ":TRANSLATED:\nodin\\ttab\n\n:PLURAL:\n\n:PLURAL:\n%1:d tabov\\t\n\n"
-                ":ENGLISH:\ndir\n\n:PLURAL:\ndirs\n\n:TRANSLATED:\n\n:PLURAL:\n\n:PLURAL:\n\n"
-                ":ENGLISH:\nQuit\n\n:TRANSLATED:\nVyhod\n\n");
+  TempFile file(
+      std::string(":PLURAL-FORMS:\n") + kRussianRule + "\n\n" +
+      ":ENGLISH:\n%1:d file\n\n:PLURAL:\n%1:d files\n\n"
+      ":TRANSLATED:\n%1:d fajl\n\n:PLURAL:\n\\072PLURAL: %1:d fajla\n\n:PLURAL:\n\\072plural-forms: %1:d\n\n"
+      ":ENGLISH:\none tab\n\n:PLURAL:\n%1:d tabs\\t\n\n"
+      ":TRANSLATED:\nodin\\ttab\n\n:PLURAL:\n\n:PLURAL:\n%1:d tabov\\t\n\n"
+      ":ENGLISH:\ndir\n\n:PLURAL:\ndirs\n\n:TRANSLATED:\n\n:PLURAL:\n\n:PLURAL:\n\n"
+      ":ENGLISH:\nQuit\n\n:TRANSLATED:\nVyhod\n\n");
   const Exported exported = Export(file);
   ASSERT_EQ(exported.run.status, 0) << exported.run.err;
   const std::string po = (file.directory() / "out.po").string();
@@ -273,7 +304,8 @@ TEST(PluralPoImport, WritesTheRuleAndEachFormAsABlock) {
       "\"Plural-Forms: nplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;\\n\"\n\n"
       "#, c-format\nmsgid \"%1$d file\"\nmsgid_plural \"%1$d files\"\n"
       "msgstr[0] \"%1$d fichier\"\nmsgstr[1] \":ENGLISH: %1$d\"\nmsgstr[2] \"\"\n\n"
-      "#, fuzzy\nmsgid \"dir\"\nmsgid_plural \"dirs\"\nmsgstr[0] \"d0\"\nmsgstr[1] \"d1\"\nmsgstr[2] \"d2\"\n",
+      "#, fuzzy\nmsgid \"dir\"\nmsgid_plural \"dirs\"\nmsgstr[0] \"d0\"\nmsgstr[1] \"d1\"\nmsgstr[2] "
+      "\"d2\"\n",
       "fr.po");
   const ToolRun run = RunTool({"import-po", po.path()});
   EXPECT_EQ(run.status, 0) << run.err;

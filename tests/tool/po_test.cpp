@@ -18,20 +18,21 @@ namespace {
 // bytes of the code page, whitespace alone, lines that look like headers, a
 // text over several lines, duplicates, an empty translated block, a message
 // with positional specifiers and one that gettext must not check.
-const std::string kRich = std::string(
-    ":ENGLISH:\nTab\\there, \\\"quotes\\\", back\\\\slash\n\n:TRANSLATED:\nTab\\tici\n\n"
-    ":ENGLISH:\nCtrl\\032Z and \\001\\n\n\n:TRANSLATED:\nCaf\\351 \\r cr\\350me\\n\n\n"
-    ":ENGLISH:\n\\040  \n\n:TRANSLATED:\n\\040\n\n"
-    ":ENGLISH:\n\\072ENGLISH: not a header\n\n:TRANSLATED:\n\\072options: nor this\n\n"
-    ":ENGLISH:\nA text that runs over\nseveral lines of the file\n\n:TRANSLATED:\nUn texte\nlong\n\n"
-    ":ENGLISH:\nSave\n\n:TRANSLATED:\nSauver\n\n"
-    ":ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n"
-    ":ENGLISH:\nRecent files\n\n:TRANSLATED:\n\n"
-    ":ENGLISH:\n%1:s has %2:d new messages\n\n:TRANSLATED:\n%2:d nouveaux messages pour %1:s\n\n"
-    ":ENGLISH:\n%1:d%% of %2:s\n\n:TRANSLATED:\n%2:s : %1:d %%\n\n"
-    ":ENGLISH:\n%1:d files\n\n:TRANSLATED:\n%1:x fichiers\n\n"
-    ":ENGLISH:\n%1:*d items\n\n:TRANSLATED:\n%1:*d articles\n\n"
-    ":ENGLISH:\n%1:s and %2:s\n\n:TRANSLATED:\n%2:s seul\n\n") +
+const std::string kRich =
+    std::string(
+        ":ENGLISH:\nTab\\there, \\\"quotes\\\", back\\\\slash\n\n:TRANSLATED:\nTab\\tici\n\n"
+        ":ENGLISH:\nCtrl\\032Z and \\001\\n\n\n:TRANSLATED:\nCaf\\351 \\r cr\\350me\\n\n\n"
+        ":ENGLISH:\n\\040  \n\n:TRANSLATED:\n\\040\n\n"
+        ":ENGLISH:\n\\072ENGLISH: not a header\n\n:TRANSLATED:\n\\072options: nor this\n\n"
+        ":ENGLISH:\nA text that runs over\nseveral lines of the file\n\n:TRANSLATED:\nUn texte\nlong\n\n"
+        ":ENGLISH:\nSave\n\n:TRANSLATED:\nSauver\n\n"
+        ":ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n"
+        ":ENGLISH:\nRecent files\n\n:TRANSLATED:\n\n"
+        ":ENGLISH:\n%1:s has %2:d new messages\n\n:TRANSLATED:\n%2:d nouveaux messages pour %1:s\n\n"
+        ":ENGLISH:\n%1:d%% of %2:s\n\n:TRANSLATED:\n%2:s : %1:d %%\n\n"
+        ":ENGLISH:\n%1:d files\n\n:TRANSLATED:\n%1:x fichiers\n\n"
+        ":ENGLISH:\n%1:*d items\n\n:TRANSLATED:\n%1:*d articles\n\n"
+        ":ENGLISH:\n%1:s and %2:s\n\n:TRANSLATED:\n%2:s seul\n\n") +
     ":ENGLISH:\n" + std::string(200, 'w') + "\n" + std::string(200, 'v') + "\n\n:TRANSLATED:\nok\n\n";
 
 // The line of the header of the block whose first line is `text`.
@@ -83,8 +84,9 @@ TEST(PoExport, MsgfmtChecksAcceptItWithoutAWord) {
   EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "' 2>'" + err + "'"), 0);
   EXPECT_EQ(ReadFile(err), "");
   const std::string exported = ReadFile(po);
-  for (const char *field : {"Project-Id-Version: ", "Language: fr\\n", "MIME-Version: 1.0", "charset=CP1252",
-                            "Content-Transfer-Encoding: 8bit", "Plural-Forms: nplurals=2; plural=(n != 1);"}) {
+  for (const char *field :
+       {"Project-Id-Version: ", "Language: fr\\n", "MIME-Version: 1.0", "charset=CP1252",
+        "Content-Transfer-Encoding: 8bit", "Plural-Forms: nplurals=2; plural=(n != 1);"}) {
     EXPECT_NE(exported.find(field), std::string::npos) << field;
   }
 }
@@ -131,7 +133,8 @@ TEST(PoRoundTrip, ALineFeedThatGettextCannotHoldComesBackFromItsComment) {
   EXPECT_EQ(exported.run.status, 0) << exported.run.err;
   EXPECT_NE(exported.po.find("# quorvin msgstr: Fini\\n\n#: "), std::string::npos) << exported.po;
   EXPECT_NE(exported.po.find("msgid \"Done\"\nmsgstr \"Fini\""), std::string::npos);
-  EXPECT_NE(exported.po.find("msgid \"\"\n\"\\n\"\n\"Head\"\nmsgstr \"\"\n\"\\n\"\n\"T\xEAte\""), std::string::npos)
+  EXPECT_NE(exported.po.find("msgid \"\"\n\"\\n\"\n\"Head\"\nmsgstr \"\"\n\"\\n\"\n\"T\xEAte\""),
+            std::string::npos)
       << exported.po;
   const std::string po = (file.directory() / "out.po").string();
   EXPECT_EQ(RunShell("msgfmt --check -o /dev/null '" + po + "'"), 0);
@@ -139,8 +142,9 @@ TEST(PoRoundTrip, ALineFeedThatGettextCannotHoldComesBackFromItsComment) {
   ASSERT_EQ(RunTool({"import-po", "-o", back, po}).status, 0);
   EXPECT_EQ(RunTool({"dump", back}).out, RunTool({"dump", file.path()}).out);
 
-  TempFile edited(std::string(exported.po).replace(exported.po.find("msgstr \"Fini\""), 13, "msgstr \"Termin\xE9\""),
-                  "edited.po");
+  TempFile edited(
+      std::string(exported.po).replace(exported.po.find("msgstr \"Fini\""), 13, "msgstr \"Termin\xE9\""),
+      "edited.po");
   const ToolRun run = RunTool({"import-po", edited.path()});
   EXPECT_NE(run.out.find(":ENGLISH:\nDone\n\n:TRANSLATED:\nTermin\xE9\n"), std::string::npos) << run.out;
 }
@@ -152,18 +156,21 @@ TEST(PoRoundTrip, ALineFeedThatGettextCannotHoldComesBackFromItsComment) {
 TEST(PoRoundTrip, WhatThePoFileCarriedSurvivesImportAndExport) {
   TempFile po(
       "# French translation of the host.\n# Jean <jean@example.org>, 2026.\n#\n"
-      "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: host 2.1\\n\"\n\"Report-Msgid-Bugs-To: bugs@example.org\\n\"\n"
+      "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: host 2.1\\n\"\n\"Report-Msgid-Bugs-To: "
+      "bugs@example.org\\n\"\n"
       "\"POT-Creation-Date: 2026-12-01 10:00+0100\\n\"\n\"PO-Revision-Date: 2026-12-20 09:30+0100\\n\"\n"
       "\"Last-Translator: Jean <jean@example.org>\\n\"\n\"Language-Team: French <fr@example.org>\\n\"\n"
       "\"Language: fr\\n\"\n\"MIME-Version: 1.0\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
       "\"Content-Transfer-Encoding: 8bit\\n\"\n\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n"
       "\"X-Poedit-Bookmarks: 3\\n\"\n\n"
-      "# Keep it short: a menu.\n#. The File menu.\n#: src/menu.c:12 src/menu.c:40\nmsgid \"File\"\nmsgstr \"Fichier\"\n\n"
+      "# Keep it short: a menu.\n#. The File menu.\n#: src/menu.c:12 src/menu.c:40\nmsgid \"File\"\nmsgstr "
+      "\"Fichier\"\n\n"
       "#. placeholders: %1:s\n#: src/save.c:7\nmsgid \"%1:s saved\"\nmsgstr \"%1:s enregistr\xC3\xA9\"\n\n"
       "#: src/old.c\n#, c-format, range: 0..10\nmsgid \"%d items\"\nmsgstr \"%d \xC3\xA9l\xC3\xA9ments\"\n\n"
       "#: src/quit.c:3\n#, fuzzy\n#| msgid \"Are you sure?\"\nmsgid \"Are you sure you want to quit?\"\n"
       "msgstr \"\xC3\x8Ates-vous s\xC3\xBBr ?\"\n\n"
-      "#: src/find.c:9\nmsgid \"one file\"\nmsgid_plural \"%1:lu files\"\nmsgstr[0] \"un fichier\"\nmsgstr[1] \"%1:lu fichiers\"\n\n"
+      "#: src/find.c:9\nmsgid \"one file\"\nmsgid_plural \"%1:lu files\"\nmsgstr[0] \"un "
+      "fichier\"\nmsgstr[1] \"%1:lu fichiers\"\n\n"
       "#: src/find.c:10\nmsgid \"Untranslated\"\nmsgstr \"\"\n\n"
       "# Gone in 2.1.\n#~ msgid \"Print\"\n#~ msgstr \"Imprimer\"\n\n"
       "#~ msgid \"a page\"\n#~ msgid_plural \"pages\"\n#~ msgstr[0] \"une page\"\n#~ msgstr[1] \"pages\"\n",
@@ -172,15 +179,17 @@ TEST(PoRoundTrip, WhatThePoFileCarriedSurvivesImportAndExport) {
   const ToolRun imported = RunTool({"import-po", "--charset", "UTF-8", "-o", lang, po.path()});
   ASSERT_EQ(imported.status, 0) << imported.err;
   const std::string text = ReadFile(lang);
-  for (const char *line : {"#header Last-Translator: Jean <jean@example.org>\n", "#header-comment Jean <jean@",
-                           "# Keep it short: a menu.\n#. The File menu.\n#: src/menu.c:12\n#: src/menu.c:40\n:ENGLISH:",
-                           "#| msgid Are you sure?\n# fuzzy: \xC3\x8Ates-vous s\xC3\xBBr ?\n:ENGLISH:\n"
-                           "Are you sure you want to quit?\n\n:TRANSLATED:\n\n",
-                           "#, c-format, range: 0..10\n", "#~ # Gone in 2.1.\n#~ msgid Print\n#~ msgstr Imprimer\n"}) {
+  for (const char *line :
+       {"#header Last-Translator: Jean <jean@example.org>\n", "#header-comment Jean <jean@",
+        "# Keep it short: a menu.\n#. The File menu.\n#: src/menu.c:12\n#: src/menu.c:40\n:ENGLISH:",
+        "#| msgid Are you sure?\n# fuzzy: \xC3\x8Ates-vous s\xC3\xBBr ?\n:ENGLISH:\n"
+        "Are you sure you want to quit?\n\n:TRANSLATED:\n\n",
+        "#, c-format, range: 0..10\n", "#~ # Gone in 2.1.\n#~ msgid Print\n#~ msgstr Imprimer\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   }
   const std::string table = RunTool({"dump", lang}).out;
-  EXPECT_NE(table.find("\"Are you sure you want to quit?\" -> \"Are you sure you want to quit?\""), std::string::npos)
+  EXPECT_NE(table.find("\"Are you sure you want to quit?\" -> \"Are you sure you want to quit?\""),
+            std::string::npos)
       << "a proposal is not used: " << table;
   EXPECT_EQ(table.find("Print"), std::string::npos) << "a dropped text leaves the table";
 
@@ -213,8 +222,7 @@ const char kPo[] =
     "msgid \"file\"\nmsgid_plural \"files\"\nmsgstr[0] \"fichier\"\nmsgstr[1] \"fichiers\"\n\n";
 
 TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
-  TempFile po(std::string(kPo) + "msgid \"" + std::string(300, 'x') + "\"\nmsgstr \"\"\n",
-              "fr.po");
+  TempFile po(std::string(kPo) + "msgid \"" + std::string(300, 'x') + "\"\nmsgstr \"\"\n", "fr.po");
   const std::string out = (po.directory() / "lang.txt").string();
   const ToolRun run = RunTool({"import-po", "-o", out, "--options", "elbonian", po.path()});
   EXPECT_EQ(run.status, 1);
@@ -222,10 +230,11 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
             "16: warning: msgstr of \"Euro\", column 11: U+0100 (Latin) does not convert to CP1252; "
             "the message is kept untranslated\n"
             "27: warning: msgid \"Open\" left out: it has a context\n"
-            "35: warning: msgid \"" + std::string(60, 'x') +
+            "35: warning: msgid \"" +
+                std::string(60, 'x') +
                 "\"... left out: it has more than 254 bytes without a space\n"
-            " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
-            "if the application's texts are UTF-8\n");
+                " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
+                "if the application's texts are UTF-8\n");
   EXPECT_EQ(RunTool({"dump", out}).out,
             "plural rule: nplurals=2; plural=(n != 1);\n"
             "\"%1:s has %2:d\" -> \"%2:d po\\366u\\374r %1:s&\"\n"
@@ -274,17 +283,24 @@ TEST(Update, LeavesTheFileAsItWasWhenAStepFails) {
 }
 
 TEST(Update, KeepsTranslationsAndOptionsAndSaysWhatItDid) {
-  TempFile file(":OPTIONS:\nstars\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n:ENGLISH:\nGone\n\n:TRANSLATED:\nParti\n\n");
-  TempFile pot("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-               "#: host.c:1\nmsgid \"Quit\"\nmsgstr \"\"\n\n#: host.c:2\nmsgid \"New\"\nmsgstr \"\"\n",
-               "messages.pot");
+  TempFile file(
+      ":OPTIONS:\nstars\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n:ENGLISH:\nGone\n\n:TRANSLATED:"
+      "\nParti\n\n");
+  TempFile pot(
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+      "#: host.c:1\nmsgid \"Quit\"\nmsgstr \"\"\n\n#: host.c:2\nmsgid \"New\"\nmsgstr \"\"\n",
+      "messages.pot");
   const ToolRun run = RunTool({"update", file.path(), pot.path()});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, std::string(file.path()) + ": 1 translated, 0 fuzzy (proposals in \"# fuzzy:\" comments, not yet "
-                     "used), 1 untranslated, 1 no longer used (kept at the end of the file in \"#~\" comments).\n");
+  EXPECT_EQ(
+      run.out,
+      std::string(file.path()) +
+          ": 1 translated, 0 fuzzy (proposals in \"# fuzzy:\" comments, not yet "
+          "used), 1 untranslated, 1 no longer used (kept at the end of the file in \"#~\" comments).\n");
   const std::string text = ReadFile(file.path());
-  for (const char *part : {":OPTIONS:\nstars\n\n", "#: host.c:1\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n",
-                           "#: host.c:2\n:ENGLISH:\nNew\n\n:TRANSLATED:\n\n", "#~ msgid Gone\n#~ msgstr Parti\n"}) {
+  for (const char *part :
+       {":OPTIONS:\nstars\n\n", "#: host.c:1\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n",
+        "#: host.c:2\n:ENGLISH:\nNew\n\n:TRANSLATED:\n\n", "#~ msgid Gone\n#~ msgstr Parti\n"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }

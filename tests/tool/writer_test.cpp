@@ -36,10 +36,26 @@ std::optional<std::pair<std::string, std::string>> ReadBack(const std::string &e
 
 TEST(BlockLines, HardTextsReadBackExactly) {
   const std::string texts[] = {
-      "plain", "   ", " ", "\t", "a  b", "trailing ", " leading", "back\\slash\\",
-      "\\n is not a line feed", "\x1A\x01\x7F\r\n\v\f\a\b", "\xE9\xFF\x80",
-      ":ENGLISH: inside", ":Translated:", ":options:x", "\\101 is not A",
-      "\\0", "\001" "2", std::string(254, 'x'), std::string(600, ' '),
+      "plain",
+      "   ",
+      " ",
+      "\t",
+      "a  b",
+      "trailing ",
+      " leading",
+      "back\\slash\\",
+      "\\n is not a line feed",
+      "\x1A\x01\x7F\r\n\v\f\a\b",
+      "\xE9\xFF\x80",
+      ":ENGLISH: inside",
+      ":Translated:",
+      ":options:x",
+      "\\101 is not A",
+      "\\0",
+      "\001"
+      "2",
+      std::string(254, 'x'),
+      std::string(600, ' '),
       std::string(200, 'a') + " " + std::string(200, 'b'),
       "x" + std::string(253, ' ') + "y",
   };

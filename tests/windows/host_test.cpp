@@ -2,8 +2,8 @@
 // application does, resolves every export with GetProcAddress, and loads and
 // unloads it many times to show that a load leaves nothing behind.
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST(Host, TranslationFileCanBeDeletedAsSoonAsCreateReturns) {
 // image mappings, committed private memory, and thread-local storage slots.
 struct Footprint {
   std::size_t image_regions = 0;
-  std::size_t private_bytes = 0;  // committed, counted by VirtualQuery
+  std::size_t private_bytes = 0;   // committed, counted by VirtualQuery
   std::size_t pagefile_usage = 0;  // as GetProcessMemoryInfo reports it
   DWORD free_tls_slot = 0;
 };
@@ -119,8 +119,7 @@ struct Footprint {
 Footprint Measure() {
   Footprint f;
   MEMORY_BASIC_INFORMATION region;
-  for (const char *address = nullptr;
-       VirtualQuery(address, &region, sizeof region) == sizeof region;
+  for (const char *address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;
        address = static_cast<const char *>(region.BaseAddress) + region.RegionSize) {
     if (region.State != MEM_COMMIT) continue;
     if (region.Type == MEM_IMAGE) ++f.image_regions;
@@ -174,12 +173,12 @@ TEST(Host, TwoThousandLoadsAndUnloadsLeaveNothingBehind) {
   for (int i = 0; i < kCycles; ++i) ASSERT_TRUE(LoadUseAndUnload(master.path(), copy)) << "cycle " << i;
   Footprint after = Measure();
 
-  std::printf("after %d cycles: image regions %zu -> %zu, committed private %zu -> %zu bytes, "
-              "PagefileUsage %zu -> %zu bytes, lowest free TLS slot %lu -> %lu\n",
-              kCycles, before.image_regions, after.image_regions, before.private_bytes,
-              after.private_bytes, before.pagefile_usage, after.pagefile_usage,
-              static_cast<unsigned long>(before.free_tls_slot),
-              static_cast<unsigned long>(after.free_tls_slot));
+  std::printf(
+      "after %d cycles: image regions %zu -> %zu, committed private %zu -> %zu bytes, "
+      "PagefileUsage %zu -> %zu bytes, lowest free TLS slot %lu -> %lu\n",
+      kCycles, before.image_regions, after.image_regions, before.private_bytes, after.private_bytes,
+      before.pagefile_usage, after.pagefile_usage, static_cast<unsigned long>(before.free_tls_slot),
+      static_cast<unsigned long>(after.free_tls_slot));
   EXPECT_EQ(after.image_regions, before.image_regions);
   EXPECT_EQ(after.free_tls_slot, before.free_tls_slot);
   EXPECT_LE(after.private_bytes, before.private_bytes + kTolerance);

@@ -33,7 +33,8 @@ void RefreshRare(LineReader &r) {
 }
 
 // The first LF in block[from, limit), or limit.
-[[gnu::always_inline]] inline std::size_t NextNewline(const LineReader &r, std::size_t from, std::size_t limit) {
+[[gnu::always_inline]] inline std::size_t NextNewline(const LineReader &r, std::size_t from,
+                                                      std::size_t limit) {
   std::size_t word = from / 64;
   std::uint64_t bits = r.newlines[word] & (~std::uint64_t{0} << (from % 64));
   while (bits == 0) {
@@ -42,7 +43,8 @@ void RefreshRare(LineReader &r) {
   }
   // In halves: on 32-bit targets a 64-bit count would call a libgcc helper.
   const auto low = static_cast<std::uint32_t>(bits);
-  const unsigned zeros = low ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(bits >> 32));
+  const unsigned zeros =
+      low ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(bits >> 32));
   std::size_t at = word * 64 + zeros;
   return at < limit ? at : limit;
 }

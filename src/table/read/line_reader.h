@@ -22,7 +22,7 @@
 
 namespace quorvin {
 
-inline constexpr std::size_t kLineBufferSize = 256;  // one read: 255 bytes + NUL
+inline constexpr std::size_t kLineBufferSize = 256;            // one read: 255 bytes + NUL
 inline constexpr std::size_t kMaxPiece = kLineBufferSize - 1;  // the most bytes one read takes
 inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 
@@ -31,14 +31,14 @@ enum RareByte { kRareCr, kRareCtrlZ, kRareNul, kRareBackslash, kRareVt, kRareFf,
 
 struct LineReader {
   std::FILE *file = nullptr;
-  unsigned char *block = nullptr;  // kReadBlockSize bytes of the raw file
-  std::size_t position = 0;        // next unread byte of `block`
-  std::size_t end = 0;             // bytes of `block` that hold file data
-  std::uint64_t block_offset = 0;  // where `block` begins in the file
-  bool exhausted = false;          // end of file, a read error, or a Ctrl-Z
-  bool ctrl_z = false;             // a Ctrl-Z ended the text
-  std::size_t next[kRareKinds] = {};  // next occurrence in `block`, or `end`
-  std::size_t next_rare = 0;          // the nearest of them, when not below `position`
+  unsigned char *block = nullptr;               // kReadBlockSize bytes of the raw file
+  std::size_t position = 0;                     // next unread byte of `block`
+  std::size_t end = 0;                          // bytes of `block` that hold file data
+  std::uint64_t block_offset = 0;               // where `block` begins in the file
+  bool exhausted = false;                       // end of file, a read error, or a Ctrl-Z
+  bool ctrl_z = false;                          // a Ctrl-Z ended the text
+  std::size_t next[kRareKinds] = {};            // next occurrence in `block`, or `end`
+  std::size_t next_rare = 0;                    // the nearest of them, when not below `position`
   std::uint64_t newlines[kReadBlockSize / 64];  // bit i % 64 of word i / 64: block[i] is LF
 
   // The last piece read: `length` bytes up to and including any newline, in

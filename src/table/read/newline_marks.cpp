@@ -3,7 +3,7 @@
 #include <cstring>
 
 #if defined(QUORVIN_NEWLINES_SSE2)
-#include <emmintrin.h>
+# include <emmintrin.h>
 #endif
 
 namespace quorvin {
@@ -41,7 +41,7 @@ void MarkNewlinesWords(const unsigned char *bytes, std::size_t size, std::uint64
       std::uint64_t word;
       std::memcpy(&word, p + 8 * part, 8);  // byte i of the text is bits 8i..8i+7
       const std::uint64_t v = word ^ (kOnes * '\n');
-      const std::uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);  // 0x80 in each LF byte
+      const std::uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);            // 0x80 in each LF byte
       const std::uint64_t byte_bits = ((zero >> 7) * 0x0102040810204080u) >> 56;  // bit i: byte i
       group |= byte_bits << (8 * part);
     }
@@ -51,9 +51,9 @@ void MarkNewlinesWords(const unsigned char *bytes, std::size_t size, std::uint64
 }
 
 #if defined(QUORVIN_NEWLINES_SSE2)
-#if defined(QUORVIN_NEWLINES_SSE2_IF_PRESENT)
+# if defined(QUORVIN_NEWLINES_SSE2_IF_PRESENT)
 [[gnu::target("sse2")]]
-#endif
+# endif
 void MarkNewlinesSse2(const unsigned char *bytes, std::size_t size, std::uint64_t *bits) {
   const __m128i newline = _mm_set1_epi8('\n');
   for (std::size_t g = 0; g < size / kGroup; ++g) {

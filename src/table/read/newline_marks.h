@@ -16,10 +16,10 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
-#define QUORVIN_NEWLINES_SSE2 1
+# define QUORVIN_NEWLINES_SSE2 1
 #elif defined(__i386__) && defined(__GNUC__)
-#define QUORVIN_NEWLINES_SSE2 1
-#define QUORVIN_NEWLINES_SSE2_IF_PRESENT 1  // chosen when the processor has it
+# define QUORVIN_NEWLINES_SSE2 1
+# define QUORVIN_NEWLINES_SSE2_IF_PRESENT 1  // chosen when the processor has it
 #endif
 #define QUORVIN_NEWLINES_WORDS (std::endian::native == std::endian::little)
 
@@ -28,7 +28,8 @@ namespace quorvin {
 // Each writes the words 0 to (size + 63) / 64 - 1 of `bits`; the bits past
 // `size` in the last word are zero.
 void MarkNewlinesBytewise(const unsigned char *bytes, std::size_t size, std::uint64_t *bits);
-void MarkNewlinesWords(const unsigned char *bytes, std::size_t size, std::uint64_t *bits);  // little-endian only
+void MarkNewlinesWords(const unsigned char *bytes, std::size_t size,
+                       std::uint64_t *bits);  // little-endian only
 #if defined(QUORVIN_NEWLINES_SSE2)
 void MarkNewlinesSse2(const unsigned char *bytes, std::size_t size, std::uint64_t *bits);
 #endif

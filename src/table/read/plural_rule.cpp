@@ -94,8 +94,8 @@ enum class Token {
 };
 
 // Binary precedences, loosest first.
-constexpr std::uint8_t kPrecOr = 1, kPrecAnd = 2, kPrecEquality = 3, kPrecRelation = 4,
-                       kPrecAdditive = 5, kPrecMultiplicative = 6;
+constexpr std::uint8_t kPrecOr = 1, kPrecAnd = 2, kPrecEquality = 3, kPrecRelation = 4, kPrecAdditive = 5,
+                       kPrecMultiplicative = 6;
 
 struct Lexer {
   const char *at;
@@ -133,7 +133,8 @@ struct Lexer {
       case '+': return Binary(kAdd, kPrecAdditive, 1);
       case '-': return Binary(kSub, kPrecAdditive, 1);
       case '<': return d == '=' ? Binary(kLessEqual, kPrecRelation, 2) : Binary(kLess, kPrecRelation, 1);
-      case '>': return d == '=' ? Binary(kGreaterEqual, kPrecRelation, 2) : Binary(kGreater, kPrecRelation, 1);
+      case '>':
+        return d == '=' ? Binary(kGreaterEqual, kPrecRelation, 2) : Binary(kGreater, kPrecRelation, 1);
       case '=':
         if (d != '=') return Token::kError;
         return Binary(kEqual, kPrecEquality, 2);
@@ -149,8 +150,7 @@ struct Lexer {
         if (d != '|') return Token::kError;
         at += 2;
         return Token::kOr;
-      default:
-        return Token::kError;
+      default: return Token::kError;
     }
   }
 };
@@ -162,7 +162,15 @@ struct Lexer {
 // instructions, then into memory of that size; both runs take the same
 // decisions.
 struct Compiler {
-  enum Kind : std::uint8_t { kOpenEntry, kNotEntry, kQuestionEntry, kColonEntry, kBinaryEntry, kAndEntry, kOrEntry };
+  enum Kind : std::uint8_t {
+    kOpenEntry,
+    kNotEntry,
+    kQuestionEntry,
+    kColonEntry,
+    kBinaryEntry,
+    kAndEntry,
+    kOrEntry
+  };
   struct Entry {
     std::uint32_t at;  // the jump to patch (kAnd/kOr/kQuestion), the head of the
                        // list of jumps to patch (kColon), or the operator (kBinary)
@@ -215,9 +223,7 @@ struct Compiler {
   void Reduce() {
     Entry e = entries[--top];
     switch (e.kind) {
-      case kBinaryEntry:
-        EmitBinary(e.at);
-        break;
+      case kBinaryEntry: EmitBinary(e.at); break;
       case kNotEntry:
         Emit(kNot);
         --depth;
@@ -236,8 +242,7 @@ struct Compiler {
         target = pc;
         break;
       case kOpenEntry:
-      case kQuestionEntry:
-        break;  // never reduced
+      case kQuestionEntry: break;  // never reduced
     }
   }
 
@@ -246,8 +251,9 @@ struct Compiler {
   void ReduceDownTo(std::uint8_t precedence) {
     while (top > 0) {
       const Entry &e = entries[top - 1];
-      bool binds = e.kind == kNotEntry ||
-                   ((e.kind == kBinaryEntry || e.kind == kAndEntry || e.kind == kOrEntry) && e.precedence >= precedence);
+      bool binds =
+          e.kind == kNotEntry || ((e.kind == kBinaryEntry || e.kind == kAndEntry || e.kind == kOrEntry) &&
+                                  e.precedence >= precedence);
       if (!binds) return;
       Reduce();
     }
@@ -294,8 +300,7 @@ struct Compiler {
           case Token::kNot:
             if (!Open(kNotEntry, 0)) return PluralRuleStatus::kTooDeep;
             break;
-          default:
-            return PluralRuleStatus::kBadExpression;
+          default: return PluralRuleStatus::kBadExpression;
         }
         continue;
       }
@@ -346,11 +351,10 @@ struct Compiler {
           continue;  // an operator comes next
         case Token::kEnd:
           ReduceGroup();
-          if (top != 0) return PluralRuleStatus::kBadExpression;  // an open `(` or `?`
+          if (top != 0) return PluralRuleStatus::kBadExpression;           // an open `(` or `?`
           if (max_height > kMaxValues) return PluralRuleStatus::kTooDeep;  // unreachable, see kMaxValues
           return PluralRuleStatus::kParsed;
-        default:
-          return PluralRuleStatus::kBadExpression;
+        default: return PluralRuleStatus::kBadExpression;
       }
       operand = true;
     }
@@ -376,7 +380,8 @@ PluralRuleStatus ReadNplurals(std::string_view text, std::uint32_t &nplurals) {
 }  // namespace
 
 PluralRule DefaultPluralRule() {
-  return PluralRule{kDefaultCode, kDefaultForms.data(), nullptr, sizeof kDefaultCode / sizeof kDefaultCode[0], 2};
+  return PluralRule{kDefaultCode, kDefaultForms.data(), nullptr, sizeof kDefaultCode / sizeof kDefaultCode[0],
+                    2};
 }
 
 PluralRuleStatus ParsePluralForms(const char *text, std::size_t length, PluralRule &rule) {
@@ -435,18 +440,10 @@ std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n, bool *
   for (std::uint32_t pc = 0; pc < rule.length;) {
     const PluralOp &op = code[pc++];
     switch (op.code) {
-      case kPushN:
-        stack[sp++] = n;
-        continue;
-      case kPushConstant:
-        stack[sp++] = op.value;
-        continue;
-      case kNot:
-        stack[sp - 1] = stack[sp - 1] == 0;
-        continue;
-      case kBool:
-        stack[sp - 1] = stack[sp - 1] != 0;
-        continue;
+      case kPushN: stack[sp++] = n; continue;
+      case kPushConstant: stack[sp++] = op.value; continue;
+      case kNot: stack[sp - 1] = stack[sp - 1] == 0; continue;
+      case kBool: stack[sp - 1] = stack[sp - 1] != 0; continue;
       case kAndJump:
         if (stack[sp - 1] == 0) {
           pc = op.target;
@@ -465,11 +462,8 @@ std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n, bool *
       case kJumpIfZero:
         if (stack[--sp] == 0) pc = op.target;
         continue;
-      case kJump:
-        pc = op.target;
-        continue;
-      default:
-        break;
+      case kJump: pc = op.target; continue;
+      default: break;
     }
     std::uint64_t b = (op.code & kImmediate) ? op.value : stack[--sp];
     std::uint64_t &a = stack[sp - 1];
@@ -499,8 +493,9 @@ std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n, bool *
 }
 
 std::uint32_t SelectPluralForm(const PluralRule &rule, std::uint64_t n, std::uint32_t forms) {
-  std::uint32_t form = n < kPluralCachedNumbers && rule.forms ? rule.forms[n]
-                                                               : FormOf(EvaluatePluralRule(rule, n), rule.nplurals);
+  std::uint32_t form = n < kPluralCachedNumbers && rule.forms
+                           ? rule.forms[n]
+                           : FormOf(EvaluatePluralRule(rule, n), rule.nplurals);
   return form < forms ? form : 0;
 }
 

@@ -54,10 +54,10 @@ struct PluralOp {
 };
 
 struct PluralRule {
-  const PluralOp *code;        // `length` instructions
-  const std::uint8_t *forms;   // the form of each n below kPluralCachedNumbers
-                               // (0 where the value is at or above nplurals)
-  void *block;                 // the seam memory holding both; null when they are static
+  const PluralOp *code;       // `length` instructions
+  const std::uint8_t *forms;  // the form of each n below kPluralCachedNumbers
+                              // (0 where the value is at or above nplurals)
+  void *block;                // the seam memory holding both; null when they are static
   std::uint32_t length;
   std::uint32_t nplurals;  // 1 to kPluralMaxForms
 };
@@ -85,8 +85,7 @@ void ReleasePluralRule(PluralRule &rule);
 
 // The value of the rule's expression for `n`. `divided_by_zero`, when not
 // null, is set to whether a division or remainder by zero was evaluated.
-std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n,
-                                 bool *divided_by_zero = nullptr);
+std::uint64_t EvaluatePluralRule(const PluralRule &rule, std::uint64_t n, bool *divided_by_zero = nullptr);
 
 // The form that `n` selects among the first `forms` forms of a message: the
 // rule's value, or 0 when that is at or above nplurals or `forms`.

@@ -14,8 +14,7 @@ namespace {
 std::size_t LineLength(const LineReader &lines) {
   if (lines.plain) return lines.length;
   const void *nul = std::memchr(lines.piece, '\0', lines.length);
-  return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - lines.piece)
-             : lines.length;
+  return nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - lines.piece) : lines.length;
 }
 
 bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) {
@@ -32,17 +31,13 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
 Header HeaderOf(const char *line, std::size_t length) {
   if (length < 2 || line[0] != ':') return Header::kNone;
   switch (LowerAsciiLetter(line[1])) {
-    case 'e':
-      return StartsWithFolded(line, length, ":english:") ? Header::kEnglish : Header::kNone;
-    case 't':
-      return StartsWithFolded(line, length, ":translated:") ? Header::kTranslated : Header::kNone;
-    case 'o':
-      return StartsWithFolded(line, length, ":options:") ? Header::kOptions : Header::kNone;
+    case 'e': return StartsWithFolded(line, length, ":english:") ? Header::kEnglish : Header::kNone;
+    case 't': return StartsWithFolded(line, length, ":translated:") ? Header::kTranslated : Header::kNone;
+    case 'o': return StartsWithFolded(line, length, ":options:") ? Header::kOptions : Header::kNone;
     case 'p':
       if (StartsWithFolded(line, length, ":plural:")) return Header::kPlural;
       return StartsWithFolded(line, length, ":plural-forms:") ? Header::kPluralForms : Header::kNone;
-    default:
-      return Header::kNone;
+    default: return Header::kNone;
   }
 }
 
@@ -57,21 +52,22 @@ bool IsBlank(const char *line, std::size_t length) {
 // function called through a pointer lives in the C++ sanitizer runtime,
 // which a C host does not link: the library leaves that call unchecked.
 #if defined(__clang__)
-#define QUORVIN_UNCHECKED_CALL __attribute__((no_sanitize("function")))
+# define QUORVIN_UNCHECKED_CALL __attribute__((no_sanitize("function")))
 #else
-#define QUORVIN_UNCHECKED_CALL
+# define QUORVIN_UNCHECKED_CALL
 #endif
 
 // Tells the observer, when there is one, what the reader has just done.
 QUORVIN_UNCHECKED_CALL void Report(const LoadState &state, ReaderFact fact, const char *text = nullptr,
-            std::size_t length = 0) {
+                                   std::size_t length = 0) {
   if (state.events) [[unlikely]] {
     state.events->report(state.events->context, state, {fact, text, length});
   }
 }
 
 void Report(const LoadState &state, ReaderFact fact, const BlockText &text) {
-  if (state.events) [[unlikely]] Report(state, fact, text.present ? text.text() : nullptr, text.length());
+  if (state.events) [[unlikely]]
+    Report(state, fact, text.present ? text.text() : nullptr, text.length());
 }
 
 bool NextLine(LoadState &state) {
@@ -118,8 +114,8 @@ void ReadBlock(LoadState &state, BlockText &block) {
     } else if (line[length - 1] == '\n') {
       --length;
     }
-    bool stored = (!block.present || block.buffer.Append(' ')) &&
-                  block.buffer.Append(line, length) && block.buffer.Terminate();
+    bool stored = (!block.present || block.buffer.Append(' ')) && block.buffer.Append(line, length) &&
+                  block.buffer.Terminate();
     if (!stored) {
       Free(block);
       return;
@@ -162,7 +158,8 @@ bool NextHeader(LoadState &state, Header &header) {
 }
 
 void ReportHeader(const LoadState &state, Header header) {
-  if (!state.events) [[likely]] return;
+  if (!state.events) [[likely]]
+    return;
   switch (header) {
     case Header::kEnglish: return Report(state, ReaderFact::kEnglishHeader);
     case Header::kTranslated: return Report(state, ReaderFact::kTranslatedHeader);
@@ -286,10 +283,14 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         // next call, which starts by discarding its texts.
         state.pending_english.present = false;
         const BlockText &plural = state.english_plural;
-        entry = {state.pending_english.text(), state.pending_english.length(),
-                 translated.text(), translated.length(),
-                 state.plural_forms, form_count,
-                 plural.present ? plural.text() : nullptr, plural.present ? plural.length() : 0,
+        entry = {state.pending_english.text(),
+                 state.pending_english.length(),
+                 translated.text(),
+                 translated.length(),
+                 state.plural_forms,
+                 form_count,
+                 plural.present ? plural.text() : nullptr,
+                 plural.present ? plural.length() : 0,
                  untranslated};
         state.english_plural.present = false;
         return true;
@@ -310,8 +311,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         state.plural_rule_read = true;
         break;
 
-      case Header::kNone:
-        break;
+      case Header::kNone: break;
     }
   }
   if (state.pending_english.present) {

@@ -35,17 +35,17 @@ enum class Header : std::uint8_t { kNone, kEnglish, kTranslated, kOptions, kPlur
 
 struct LoadState {
   LineReader lines;
-  BlockText pending_english;   // the last English block not yet paired
-  BlockText english_plural;    // its English plural, when a plural block gave one
-  BlockText block;             // the block being read
-  BlockText rewritten;         // scratch for pseudo-translation
+  BlockText pending_english;                    // the last English block not yet paired
+  BlockText english_plural;                     // its English plural, when a plural block gave one
+  BlockText block;                              // the block being read
+  BlockText rewritten;                          // scratch for pseudo-translation
   BlockText plural_forms[kMaxPluralForms - 1];  // the pair being completed: its forms after the translation
-  BlockText dropped_form;      // a plural block read but left out of its pair
-  BlockText plural_rule;       // the text of the last rule block, when it had one
-  bool plural_rule_read = false;   // a rule block has been read
-  Header pending_header = Header::kNone;  // a header line read but not yet acted on
+  BlockText dropped_form;                       // a plural block read but left out of its pair
+  BlockText plural_rule;                        // the text of the last rule block, when it had one
+  bool plural_rule_read = false;                // a rule block has been read
+  Header pending_header = Header::kNone;        // a header line read but not yet acted on
   OptionFlags option_flags = 0;
-  std::uint64_t line_count = 0;  // lines read so far; never wraps in practice
+  std::uint64_t line_count = 0;    // lines read so far; never wraps in practice
   ReaderEvents *events = nullptr;  // an observer of the reader; none in the library
 };
 

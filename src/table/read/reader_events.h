@@ -16,33 +16,33 @@ namespace quorvin {
 struct LoadState;
 
 enum class ReaderFact : std::uint8_t {
-  kLine,              // a line has been read and counted; `text` holds all its
-                      // bytes, NULs included, and its newline if it has one
-  kEndOfFile,         // no line is left (reported on every read past the end)
-  kEnglishHeader,     // the line just read opens an English block
-  kTranslatedHeader,  // ... a translated block
-  kOptionsHeader,     // ... an options block
-  kHeaderAsText,      // the line just read reads as a header, but it is text
-                      // of the block being read
-  kBlockRead,         // the block's lines are joined, not yet unescaped:
-                      // `text` is that text, or null when the block has none
-  kEnglishDropped,    // the pending English text `text` is released without
-                      // a translation: another English block replaces it, or
-                      // the file ends
+  kLine,                // a line has been read and counted; `text` holds all its
+                        // bytes, NULs included, and its newline if it has one
+  kEndOfFile,           // no line is left (reported on every read past the end)
+  kEnglishHeader,       // the line just read opens an English block
+  kTranslatedHeader,    // ... a translated block
+  kOptionsHeader,       // ... an options block
+  kHeaderAsText,        // the line just read reads as a header, but it is text
+                        // of the block being read
+  kBlockRead,           // the block's lines are joined, not yet unescaped:
+                        // `text` is that text, or null when the block has none
+  kEnglishDropped,      // the pending English text `text` is released without
+                        // a translation: another English block replaces it, or
+                        // the file ends
   kTranslationSkipped,  // the translated block just read has no pending
                         // English text
-  kTranslation,       // the translation of the pair being completed, before
-                      // any pseudo-translation: `text`
-  kPluralHeader,      // the line just read opens a plural block
-  kPluralFormsHeader,  // ... a rule block
-  kEnglishPlural,     // the plural block just read gives the pending English
-                      // text its English plural `text` (null: it has none now)
-  kPluralForm,        // the next form of the pair being completed, before any
-                      // pseudo-translation: `text`
-  kPluralFormDropped,  // the plural block just read is left out of its pair:
-                       // the pair has kMaxPluralForms, or memory ran short
-  kPluralSkipped,     // the plural block just read attaches to nothing
-  kPluralRule,        // the rule block just read: `text`, or null when it has none
+  kTranslation,         // the translation of the pair being completed, before
+                        // any pseudo-translation: `text`
+  kPluralHeader,        // the line just read opens a plural block
+  kPluralFormsHeader,   // ... a rule block
+  kEnglishPlural,       // the plural block just read gives the pending English
+                        // text its English plural `text` (null: it has none now)
+  kPluralForm,          // the next form of the pair being completed, before any
+                        // pseudo-translation: `text`
+  kPluralFormDropped,   // the plural block just read is left out of its pair:
+                        // the pair has kMaxPluralForms, or memory ran short
+  kPluralSkipped,       // the plural block just read attaches to nothing
+  kPluralRule,          // the rule block just read: `text`, or null when it has none
 };
 
 struct ReaderEvent {

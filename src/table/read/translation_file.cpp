@@ -1,14 +1,14 @@
 #include "table/read/translation_file.h"
 
 #if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
+# define WIN32_LEAN_AND_MEAN
+# include <fcntl.h>
+# include <io.h>
+# include <windows.h>
 #else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+# include <fcntl.h>
+# include <sys/stat.h>
+# include <unistd.h>
 #endif
 
 namespace quorvin {
