@@ -2,8 +2,9 @@
 // application does, resolves every export with GetProcAddress, and loads and
 // unloads it many times to show that a load leaves nothing behind.
 #define WIN32_LEAN_AND_MEAN
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
