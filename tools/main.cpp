@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli.h"
-#include "commands.h"
-#include "output_file.h"
+#include "commands/commands.h"
+#include "support/command_line.h"
+#include "support/output_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "character_names.h"
-#include "charset.h"
+#include "support/character_names.h"
+#include "support/charset.h"
 #include "support/temp_file.h"
 #include "tool/run_tool.h"
 

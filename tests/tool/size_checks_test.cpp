@@ -3,7 +3,7 @@
 // leaves out, and a smaller pair after them may still fit.
 #include <gtest/gtest.h>
 
-#include "size_checks.h"
+#include "check/size_checks.h"
 
 namespace quorvin::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "block_writer.h"
-#include "positional.h"
+#include "po/block_writer.h"
+#include "po/positional.h"
 #include "support/table_pairs.h"
 
 namespace quorvin::testing {

@@ -1,0 +1,19 @@
+// Findings about the size of what a file loads: a table holds at most 4 GiB
+// of text, and the pairs past that are left out of it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "scan/scan.h"
+#include "support/diagnostic.h"
+#include "table/table.h"
+
+namespace quorvin::tool {
+
+// An error at the first pair that a table of at most `limit` bytes of text
+// leaves out, with the count of all that it leaves out.
+void CheckTableSize(const std::vector<ScannedPair> &pairs, Diagnostics &out,
+                    std::size_t limit = kMaxTableTextBytes);
+
+}  // namespace quorvin::tool

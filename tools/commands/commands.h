@@ -1,0 +1,26 @@
+// The table of quorvin's subcommands. Each row (support/command_line.h's Command) is defined
+// in its command's own file, beside the help text and options it names.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "support/command_line.h"
+
+namespace quorvin::tool {
+
+extern const Command kCheckCommand;     // check.cpp
+extern const Command kDumpCommand;      // dump.cpp
+extern const Command kFindCommand;      // find.cpp
+extern const Command kFormatCommand;    // format.cpp
+extern const Command kExportPoCommand;  // export_po.cpp
+extern const Command kImportPoCommand;  // import_po.cpp
+extern const Command kUpdateCommand;    // update.cpp
+
+// The table, in the order that the main help lists it.
+std::span<const Command *const> Commands();
+
+// The row named `name`, or nullptr.
+const Command *FindCommand(std::string_view name);
+
+}  // namespace quorvin::tool
