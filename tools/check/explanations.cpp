@@ -1,6 +1,6 @@
 #include "check/explanations.h"
 
-#include "format/parse.h"
+#include "library/library.h"
 #include "po/positional.h"
 #include "quorvin_grammar.hpp"
 #include "support/escape.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/compat.h"
+#include "library/library.h"
 
 namespace quorvin::tool {
 

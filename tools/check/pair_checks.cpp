@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "check/explanations.h"
-#include "format/compat.h"
+#include "library/library.h"
 #include "support/escape.h"
 
 namespace quorvin::tool {

@@ -1,7 +1,7 @@
 #include "check/plural_checks.h"
 
 #include "check/explanations.h"
-#include "format/compat.h"
+#include "library/library.h"
 #include "support/escape.h"
 
 namespace quorvin::tool {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "library/library.h"
 #include "scan/scan.h"
 #include "support/diagnostic.h"
-#include "table/read/plural_rule.h"
 
 namespace quorvin::tool {
 

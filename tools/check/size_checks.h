@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "library/library.h"
 #include "scan/scan.h"
 #include "support/diagnostic.h"
-#include "table/table.h"
 
 namespace quorvin::tool {
 

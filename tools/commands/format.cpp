@@ -10,9 +10,9 @@
 
 #include "check/explanations.h"
 #include "commands/commands.h"
-#include "format/compat.h"
 #include "host/table_view.h"
 #include "host/variadic_call.h"
+#include "library/library.h"
 #include "support/command_line.h"
 #include "support/diagnostic.h"
 #include "support/escape.h"

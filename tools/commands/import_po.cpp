@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "format/parse.h"
+#include "library/library.h"
 #include "po/block_writer.h"
 #include "po/comment_lines.h"
 #include "po/libgettextpo.h"
@@ -25,7 +25,6 @@
 #include "support/escape.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
-#include "table/read/options.h"
 
 namespace quorvin::tool {
 namespace {

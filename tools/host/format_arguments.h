@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "format/parse.h"
+#include "library/library.h"
 
 namespace quorvin::tool {
 

@@ -1,6 +1,6 @@
 #include "host/table_view.h"
 
-#include "table/table.h"
+#include "library/library.h"
 
 namespace quorvin::tool {
 

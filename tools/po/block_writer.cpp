@@ -1,8 +1,7 @@
 #include "po/block_writer.h"
 
+#include "library/library.h"
 #include "support/escape.h"
-#include "table/read/line_reader.h"
-#include "table/read/reader.h"
 
 namespace quorvin::tool {
 namespace {

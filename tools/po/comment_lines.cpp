@@ -6,9 +6,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "format/parse.h"
+#include "library/library.h"
 #include "support/escape.h"
-#include "table/read/reader.h"
 
 namespace quorvin::tool {
 namespace {

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "library/library.h"
 #include "support/escape.h"
-#include "table/read/options.h"
-#include "table/read/unescape.h"
 
 namespace quorvin::tool {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "table/read/line_reader.h"
+#include "library/library.h"
 
 namespace quorvin::tool {
 namespace {

@@ -9,11 +9,11 @@
 #include <iterator>
 
 #include "check/comment_checks.h"
+#include "library/library.h"
 #include "scan/block_watch.h"
 #include "scan/encoding_watch.h"
 #include "scan/header_lint.h"
 #include "scan/line_watch.h"
-#include "table/read/reader.h"
 
 namespace quorvin::tool {
 namespace {

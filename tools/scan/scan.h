@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "library/library.h"
 #include "support/diagnostic.h"
-#include "table/read/options.h"
 
 namespace quorvin::tool {
 

@@ -1,6 +1,6 @@
 #include "support/escape.h"
 
-#include "table/read/unescape.h"
+#include "library/library.h"
 
 namespace quorvin::tool {
 namespace {
