@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commands/commands.h"
-#include "support/command_line.h"
+#include "support/exit_status.h"
 #include "support/output_file.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "scan/encoding_watch.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 
 namespace quorvin::tool {
@@ -64,7 +65,12 @@ without errors, 1 when a file has errors, 2 when a file cannot be read or on
 a usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"stats", 0, false}, {"charset", 0, true}};
+constexpr OptionSpec kOptions[] = {
+    {"stats", 0, "",
+     "also print, for each file, its pairs, empty translated blocks, duplicates, the options in force, its "
+     "plural pairs and rule, and a line as msgfmt --statistics prints it: translated, fuzzy (a fuzzy mark "
+     "before the pair) and untranslated (every block empty) pairs"},
+    {"charset", 0, "NAME", "the code page of the files (default CP1252)"}};
 
 struct Counts {
   std::size_t pairs, english_texts, empty_blocks, plural_pairs;

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "support/command_line.h"
+#include "commands/command.h"
 
 namespace quorvin::tool {
 

@@ -8,6 +8,7 @@
 #include "scan/scan.h"
 #include "support/command_line.h"
 #include "support/escape.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/terminal_text.h"
 

@@ -22,6 +22,7 @@
 #include "support/command_line.h"
 #include "support/diagnostic.h"
 #include "support/escape.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
 
@@ -75,7 +76,13 @@ plural form was left out, 2 when a file cannot be read or written or on a
 usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, true}, {"language", 0, true}, {"output-file", 'o', true}};
+constexpr OptionSpec kOptions[] = {
+    {"charset", 0, "NAME",
+     "the code page of the file's texts, declared in the PO header (default CP1252); the bytes are written "
+     "as they are"},
+    {"language", 0, "LL", "the header's Language (else the one import-po kept, or und, undetermined)"},
+    {"output-file", 'o', "FILE",
+     "write there instead of standard output (\"-\"), replacing the file once it is written whole"}};
 
 void Warn(const std::string &path, int line, const std::string &text) {
   Print(stderr, path, {line, Severity::kWarning, text});

@@ -9,6 +9,7 @@
 #include "host/table_view.h"
 #include "support/command_line.h"
 #include "support/escape.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/terminal_text.h"
 
@@ -46,8 +47,13 @@ FILE cannot be read or on a usage error.
 
 constexpr const char *kCountError = "give a translation file and a text (and with --plural, its plural)";
 
-constexpr OptionSpec kOptions[] = {
-    {"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption, kConvertOption};
+constexpr OptionSpec kOptions[] = {{"escaped", 'e', "",
+                                    "TEXT and PLURAL are written with C escapes (as \"quorvin dump\" shows "
+                                    "texts), and the answer is shown with them"},
+                                   {"plural", 'p', "N", "the number that selects the form (0 to ULONG_MAX)"},
+                                   kCharsetOption,
+                                   kRawOption,
+                                   kConvertOption};
 
 int Run(const CommandLine &line) {
   const bool escaped = line.Has("escaped");

@@ -16,6 +16,7 @@
 #include "support/command_line.h"
 #include "support/diagnostic.h"
 #include "support/escape.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/terminal_text.h"
 
@@ -66,7 +67,12 @@ not fit).
 )";
 
 constexpr OptionSpec kOptions[] = {
-    {"escaped", 'e', false}, {"plural", 'p', true}, kCharsetOption, kRawOption, kConvertOption};
+    {"escaped", 'e', "",
+     "ENGLISH, PLURAL and text ARGs are written with C escapes, and the message is shown with them"},
+    {"plural", 'p', "N", "format the plural message for the number N (0 to ULONG_MAX)"},
+    kCharsetOption,
+    kRawOption,
+    kConvertOption};
 
 void Explain(const char *level, const std::string &text) {
   if (Quiet() && std::string_view(level) != "error") return;

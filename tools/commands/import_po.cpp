@@ -23,6 +23,7 @@
 #include "support/command_line.h"
 #include "support/diagnostic.h"
 #include "support/escape.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
 
@@ -87,7 +88,17 @@ usage error.
 )";
 
 constexpr OptionSpec kOptions[] = {
-    {"charset", 0, true}, {"transliterate", 0, false}, {"options", 0, true}, {"output-file", 'o', true}};
+    {"charset", 0, "NAME",
+     "the code page of the translation file (default CP1252); texts are converted to it from the PO file's "
+     "charset"},
+    {"transliterate", 0, "",
+     "write a character that the code page lacks as its nearest form there (iconv's //TRANSLIT: U+202F as a "
+     "space, U+2192 as \"->\"), reported per text; one with none still fails"},
+    {"options", 0, "WORDS",
+     "put an options block with these keywords at the top (elbonian, stars, linenum, xtdelbon), for a "
+     "pseudo-translated build"},
+    {"output-file", 'o', "FILE",
+     "write there instead of standard output (\"-\"), replacing the file once it is written whole"}};
 
 struct Import {
   std::string path;

@@ -18,6 +18,7 @@
 #include "po/libgettextpo.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
+#include "support/exit_status.h"
 #include "support/input_file.h"
 
 extern char **environ;
@@ -58,7 +59,7 @@ Exit status: 0, 1 when export-po or import-po left something out (reported),
 2 when a file cannot be read or written, msgmerge fails, or on a usage error.
 )";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, true}};
+constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
 
 // Runs a program found on the PATH, its output to standard error; its exit
 // status, or -1 with `error` set when it cannot be run.

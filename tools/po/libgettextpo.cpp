@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "support/command_line.h"
+#include "support/exit_status.h"
 
 namespace quorvin::tool {
 namespace {

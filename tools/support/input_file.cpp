@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "support/command_line.h"
+#include "support/exit_status.h"
 #include "support/temporary_files.h"
 
 namespace quorvin::tool {

@@ -18,9 +18,11 @@
 namespace quorvin::tool {
 
 // The options that choose it, for a command's option table.
-inline constexpr OptionSpec kCharsetOption = {"charset", 0, true};
-inline constexpr OptionSpec kRawOption = {"raw", 0, false};
-inline constexpr OptionSpec kConvertOption = {"convert", 0, false};
+inline constexpr OptionSpec kCharsetOption = {"charset", 0, "NAME", "the code page of FILE (default CP1252)"};
+inline constexpr OptionSpec kRawOption = {"raw", 0, "", "never convert: texts are the file's bytes"};
+inline constexpr OptionSpec kConvertOption = {
+    "convert", 0, "",
+    "convert between it and the locale's codeset even when standard output is not a terminal"};
 
 // The lines of a command's help that describe them (a literal, for the
 // help texts that are literals).
