@@ -5,29 +5,6 @@
 #include "support/escape.h"
 
 namespace quorvin::tool {
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
-}  // namespace
-
-bool IsFuzzyMark(std::string_view line) {
-  if (line.starts_with("# fuzzy:")) return true;
-  if (!line.starts_with("#,")) return false;
-  for (std::string_view flags = line.substr(2); !flags.empty();) {
-    const std::size_t comma = flags.find(',');
-    if (Trimmed(flags.substr(0, comma)) == "fuzzy") return true;
-    if (comma == std::string_view::npos) break;
-    flags.remove_prefix(comma + 1);
-  }
-  return false;
-}
-
-bool IsPoLine(std::string_view line) { return line.starts_with("msgid \""); }
 
 void CheckFuzzyMarks(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
   for (const ScannedPair &pair : pairs) {

@@ -1,22 +1,14 @@
-// Comment lines that mean something to a translator: fuzzy marks as
-// gettext's users write them ("#, fuzzy", "# fuzzy: PROPOSAL"), which
-// belong to the pair after them, and the lines of a PO file ("msgid \""),
-// which say what a file without pairs is.
+// Findings about comment lines that mean something to a translator: fuzzy
+// marks left before pairs, and a file without pairs that looks like a PO
+// file (both found by the scan, with po/comment_lines.h).
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "scan/scan.h"
 #include "support/diagnostic.h"
 
 namespace quorvin::tool {
-
-// "#," with the flag "fuzzy" among its flags, or "# fuzzy:".
-bool IsFuzzyMark(std::string_view line);
-
-// A msgid line of a PO file.
-bool IsPoLine(std::string_view line);
 
 // A warning at the fuzzy mark of each pair that has one.
 void CheckFuzzyMarks(const std::vector<ScannedPair> &pairs, Diagnostics &out);

@@ -1,5 +1,6 @@
 #include "check/size_checks.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorvin::tool {
@@ -7,14 +8,14 @@ namespace quorvin::tool {
 void CheckTableSize(const std::vector<ScannedPair> &pairs, Diagnostics &out, std::size_t limit) {
   // As QuorvinCreate stores them: a pair that does not fit is left out, and
   // a later, smaller one may still fit.
-  const std::size_t room = limit > kTableTextPadding ? limit - kTableTextPadding : 0;
-  std::size_t used = 0, left_out = 0;
+  std::size_t used = kMaxTableTextBytes - std::max(limit, kTableTextPadding);
+  std::size_t left_out = 0;
   const ScannedPair *first = nullptr;
   for (const ScannedPair &pair : pairs) {
     std::size_t forms_bytes = pair.translated.size() + 1;
     for (const std::string &form : pair.plural_forms) forms_bytes += form.size() + 1;
     const std::size_t bytes = PairTextBytes(pair.english.size(), forms_bytes);
-    if (bytes <= room - used) {
+    if (FitsTableText(used, bytes)) {
       used += bytes;
     } else if (left_out++ == 0) {
       first = &pair;

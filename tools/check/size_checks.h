@@ -12,7 +12,9 @@
 namespace quorvin::tool {
 
 // An error at the first pair that a table of at most `limit` bytes of text
-// leaves out, with the count of all that it leaves out.
+// leaves out, with the count of all that it leaves out: the library's own
+// rule (FitsTableText) decides. A `limit` below the table's own (for
+// tests) stands for an arena already filled up to it.
 void CheckTableSize(const std::vector<ScannedPair> &pairs, Diagnostics &out,
                     std::size_t limit = kMaxTableTextBytes);
 

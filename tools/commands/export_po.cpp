@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "check/pair_checks.h"
@@ -173,7 +176,7 @@ std::string SetMessage(po_message_t message, po_message_iterator_t at, const std
     const std::string agreeing = AgreeingLineFeeds(texts.forms[k], texts.english);
     if (agreeing == texts.forms[k]) continue;
     exact.resize(texts.forms.size());
-    for (unsigned char c : texts.forms[k]) AppendEscaped(exact[k], c, false);
+    exact[k] = EscapeForFile(texts.forms[k]);
     texts.forms[k] = agreeing;
   }
   SetTexts(message, texts);
@@ -276,26 +279,40 @@ struct HeaderValues {
   std::string charset;
 };
 
+// A PO header's text, edited field by field with libgettextpo's own
+// functions.
+class HeaderText {
+ public:
+  explicit HeaderText(std::string text) : text_(std::move(text)) {}
+
+  // The field's value, without the spaces before it; nullopt when the
+  // header has no such field.
+  std::optional<std::string> Field(const char *name) const {
+    char *value = po_header_field(text_.c_str(), name);
+    if (!value) return std::nullopt;
+    std::string field = value;
+    std::free(value);
+    return field;
+  }
+
+  // Sets the field's value, where it stands, or adds it at the end.
+  void Set(const char *name, const std::string &value) {
+    char *edited = po_header_set_field(text_.c_str(), name, value.c_str());
+    text_ = edited;
+    std::free(edited);
+  }
+
+  const std::string &text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
 void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues &values,
                const std::string &rule, const std::string &file_rule) {
-  const std::string &charset = values.charset;
-  const std::string content_type = "text/plain; charset=" + charset;
-  std::vector<std::pair<std::string, std::string>> fields;
-  for (const std::string &line : kept.header_fields) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
-    fields.emplace_back(line.substr(0, colon), value);
-  }
-  auto set = [&](const std::string &name, const std::string &value, bool replace) {
-    for (auto &[n, v] : fields) {
-      if (n != name) continue;
-      if (replace) v = value;
-      return;
-    }
-    fields.emplace_back(name, value);
-  };
+  std::string kept_fields;
+  for (const std::string &line : kept.header_fields) kept_fields += line + "\n";
+  HeaderText text(kept_fields);
   // The fields that a new PO file needs, and their values. A POT file's
   // placeholders are no values: they are given as for a new file too.
   const std::string language = values.language.empty() ? "und" : values.language;  // undetermined
@@ -306,38 +323,28 @@ void SetHeader(po_message_t header, const FileComments &kept, const HeaderValues
       {"Language-Team", "LANGUAGE <LL@li.org>", ""},
       {"Language", "", language}};
   for (const auto &[name, placeholder, value] : kFresh) {
-    bool found = false;
-    for (auto &[n, v] : fields) {
-      if (n != name) continue;
-      found = true;
-      if (v == placeholder || (n == "Language" && !values.language.empty())) {
-        if (n == "Language" && values.language.empty() && !Quiet()) {
-          std::fprintf(stderr,
-                       "quorvin export-po: warning: the header's Language is empty: written \"und\" "
-                       "(undetermined); give --language\n");
-        }
-        v = value;
-      }
+    const std::optional<std::string> found = text.Field(name);
+    const bool language_given = std::string_view(name) == "Language" && !values.language.empty();
+    if (found && *found != placeholder && !language_given) continue;
+    if (found && std::string_view(name) == "Language" && !language_given && !Quiet()) {
+      std::fprintf(stderr,
+                   "quorvin export-po: warning: the header's Language is empty: written \"und\" "
+                   "(undetermined); give --language\n");
     }
-    if (!found) fields.emplace_back(name, value);
+    text.Set(name, value);
   }
-  set("MIME-Version", "1.0", false);
+  if (!text.Field("MIME-Version")) text.Set("MIME-Version", "1.0");
+  const std::optional<std::string> type = text.Field("Content-Type");
+  if (!type || type->find("charset=" + values.charset) == std::string::npos) {
+    text.Set("Content-Type", "text/plain; charset=" + values.charset);
+  }
+  if (!text.Field("Content-Transfer-Encoding")) text.Set("Content-Transfer-Encoding", "8bit");
   // The kept value when it is the table's rule block, as it was written.
-  const bool same_rule = std::any_of(fields.begin(), fields.end(), [&](const auto &f) {
-    return f.first == "Plural-Forms" && f.second == file_rule;
-  });
-  auto type =
-      std::find_if(fields.begin(), fields.end(), [](const auto &f) { return f.first == "Content-Type"; });
-  if (type == fields.end() || type->second.find("charset=" + charset) == std::string::npos) {
-    set("Content-Type", content_type, true);
-  }
-  set("Content-Transfer-Encoding", "8bit", false);
-  if (!same_rule) set("Plural-Forms", rule, true);
-  if (kept.header_fields.empty()) set("X-Generator", std::string("quorvin ") + QUORVIN_VERSION, false);
-  std::string text, comments;
-  for (const auto &[name, value] : fields) text += name + ": " + value + "\n";
+  if (text.Field("Plural-Forms") != file_rule) text.Set("Plural-Forms", rule);
+  if (kept.header_fields.empty()) text.Set("X-Generator", std::string("quorvin ") + QUORVIN_VERSION);
+  std::string comments;
   for (const std::string &c : kept.header_comments) comments += c + "\n";
-  po_message_set_msgstr(header, text.c_str());
+  po_message_set_msgstr(header, text.text().c_str());
   po_message_set_comments(header, comments.c_str());
 }
 

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "library/library.h"
+#include "scan/header_lint.h"
 #include "support/escape.h"
 
 namespace quorvin::tool {
 namespace {
 
-constexpr std::size_t kMaxLine = 254;
+constexpr std::size_t kMaxLine = kMaxPiece - 1;  // with its newline, one read of the reader
 constexpr std::string_view kContinued = "#+ ";
 
 void WriteLine(std::FILE *out, const std::string &line) {
@@ -27,45 +28,40 @@ void WriteLine(std::FILE *out, const std::string &line) {
   }
 }
 
-// The text in the escapes of blocks, on one line.
-std::string Escaped(const std::string &text) {
-  std::string out;
-  for (unsigned char c : text) AppendEscaped(out, c, false);
-  return out;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-bool IsEnglishHeader(std::string_view line) {
-  constexpr std::string_view kEnglish = ":ENGLISH:";
-  if (line.size() < kEnglish.size()) return false;
-  for (std::size_t i = 0; i < kEnglish.size(); ++i) {
-    const char c = line[i] >= 'a' && line[i] <= 'z' ? static_cast<char>(line[i] - 'a' + 'A') : line[i];
-    if (c != kEnglish[i]) return false;
+// The form number of ": " or "[K]: " right at `rest` (the space may be
+// missing), and what follows it.
+std::optional<std::size_t> FormIndex(std::string_view &rest) {
+  std::size_t k = 0;
+  if (rest.starts_with("[")) {
+    const std::size_t close = rest.find(']');
+    if (close == std::string_view::npos || close == 1 || close > 3) return std::nullopt;
+    for (char c : rest.substr(1, close - 1)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      k = k * 10 + static_cast<std::size_t>(c - '0');
+    }
+    rest.remove_prefix(close + 1);
   }
-  return true;
+  if (!rest.starts_with(":")) return std::nullopt;
+  rest.remove_prefix(rest.starts_with(": ") ? 2 : 1);
+  return k;
 }
 
-// The form number of "[K]: " right at `rest`, and what follows it.
-std::optional<std::size_t> FormIndex(std::string_view &rest) {
-  if (StartsWith(rest, ": ")) {
-    rest.remove_prefix(2);
-    return 0;
+// The flags of a flags line's rest ("fuzzy, c-format"), without the white
+// space around them.
+void ReadFlags(std::string_view rest, std::vector<std::string> &flags) {
+  for (std::size_t start = 0; start <= rest.size();) {
+    std::size_t comma = rest.find(',', start);
+    if (comma == std::string_view::npos) comma = rest.size();
+    std::string_view flag = rest.substr(start, comma - start);
+    const std::size_t first = flag.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos) {
+      flag = flag.substr(first, flag.find_last_not_of(" \t\r\n") - first + 1);
+      flags.emplace_back(flag);
+    }
+    start = comma + 1;
   }
-  if (!StartsWith(rest, "[")) return std::nullopt;
-  const std::size_t close = rest.find("]: ");
-  if (close == std::string_view::npos || close == 1 || close > 3) return std::nullopt;
-  std::size_t k = 0;
-  for (char c : rest.substr(1, close - 1)) {
-    if (c < '0' || c > '9') return std::nullopt;
-    k = k * 10 + static_cast<std::size_t>(c - '0');
-  }
-  rest.remove_prefix(close + 3);
-  return k;
 }
 
 void SetForm(std::vector<std::string> &forms, std::size_t k, std::string text) {
@@ -75,35 +71,31 @@ void SetForm(std::vector<std::string> &forms, std::size_t k, std::string text) {
 
 // One comment line of the run before a pair; false when it is none of the forms.
 bool ReadEntryLine(std::string_view line, EntryComments &entry) {
-  if (StartsWith(line, "# fuzzy")) {
+  if (line.starts_with("# fuzzy")) {
     std::string_view rest = line.substr(7);
     if (const auto k = FormIndex(rest)) {
       SetForm(entry.fuzzy, *k, Unescape(rest));
       return true;
     }
   }
-  if (StartsWith(line, "#| msgid_plural ")) {
+  if (line.starts_with("#| msgid_plural ")) {
     entry.prev_msgid_plural = Unescape(line.substr(16));
-  } else if (StartsWith(line, "#| msgid ")) {
+  } else if (line.starts_with("#| msgid ")) {
     entry.prev_msgid = Unescape(line.substr(9));
-  } else if (StartsWith(line, "#| msgctxt ")) {
+  } else if (line.starts_with("#| msgctxt ")) {
     entry.prev_msgctxt = Unescape(line.substr(11));
-  } else if (StartsWith(line, "#. ")) {
+  } else if (line.starts_with("#. ")) {
     entry.extracted.emplace_back(line.substr(3));
-  } else if (StartsWith(line, "#: ")) {
+  } else if (line.starts_with("#: ")) {
     std::istringstream words{std::string(line.substr(3))};
     for (std::string word; words >> word;) entry.references.push_back(word);
-  } else if (StartsWith(line, "#, ")) {
-    std::istringstream words{std::string(line.substr(3))};
-    for (std::string word; std::getline(words, word, ',');) {
-      const std::size_t start = word.find_first_not_of(' ');
-      if (start != std::string::npos) entry.flags.push_back(word.substr(start));
-    }
+  } else if (line.starts_with("#,")) {
+    ReadFlags(line.substr(2), entry.flags);
   } else if (line == "#") {
     entry.translator.emplace_back();
-  } else if (StartsWith(line, "# ")) {
+  } else if (line.starts_with("# ")) {
     entry.translator.emplace_back(line.substr(2));
-  } else if (!IsBlank(line) && !StartsWith(line, "#") && !StartsWith(line, kImportTitle)) {
+  } else if (!IsBlank(line) && !line.starts_with("#") && !line.starts_with(kImportTitle)) {
     entry.translator.emplace_back(line);  // a translator's note in the file's own comment form
   } else {
     return false;
@@ -112,28 +104,28 @@ bool ReadEntryLine(std::string_view line, EntryComments &entry) {
 }
 
 void ReadObsoleteLine(std::string_view line, std::vector<ObsoleteEntry> &obsolete) {
-  if (StartsWith(line, "msgid ")) {
+  if (line.starts_with("msgid ")) {
     // The entry that its translator comments began, or a new one.
     if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
     obsolete.back().english = Unescape(line.substr(6));
     return;
   }
-  if (StartsWith(line, "# ") || line == "#") {
+  if (line.starts_with("# ") || line == "#") {
     // Translator comments come before the msgid that starts their entry.
     if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
     obsolete.back().translator.emplace_back(line.size() > 1 ? line.substr(2) : "");
     return;
   }
   if (obsolete.empty()) return;
-  if (StartsWith(line, "msgid_plural ")) {
+  if (line.starts_with("msgid_plural ")) {
     obsolete.back().english_plural = Unescape(line.substr(13));
-  } else if (StartsWith(line, "msgstr")) {
+  } else if (line.starts_with("msgstr")) {
     std::string_view rest = line.substr(6);
     if (rest.empty() || rest == " ") {
       SetForm(obsolete.back().forms, 0, "");
-    } else if (StartsWith(rest, " ")) {
+    } else if (rest.starts_with(" ")) {
       SetForm(obsolete.back().forms, 0, Unescape(rest.substr(1)));
-    } else if (StartsWith(rest, "[")) {
+    } else if (rest.starts_with("[")) {
       const std::size_t close = rest.find(']');
       if (close == std::string_view::npos) return;
       std::size_t k = 0;
@@ -154,8 +146,8 @@ class Lines {
     if (at_ >= all_.size()) return false;
     const std::string_view first = Take();
     line.assign(first);
-    if (!StartsWith(first, "#")) return true;
-    while (at_ < all_.size() && StartsWith(all_.substr(at_), kContinued))
+    if (!first.starts_with("#")) return true;
+    while (at_ < all_.size() && all_.substr(at_).starts_with(kContinued))
       line += Take().substr(kContinued.size());
     return true;
   }
@@ -196,25 +188,34 @@ void WriteEntryComments(std::FILE *out, const EntryComments &c) {
     for (const std::string &f : c.flags) line += (line.size() > 2 ? ", " : " ") + f;
     WriteLine(out, line);
   }
-  if (c.prev_msgctxt) WriteLine(out, "#| msgctxt " + Escaped(*c.prev_msgctxt));
-  if (c.prev_msgid) WriteLine(out, "#| msgid " + Escaped(*c.prev_msgid));
-  if (c.prev_msgid_plural) WriteLine(out, "#| msgid_plural " + Escaped(*c.prev_msgid_plural));
+  if (c.prev_msgctxt) WriteLine(out, "#| msgctxt " + EscapeForFile(*c.prev_msgctxt));
+  if (c.prev_msgid) WriteLine(out, "#| msgid " + EscapeForFile(*c.prev_msgid));
+  if (c.prev_msgid_plural) WriteLine(out, "#| msgid_plural " + EscapeForFile(*c.prev_msgid_plural));
   for (std::size_t k = 0; k < c.fuzzy.size(); ++k) {
     WriteLine(out, (k == 0 ? std::string("# fuzzy: ") : "# fuzzy[" + std::to_string(k) + "]: ") +
-                       Escaped(c.fuzzy[k]));
+                       EscapeForFile(c.fuzzy[k]));
   }
 }
 
 void WriteObsoleteEntry(std::FILE *out, const ObsoleteEntry &e) {
   for (const std::string &t : e.translator) WriteLine(out, t.empty() ? "#~ #" : "#~ # " + t);
-  WriteLine(out, "#~ msgid " + Escaped(e.english));
-  if (e.english_plural) WriteLine(out, "#~ msgid_plural " + Escaped(*e.english_plural));
+  WriteLine(out, "#~ msgid " + EscapeForFile(e.english));
+  if (e.english_plural) WriteLine(out, "#~ msgid_plural " + EscapeForFile(*e.english_plural));
   for (std::size_t k = 0; k < e.forms.size(); ++k) {
     WriteLine(out, (e.english_plural ? "#~ msgstr[" + std::to_string(k) + "] " : std::string("#~ msgstr ")) +
-                       Escaped(e.forms[k]));
+                       EscapeForFile(e.forms[k]));
   }
   std::fputc('\n', out);
 }
+
+bool IsFuzzyMark(std::string_view line) {
+  EntryComments entry;
+  if (!line.starts_with("#") || !ReadEntryLine(line, entry)) return false;
+  return !entry.fuzzy.empty() ||
+         std::find(entry.flags.begin(), entry.flags.end(), "fuzzy") != entry.flags.end();
+}
+
+bool IsPoLine(std::string_view line) { return line.starts_with("msgid \""); }
 
 std::optional<FileComments> ReadComments(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -231,17 +232,18 @@ std::optional<FileComments> ReadComments(const std::string &path) {
       continue;
     }
     if (IsHeaderLine(line.data(), line.size())) {
-      if (IsEnglishHeader(line) && !run.empty()) file.entries.emplace_back(number, std::move(run));
+      if (HeaderOpened(line) == ":ENGLISH:" && !run.empty())
+        file.entries.emplace_back(number, std::move(run));
       run.clear();
       in_block = true;
       continue;
     }
     const std::string_view text = line;
-    if (StartsWith(text, "#header ")) {
+    if (text.starts_with("#header ")) {
       file.header_fields.emplace_back(text.substr(8));
-    } else if (StartsWith(text, "#header-comment ")) {
+    } else if (text.starts_with("#header-comment ")) {
       file.header_comments.emplace_back(text.substr(16));
-    } else if (StartsWith(text, "#~ ")) {
+    } else if (text.starts_with("#~ ")) {
       ReadObsoleteLine(text.substr(3), file.obsolete);
     } else if (EntryComments ignored; ReadEntryLine(text, ignored)) {
       run.append(text).push_back('\n');

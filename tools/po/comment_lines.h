@@ -80,6 +80,15 @@ void WriteHeaderComments(std::FILE *out, const std::vector<std::string> &comment
 void WriteEntryComments(std::FILE *out, const EntryComments &comments);
 void WriteObsoleteEntry(std::FILE *out, const ObsoleteEntry &entry);
 
+// Whether a comment line marks the pair after it fuzzy, as gettext's users
+// write it ("#, fuzzy", a flags line with the flag fuzzy) or as import-po
+// keeps a proposal ("# fuzzy: TEXT", "# fuzzy[K]: TEXT").
+bool IsFuzzyMark(std::string_view line);
+
+// A msgid line of a PO file ("msgid \"..."): a PO file read as a
+// translation file, whose lines are all comments to the reader.
+bool IsPoLine(std::string_view line);
+
 // The comment lines of a translation file in the forms above; nullopt
 // when the file cannot be read.
 std::optional<FileComments> ReadComments(const std::string &path);

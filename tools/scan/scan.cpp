@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "check/comment_checks.h"
 #include "library/library.h"
+#include "po/comment_lines.h"
 #include "scan/block_watch.h"
 #include "scan/encoding_watch.h"
 #include "scan/header_lint.h"

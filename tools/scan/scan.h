@@ -30,7 +30,7 @@ struct ScannedPair {
   std::vector<int> plural_lines;
   std::vector<bool> empty_plural_blocks;  // of each of those forms: its block had no text
   bool untranslated = false;              // every block of the pair was empty
-  int fuzzy_line = 0;                     // a fuzzy mark before the pair (check/comment_checks.h), or 0
+  int fuzzy_line = 0;                     // a fuzzy mark before the pair (po/comment_lines.h), or 0
 };
 
 struct Scan {

@@ -42,6 +42,13 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
+std::string EscapeForFile(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char byte : text) AppendEscaped(out, static_cast<unsigned char>(byte), false);
+  return out;
+}
+
 std::string Quote(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return '"' + Escape(text) + '"';
   return '"' + Escape(text.substr(0, limit)) + "\"...";

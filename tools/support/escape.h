@@ -19,6 +19,10 @@ void AppendEscaped(std::string &out, unsigned char c, bool for_display);
 // Backslash, double quote, control bytes and bytes from 0x7F up as escapes.
 std::string Escape(std::string_view text);
 
+// The text as a line of a translation file holds it: backslash and control
+// bytes as escapes, every other byte as it is.
+std::string EscapeForFile(std::string_view text);
+
 // Escape(text) in double quotes, cut to about `limit` bytes of text.
 std::string Quote(std::string_view text, std::size_t limit = 60);
 
