@@ -52,15 +52,26 @@ po_xerror_handler_t CollectInto(PoProblems &problems) {
   return &kHandler;
 }
 
+std::optional<std::string> PoHeader::Field(const char *name) const {
+  char *value = po_header_field(text_.c_str(), name);
+  if (!value) return std::nullopt;
+  std::string field = value;
+  std::free(value);
+  return field;
+}
+
+void PoHeader::Set(const char *name, const std::string &value) {
+  char *edited = po_header_set_field(text_.c_str(), name, value.c_str());
+  text_ = edited;
+  std::free(edited);
+}
+
 std::string HeaderField(po_file_t file, const char *name) {
   // A copy, for all its const: libgettextpo allocates it for the caller.
   char *header = const_cast<char *>(po_file_domain_header(file, nullptr));
   if (!header) return "";
-  char *value = po_header_field(header, name);
+  const std::string field = PoHeader(header).Field(name).value_or("");
   std::free(header);
-  if (!value) return "";
-  std::string field = value;
-  std::free(value);
   const std::size_t start = field.find_first_not_of(" \t");
   const std::size_t end = field.find_last_not_of(" \t\n");
   return start == std::string::npos ? "" : field.substr(start, end - start + 1);

@@ -5,8 +5,10 @@
 #include <gettext-po.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvin::tool {
@@ -26,6 +28,25 @@ po_xerror_handler_t CollectInto(PoProblems &problems);
 // all gives one for nearly every line.
 inline constexpr std::size_t kMaxPoErrors = 20;
 void PrintProblems(std::string_view command, const std::vector<std::string> &errors);
+
+// A PO header's text, edited field by field with libgettextpo's own
+// functions (po_header_field, po_header_set_field).
+class PoHeader {
+ public:
+  explicit PoHeader(std::string text) : text_(std::move(text)) {}
+
+  // The field's value, without the spaces before it; nullopt when the
+  // header has no such field.
+  std::optional<std::string> Field(const char *name) const;
+
+  // Sets the field's value where it stands, or adds the field at the end.
+  void Set(const char *name, const std::string &value);
+
+  const std::string &text() const { return text_; }
+
+ private:
+  std::string text_;
+};
 
 // The value of the field `name` of the header of the file's default
 // domain, without the spaces around it; empty when there is none.

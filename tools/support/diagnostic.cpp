@@ -18,6 +18,10 @@ void Print(std::FILE *out, const std::string &file, const Diagnostic &d) {
                d.severity == Severity::kError ? "error" : "warning", d.text.c_str());
 }
 
+void Warn(const std::string &file, int line, const std::string &text) {
+  Print(stderr, file, {line, Severity::kWarning, text});
+}
+
 void SortByLine(Diagnostics &diagnostics) {
   std::stable_sort(diagnostics.begin(), diagnostics.end(),
                    [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });

@@ -28,6 +28,9 @@ using Diagnostics = std::vector<Diagnostic>;
 // Prints it, unless it is a warning and the command runs with --quiet.
 void Print(std::FILE *out, const std::string &file, const Diagnostic &diagnostic);
 
+// A warning at `line` of `file` on standard error, as Print prints it.
+void Warn(const std::string &file, int line, const std::string &text);
+
 // --quiet: warnings are not shown, errors still are.
 void SetQuiet(bool quiet);
 bool Quiet();
