@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "manual/help.h"
 #include "support/diagnostic.h"
 #include "support/exit_status.h"
 
@@ -11,7 +12,7 @@ namespace quorvin::tool {
 int RunCommand(const Command &command, std::span<char *const> args) {
   const auto line = ParseCommandLine(command.name, args, command.options);
   if (!line) return kExitTrouble;
-  if (line->Has("help")) return PrintHelp(command.help);
+  if (line->Has("help")) return PrintHelp(CommandHelp(command));
   if (line->Has("version")) return PrintVersion();
   SetQuiet(line->Has("quiet"));
   const std::size_t count = line->operands.size();

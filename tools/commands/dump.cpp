@@ -1,6 +1,7 @@
 // quorvin dump: the table as the library loads it.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "check/plural_checks.h"
 #include "commands/commands.h"
@@ -15,42 +16,49 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin dump [--charset NAME] [--raw] FILE
+// Its synopsis lines, after "quorvin dump ".
+constexpr std::string_view kUsage[] = {"[--charset NAME] [--convert | --raw] FILE"};
 
-Loads FILE as QuorvinCreate does and prints the table's plural rule, then
-its entries in the table's own order (the unsigned bytes of the English
-texts), one entry a line:
+constexpr std::string_view kDescription = R"txt(
+Loads FILE as `QuorvinCreate` does and prints the table's plural rule, then its entries in the
+table's own order (the unsigned bytes of the English texts), one entry a line:
 
   plural rule: nplurals=2; plural=(n != 1);
   "English text" -> "translation"
   "%1:d file" -> "%1:d fichier" | "%1:d fichiers"
 
-The rule is the text of the file's last rule block, or the default rule
-shown above when the file has none or its rule is malformed. An entry with
-plural forms shows them after its translation (form 0), separated by " | ",
-in the order of their index. A plural message (one with plural forms or an
-English plural) whose translated and plural blocks are all empty ends with
-a note: the plural functions choose its forms by n == 1, not by the rule:
+The rule is the text of the file's last rule block (`:PLURAL-FORMS:`), or the default rule shown
+above when the file has none or its rule is malformed, so that the line is itself a rule that reads
+the same. An entry with plural forms shows them after its translation (form 0), separated by " | ",
+in the order of their index. A plural message (one with plural forms or an English plural) whose
+translated and plural blocks are all empty ends with a note, as the plural functions choose its
+forms by n == 1, not by the rule:
 
   "file" -> "file" | "files"  (untranslated: form 0 for n == 1, form 1 otherwise)
   "dir" -> "dir"  (untranslated: form 0 for n == 1, the caller's plural otherwise)
 
-(the second when the file gives the message no English plural, or only a
-translated block).
+(the second when the file gives the message no English plural, or only a translated block).
 
-Pseudo-translations are applied; backslashes, double quotes, control bytes
-and bytes from 0x7F up are shown as C escapes (\n, \t, \351, ...), which
-"quorvin find --escaped" reads back. On a terminal whose locale's codeset
-is not the file's code page (a UTF-8 terminal and a CP1252 file, say), the
-texts are converted to the codeset instead, and only the bytes that have no
-character there are escaped; in a pipe, in the C locale and with --raw the
-bytes are escaped.
+Pseudo-translations are applied. Backslashes, double quotes, control bytes and bytes from 0x7F up
+are shown as C escapes (`\n`, `\t`, `\351`, ...), which `quorvin find --escaped` reads back. On a
+terminal whose locale's codeset is not the file's code page (a UTF-8 terminal and a CP1252 file,
+say), the texts are converted to the codeset instead, and only the bytes that have no character
+there are escaped; in a pipe, in the C locale and with `--raw` the bytes are escaped (see "Texts on
+a terminal" in the manual).
+)txt";
 
-Options:
-)" QUORVIN_TERMINAL_TEXT_HELP R"(  -h, --help      show this help
+constexpr std::string_view kExitStatus = R"txt(
+0, or 2 when FILE cannot be read or on a usage error.
+)txt";
 
-Exit status: 0, or 2 when FILE cannot be read or on a usage error.
-)";
+constexpr std::string_view kDetails = R"txt(
+  $ quorvin dump examples/lang.txt
+  plural rule: nplurals=2; plural=(n > 1);
+  "%1:d files" -> "%1:s fichiers"
+  "%1:d%% of %2:s done" -> "%2:s : %1:d %% fait"
+  "%1:lu new file" -> "%1:lu nouveau fichier" | "%1:lu nouveaux fichiers"
+  ...
+)txt";
 
 constexpr OptionSpec kOptions[] = {kCharsetOption, kRawOption, kConvertOption};
 
@@ -94,14 +102,20 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {"dump",
-                                        "FILE",
-                                        "the plural rule and the table as the library loads it",
-                                        kHelp,
-                                        kOptions,
-                                        1,
-                                        1,
-                                        "give one translation file",
-                                        Run};
+constinit const Command kDumpCommand = {
+    .name = "dump",
+    .operands = "FILE",
+    .summary = "the plural rule and the table as the library loads it",
+    .usage = kUsage,
+    .description = kDescription,
+    .options = kOptions,
+    .notes = "",
+    .exit_status = kExitStatus,
+    .details = kDetails,
+    .min_operands = 1,
+    .max_operands = 1,
+    .count_error = "give one translation file",
+    .run = Run,
+};
 
 }  // namespace quorvin::tool

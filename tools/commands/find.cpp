@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/commands.h"
@@ -16,39 +17,41 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp =
-    R"(Usage: quorvin find [--escaped] [--plural N] [--charset NAME] [--raw] FILE TEXT [PLURAL]
+// Its synopsis lines, after "quorvin find ".
+constexpr std::string_view kUsage[] = {
+    "[--escaped] [--plural N] [--charset NAME] [--convert | --raw] FILE TEXT [PLURAL]"};
 
-Loads FILE as QuorvinCreate does, looks TEXT up with QuorvinFind and prints
-the answer: the translation, or TEXT itself when the table has none.
+constexpr std::string_view kDescription = R"txt(
+Loads FILE as `QuorvinCreate` does, looks TEXT up with `QuorvinFind` and prints the answer: the
+translation, or TEXT itself when the table has none.
 
-With --plural N, looks TEXT up with QuorvinFindPlural for the number N, with
-PLURAL as the English plural (TEXT again when PLURAL is not given), and
-prints the form that the table's plural rule selects for N; when the table
-has no translation of TEXT, or its translated and plural blocks are all
-empty, the answer is chosen by N == 1: TEXT for 1, else PLURAL (or the
-file's copy of its English plural).
+With `--plural N`, looks TEXT up with `QuorvinFindPlural` for the number N, with PLURAL as the
+English plural (TEXT again when PLURAL is not given), and prints the form that the table's plural
+rule selects for N. When the table has no translation of TEXT, or its translated and plural blocks
+are all empty, the answer is chosen by N == 1: TEXT for 1, else PLURAL (or the file's copy of its
+English plural).
 
-On a terminal whose locale's codeset is not the file's code page (a UTF-8
-terminal and a CP1252 file, say), TEXT and PLURAL are converted from the
-codeset to the code page and the answer back; in a pipe, in the C locale
-and with --raw they are the file's bytes.
+On a terminal whose locale's codeset is not the file's code page (a UTF-8 terminal and a CP1252
+file, say), TEXT and PLURAL are converted from the codeset to the code page and the answer back; in
+a pipe, in the C locale and with `--raw` they are the file's bytes (see "Texts on a terminal" in the manual).
+)txt";
 
-Options:
-  -e, --escaped   TEXT and PLURAL are written with C escapes (as "quorvin
-                  dump" shows texts), and the answer is shown with them
-  -p, --plural N  the number that selects the form (0 to ULONG_MAX)
-)" QUORVIN_TERMINAL_TEXT_HELP R"(  -h, --help      show this help
+constexpr std::string_view kExitStatus = R"txt(
+0 when the table translates TEXT (the answer is a text of the table), 1 when it does not (the answer
+is TEXT or PLURAL itself), 2 when FILE cannot be read or on a usage error.
+)txt";
 
-Exit status: 0 when the table translates TEXT (the answer is a text of the
-table), 1 when it does not (the answer is TEXT or PLURAL itself), 2 when
-FILE cannot be read or on a usage error.
-)";
+constexpr std::string_view kDetails = R"txt(
+  $ quorvin find examples/lang.txt Quit
+  Quitter
+  $ quorvin find --plural 5 examples/lang.txt "%1:lu new file" "%1:lu new files"
+  %1:lu nouveaux fichiers
+)txt";
 
 constexpr const char *kCountError = "give a translation file and a text (and with --plural, its plural)";
 
 constexpr OptionSpec kOptions[] = {{"escaped", 'e', "",
-                                    "TEXT and PLURAL are written with C escapes (as \"quorvin dump\" shows "
+                                    "TEXT and PLURAL are written with C escapes (as `quorvin dump` shows "
                                     "texts), and the answer is shown with them"},
                                    {"plural", 'p', "N", "the number that selects the form (0 to ULONG_MAX)"},
                                    kCharsetOption,
@@ -88,6 +91,19 @@ int Run(const CommandLine &line) {
 }  // namespace
 
 constinit const Command kFindCommand = {
-    "find", "FILE TEXT [PLURAL]", "look one text up", kHelp, kOptions, 2, 3, kCountError, Run};
+    .name = "find",
+    .operands = "FILE TEXT [PLURAL]",
+    .summary = "look one text up",
+    .usage = kUsage,
+    .description = kDescription,
+    .options = kOptions,
+    .notes = "",
+    .exit_status = kExitStatus,
+    .details = kDetails,
+    .min_operands = 2,
+    .max_operands = 3,
+    .count_error = kCountError,
+    .run = Run,
+};
 
 }  // namespace quorvin::tool

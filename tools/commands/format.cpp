@@ -23,48 +23,62 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp =
-    R"(Usage: quorvin format [--escaped] [--charset NAME] [--raw] FILE ENGLISH [ARG...]
-   or: quorvin format [--escaped] [--charset NAME] [--raw] --plural N FILE ENGLISH PLURAL [ARG...]
+// Its synopsis lines, after "quorvin format ".
+constexpr std::string_view kUsage[] = {
+    "[--escaped] [--charset NAME] [--convert | --raw] FILE ENGLISH [ARG...]",
+    "[--escaped] [--charset NAME] [--convert | --raw] --plural N FILE ENGLISH PLURAL [ARG...]"};
 
-Loads FILE as QuorvinCreate does, designates its table in
-Quorvin_Global_Object and calls QuorvinFormat with ENGLISH and the ARGs, as a
-host would: a real variadic call, so the message is exactly what a host gets.
+constexpr std::string_view kDescription = R"txt(
+Loads FILE as `QuorvinCreate` does, designates its table in `Quorvin_Global_Object` and calls
+`QuorvinFormat` with ENGLISH and the ARGs, as a host would: a real variadic call, built at run time
+with libffi, so that the message is exactly what a host gets.
 
-Each ARG is read as the kind that the English text's conversion for its
-number reads, one ARG per number in ascending order, and one before it for
-each star: a text for s; an integer for d i o u x X c and for a star; a
-floating number for e E f g G; an address for p; one character or a text in
-the locale's encoding for lc, C, ls and S. A message that stores a count
-(%n) is refused. Run without ARGs to see what ENGLISH reads.
+Each ARG is read as the kind that the English text's conversion for its number reads, one ARG per
+number in ascending order, and one before it for each star: a text for `s`; an integer for `d i o u
+x X c` and for a star; a floating number for `e E f g G`; an address for `p`; one character or a
+text in the locale's encoding for `lc`, `C`, `ls` and `S`. A message that stores a count (`%n`) is
+refused. Run without ARGs to see what ENGLISH reads.
 
-With --plural N, the operand after ENGLISH is its English plural, and the
-message is QuorvinFormatPlural's for the number N: the form that the table's
-plural rule selects for N, formatted with the ARGs, which are read as the
-kinds that PLURAL reads (ENGLISH must fit it). N is not an argument of its
-own: give it again as an ARG where the message shows it.
+With `--plural N`, the operand after ENGLISH is its English plural, and the message is
+`QuorvinFormatPlural`'s for the number N: the form that the table's plural rule selects for N,
+formatted with the ARGs, which are read as the kinds that PLURAL reads (ENGLISH must fit it). N is
+not an argument of its own: give it again as an ARG where the message shows it.
 
-The message goes to standard output. A malformed message, or a translation
-that does not fit its English text (QuorvinFormat then shows the English
-text), is explained on standard error.
+The message goes to standard output. What `QuorvinFormat` does with it is explained on standard
+error: a malformed message, a translation that does not fit its English text (the English text is
+then formatted), a table without a translation; with `--plural`, English texts that make the call
+fail (a malformed text, or a singular that does not fit its plural), and a selected form that is
+malformed (the call fails) or does not fit the English plural (the English text for N is formatted).
 
-On a terminal whose locale's codeset is not the file's code page (a UTF-8
-terminal and a CP1252 file, say), ENGLISH, PLURAL and the ARGs for s are
-converted from the codeset to the code page, and the message back; in a
-pipe, in the C locale and with --raw they are the file's bytes.
+On a terminal whose locale's codeset is not the file's code page (a UTF-8 terminal and a CP1252
+file, say), ENGLISH, PLURAL and the ARGs for `s` are converted from the codeset to the code page,
+and the message back; in a pipe, in the C locale and with `--raw` they are the file's bytes (see
+"Texts on a terminal" in the manual).
+)txt";
 
-Options:
-  -e, --escaped   ENGLISH, PLURAL and text ARGs are written with C escapes,
-                  and the message is shown with them
-  -p, --plural N  format the plural message for the number N (0 to ULONG_MAX)
-  -q, --quiet     explain errors only
-)" QUORVIN_TERMINAL_TEXT_HELP R"(  -h, --help      show this help
+constexpr std::string_view kNotes = R"txt(
+With `--quiet`, only errors are explained.
+)txt";
 
-Exit status: 0 when the translation (with --plural, a form of the table) is
-formatted, 1 when the English text is formatted instead or the call fails
-(-1), 2 when FILE cannot be read or on a usage error (such as ARGs that do
-not fit).
-)";
+constexpr std::string_view kExitStatus = R"txt(
+0 when the translation (with `--plural`, a form of the table) is formatted, 1 when the English text
+is formatted instead or the call fails (-1), 2 when FILE cannot be read or on a usage error (such as
+ARGs that do not fit).
+)txt";
+
+constexpr std::string_view kDetails = R"txt(
+  $ quorvin format examples/lang.txt "%1:s has %2:d new messages" Ann 3
+  3 nouveaux messages pour Ann
+  $ quorvin format examples/lang.txt "%1:d files" 12
+  quorvin format: warning: translation "%1:s fichiers" does not fit the English text: it reads argument 1 as narrow string (%1:s), the English text as int (%1:d); QuorvinFormat shows the English text instead
+  12 files
+  $ quorvin format examples/lang.txt "Saved %1 files" 5
+  quorvin format: error: English text "Saved %1 files" is malformed: in the specifier at byte 7, no colon follows the argument number; QuorvinFormat reads no argument for it
+  quorvin format: note: the table has no translation: the English text is formatted
+  quorvin format: error: QuorvinFormat returns -1
+  $ quorvin format --plural 5 examples/lang.txt "%1:lu new file" "%1:lu new files" 5
+  5 nouveaux fichiers
+)txt";
 
 constexpr OptionSpec kOptions[] = {
     {"escaped", 'e', "",
@@ -279,14 +293,20 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kFormatCommand = {"format",
-                                          "FILE ENGLISH [ARG...]",
-                                          "format one whole message",
-                                          kHelp,
-                                          kOptions,
-                                          2,
-                                          kAnyCount,
-                                          "give a translation file and a text",
-                                          Run};
+constinit const Command kFormatCommand = {
+    .name = "format",
+    .operands = "FILE ENGLISH [ARG...]",
+    .summary = "format one whole message",
+    .usage = kUsage,
+    .description = kDescription,
+    .options = kOptions,
+    .notes = kNotes,
+    .exit_status = kExitStatus,
+    .details = kDetails,
+    .min_operands = 2,
+    .max_operands = kAnyCount,
+    .count_error = "give a translation file and a text",
+    .run = Run,
+};
 
 }  // namespace quorvin::tool

@@ -1,6 +1,7 @@
 // quorvin import-po: a translation file from a PO or POT file.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands/commands.h"
 #include "po/import.h"
@@ -14,75 +15,96 @@
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp =
-    R"(Usage: quorvin import-po [--charset NAME] [--transliterate] [--options WORDS] [-o FILE] FILE.po
+// Its synopsis lines, after "quorvin import-po ".
+constexpr std::string_view kUsage[] = {
+    "[--charset NAME] [--transliterate] [--options WORDS] [-o FILE] FILE.po"};
 
-Writes a translation file from a PO or POT file: for each message, an English
-block with its msgid and a translated block with its msgstr. A message with
-plural forms gets a plural block with its msgid_plural after the English
-block, and its msgstr[0] as the translated block, followed by a plural block
-for each of msgstr[1], msgstr[2], ... The Plural-Forms value of the PO
-header becomes a rule block (:PLURAL-FORMS:) at the top (but not a POT
-file's placeholder, nplurals=INTEGER).
+constexpr std::string_view kDescription = R"txt(
+Writes a translation file from a PO or POT file: for each message, an English block with its `msgid`
+and a translated block with its `msgstr`. A message with plural forms gets a plural block with its
+`msgid_plural` after the English block, and its `msgstr[0]` as the translated block, followed by a
+plural block for each of `msgstr[1]`, `msgstr[2]`, ... The `Plural-Forms` value of the PO header
+becomes a rule block (`:PLURAL-FORMS:`) at the top, but not a POT file's placeholder,
+`nplurals=INTEGER`.
 
-An empty msgstr gives an empty translated block, which shows the English
-text; an empty msgstr[k] an empty block, which shows the English text (k = 0)
-or its plural. A fuzzy message gets empty blocks too, and its translation as
-a proposal in "# fuzzy: TEXT" comment lines before its English block. The
-header's fields and comments, translator and extracted comments, references
-(but those to the file being written), flags and previous msgids become
-comment lines ("#header NAME: VALUE", "# ", "#. ", "#: ", "#, ", "#| "), and
-obsolete messages "#~" lines at the end of the file: export-po turns them
-back into the same PO entries. A c-format message of a PO file written by an
-earlier export-po has its positional specifiers converted back from the
-POSIX form (%1$s becomes %1:s). Every text is written so that the library
-reads it back exactly; a message with a text that cannot be (more than 254
-bytes without a space), one whose comment lines do not convert to the code
-page, and messages with a context are reported and left out.
+An empty `msgstr` gives an empty translated block, which shows the English text; an empty
+`msgstr[k]` an empty block, which shows the English text (k = 0) or its plural. A fuzzy message gets
+empty blocks too, and its translation as a proposal in `# fuzzy: TEXT` comment lines before its
+English block. The header's fields and comments, translator and extracted comments, references (but
+those to the file being written), flags and previous msgids become comment lines (`#header NAME:
+VALUE`, `# `, `#. `, `#: `, `#, `, `#| `), and obsolete messages `#~` lines at the end of the file:
+export-po turns them back into the same PO entries. A `c-format` message of a PO file written by an
+earlier export-po has its positional specifiers converted back from the POSIX form (`%1$s` becomes
+`%1:s`).
 
-Texts are converted from the PO file's charset to the code page. A text
-with a character that the code page lacks is reported at its line with the
-character and its column ("fr.po:14: warning: msgstr of "Delete?", column 7:
-U+202F NARROW NO-BREAK SPACE does not convert to CP1252; ..."): a msgstr (or
-msgstr[k]) that does not convert leaves its message untranslated (empty
-translated and plural blocks; a fuzzy message loses its proposal), a msgid
-or msgid_plural leaves the message out. After 100 such reports the others
-are counted. A last line counts the messages and suggests a code page for
-the language of the PO header ("...; the PO file's language is ru: try
---charset CP1251").
+Every text is written so that the library reads it back exactly: escapes for control bytes and
+backslashes, long texts broken at spaces into lines of at most 254 bytes, `\040` for a line that
+would start with a space, `\072` for one that would read as a header. A message with a text that
+cannot be so written (more than 254 bytes without a space), one whose comment lines do not convert
+to the code page, and messages with a context are reported and left out.
 
-Options:
-  --charset NAME     the code page of the translation file (default CP1252);
-                     texts are converted to it from the PO file's charset
-  --transliterate    write a character that the code page lacks as its
-                     nearest form there (iconv's //TRANSLIT: U+202F as a
-                     space, U+2192 as "->"), reported per text; one with
-                     none still fails
-  --options WORDS    put an options block with these keywords at the top
-                     (elbonian, stars, linenum, xtdelbon), for a
-                     pseudo-translated build
-  -o FILE            write there instead of standard output ("-"), replacing
-                     the file once it is written whole (--output-file FILE)
-  -q, --quiet        leave warnings out
-  -h, --help         show this help
+Texts are converted from the PO file's charset to the code page. A text with a character that the
+code page lacks is reported at its line with the character and its column: a `msgstr` (or
+`msgstr[k]`) that does not convert leaves its message untranslated (empty translated and plural
+blocks; a fuzzy message loses its proposal), a `msgid` or `msgid_plural` leaves the message out, as
+no lookup could find it. After 100 such reports the others are counted. A last line counts the
+messages and suggests a code page for the language of the PO header (`the PO file's language is ru:
+try --charset CP1251`), or else `--transliterate` and `--charset UTF-8`, for an application whose
+texts are UTF-8.
+)txt";
 
-Reports go to standard error. Exit status: 0, 1 when a message (or the
-plural rule) was left out, 2 when a file cannot be read or written or on a
-usage error.
-)";
+constexpr std::string_view kNotes = R"txt(
+Reports go to standard error.
+)txt";
+
+constexpr std::string_view kExitStatus = R"txt(
+0, 1 when a message (or the plural rule) was left out, 2 when a file cannot be read or written or on
+a usage error.
+)txt";
+
+constexpr std::string_view kDetails = R"txt(
+A character is named for the translator: by name for those that translators meet (spaces, dashes,
+quotes, the ellipsis, currency and typographic signs), by script for the letters of one, else as
+`U+XXXX`. The code page suggested for a language: CP1251 for ru, uk, bg, sr, be and mk; CP1250 for
+pl, cs, sk, hu, sl, hr, ro and sr@latin; CP1253 for el; CP1254 for tr; CP1255 for he; CP1256 for ar;
+CP1257 for lt, lv and et; CP1258 for vi; CP932 for ja; CP936 for zh_CN; CP949 for ko; CP950 for
+zh_TW. With `--transliterate`, a character that the code page lacks is written as its nearest form
+there (iconv's `//TRANSLIT`: U+202F and U+2009 as a space, U+2192 as `->`), and each text says so,
+with the characters and what they became; a character with no such form (iconv's `?`, a CJK letter
+under CP1252) still fails.
+
+A file exported and imported again gives the same table, unless it has options blocks (give them
+again with `--options`; `linenum` then counts the lines of the new file) or plural pairs whose
+number of forms is not the rule's nplurals or that have no English plural. A PO file imported and
+exported again, with the same `--charset`, gives the same entries, header and comments included, but
+for the placeholder comments that export adds and what import reported leaving out.
+
+  $ quorvin import-po fr.po -o lang.txt
+  fr.po:14: warning: msgstr of "Delete %1:s?", column 23: U+202F NARROW NO-BREAK SPACE does not convert to CP1252; the message is kept untranslated
+  fr.po:31: warning: msgid "Next \342\206\222", column 13: U+2192 RIGHTWARDS ARROW does not convert to CP1252; the message is left out
+  fr.po: 2 of 580 messages could not be converted to CP1252; the PO file's language is fr: try --transliterate, or --charset UTF-8 if the application's texts are UTF-8
+  $ quorvin import-po ru.po -o lang.txt
+  ru.po:7: warning: msgstr of "Open", column 9: U+041E (Cyrillic) does not convert to CP1252; the message is kept untranslated
+  ...
+  ru.po: 480 more texts that did not convert or were transliterated are not shown
+  ru.po: 580 of 580 messages could not be converted to CP1252; the PO file's language is ru: try --charset CP1251
+  $ quorvin import-po fr.po --options elbonian -o lang-pseudo.txt
+)txt";
 
 constexpr OptionSpec kOptions[] = {
     {"charset", 0, "NAME",
      "the code page of the translation file (default CP1252); texts are converted to it from the PO file's "
      "charset"},
     {"transliterate", 0, "",
-     "write a character that the code page lacks as its nearest form there (iconv's //TRANSLIT: U+202F as a "
-     "space, U+2192 as \"->\"), reported per text; one with none still fails"},
+     "write a character that the code page lacks as its nearest form there (iconv's `//TRANSLIT`: U+202F as "
+     "a "
+     "space, U+2192 as `->`), reported per text; one with none still fails"},
     {"options", 0, "WORDS",
-     "put an options block with these keywords at the top (elbonian, stars, linenum, xtdelbon), for a "
+     "put an options block with these keywords at the top (`elbonian`, `stars`, `linenum`, `xtdelbon`), for "
+     "a "
      "pseudo-translated build"},
     {"output-file", 'o', "FILE",
-     "write there instead of standard output (\"-\"), replacing the file once it is written whole"}};
+     "write there instead of standard output (`-`), replacing the file once it is written whole"}};
 
 int Run(const CommandLine &line) {
   const std::string options = line.Value("options", "");
@@ -133,14 +155,20 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kImportPoCommand = {"import-po",
-                                            "FILE.po",
-                                            "write a translation file from a PO or POT file",
-                                            kHelp,
-                                            kOptions,
-                                            1,
-                                            1,
-                                            "give one PO or POT file",
-                                            Run};
+constinit const Command kImportPoCommand = {
+    .name = "import-po",
+    .operands = "FILE.po",
+    .summary = "write a translation file from a PO or POT file",
+    .usage = kUsage,
+    .description = kDescription,
+    .options = kOptions,
+    .notes = kNotes,
+    .exit_status = kExitStatus,
+    .details = kDetails,
+    .min_operands = 1,
+    .max_operands = 1,
+    .count_error = "give one PO or POT file",
+    .run = Run,
+};
 
 }  // namespace quorvin::tool

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,38 +27,40 @@ extern char **environ;
 namespace quorvin::tool {
 namespace {
 
-constexpr const char *kHelp = R"(Usage: quorvin update [--charset NAME] FILE TEMPLATE.pot
+// Its synopsis lines, after "quorvin update ".
+constexpr std::string_view kUsage[] = {"[--charset NAME] FILE TEMPLATE.pot"};
 
-Brings the translation file FILE up to date with the English texts of
-TEMPLATE.pot (what xgettext extracted from the application's sources), as
-gettext's tools would: FILE is exported as a PO file (export-po), merged with
-the template by msgmerge --previous, and imported again (import-po) in its
-place.
+constexpr std::string_view kDescription = R"txt(
+Brings the translation file FILE up to date with the English texts of TEMPLATE.pot (what `xgettext`
+extracted from the application's sources), as gettext's tools would: FILE is exported as a PO file
+(export-po), merged with the template by `msgmerge --previous`, and imported again (import-po) in
+its place.
 
-  - A pair whose English text is still in the template keeps its translation
-    (plural forms included) and its comments.
-  - A new English text comes in with an empty translated block.
-  - A changed English text comes in with an empty translated block and,
-    when msgmerge finds a similar old text, its translation as a proposal in
-    a "# fuzzy: TEXT" comment line before the English block ("# fuzzy[K]:"
-    for plural form K) and the old English text in "#| msgid TEXT": the
-    library shows the English text until a translator puts the proposal in
-    the translated block and deletes those lines.
-  - A text that the application dropped leaves the table and stays at the
-    end of the file in "#~" comment lines, translation included.
-  - The options in force at the end of FILE are put in an options block at
-    the top (a PO file cannot carry them).
+- A pair whose English text is still in the template keeps its translation (plural forms included)
+and its comments.
+- A new English text comes in with an empty translated block.
+- A changed English text comes in with an empty translated block and, when `msgmerge` finds a
+similar old text, its translation as a proposal in a `# fuzzy: TEXT` comment line before the English
+block (`# fuzzy[K]:` for plural form K) and the old English text in `#| msgid TEXT`: the library
+shows the English text until a translator puts the proposal in the translated block and deletes
+those lines.
+- A text that the application dropped leaves the table and stays at the end of the file in `#~`
+comment lines, translation included.
+- The options in force at the end of FILE are put in an options block at the top (a PO file cannot
+carry them).
 
-Prints what it did on standard output. Needs msgmerge (gettext) on the PATH.
+Prints what it did on standard output. Needs `msgmerge` (gettext) on the PATH.
+)txt";
 
-Options:
-  --charset NAME     the code page of FILE (default CP1252)
-  -q, --quiet        leave warnings out
-  -h, --help         show this help
+constexpr std::string_view kExitStatus = R"txt(
+0, 1 when export-po or import-po left something out (reported), 2 when a file cannot be read or
+written, `msgmerge` fails, or on a usage error.
+)txt";
 
-Exit status: 0, 1 when export-po or import-po left something out (reported),
-2 when a file cannot be read or written, msgmerge fails, or on a usage error.
-)";
+constexpr std::string_view kDetails = R"txt(
+  $ quorvin update lang.txt messages.pot
+  lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
+)txt";
 
 constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
 
@@ -185,14 +188,20 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kUpdateCommand = {"update",
-                                          "FILE TEMPLATE.pot",
-                                          "merge the English texts of a new POT file",
-                                          kHelp,
-                                          kOptions,
-                                          2,
-                                          2,
-                                          "give a translation file and a POT file",
-                                          Run};
+constinit const Command kUpdateCommand = {
+    .name = "update",
+    .operands = "FILE TEMPLATE.pot",
+    .summary = "merge the English texts of a new POT file",
+    .usage = kUsage,
+    .description = kDescription,
+    .options = kOptions,
+    .notes = "",
+    .exit_status = kExitStatus,
+    .details = kDetails,
+    .min_operands = 2,
+    .max_operands = 2,
+    .count_error = "give a translation file and a POT file",
+    .run = Run,
+};
 
 }  // namespace quorvin::tool

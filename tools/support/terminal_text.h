@@ -22,15 +22,7 @@ inline constexpr OptionSpec kCharsetOption = {"charset", 0, "NAME", "the code pa
 inline constexpr OptionSpec kRawOption = {"raw", 0, "", "never convert: texts are the file's bytes"};
 inline constexpr OptionSpec kConvertOption = {
     "convert", 0, "",
-    "convert between it and the locale's codeset even when standard output is not a terminal"};
-
-// The lines of a command's help that describe them (a literal, for the
-// help texts that are literals).
-#define QUORVIN_TERMINAL_TEXT_HELP                                           \
- "  --charset NAME  the code page of FILE (default CP1252)\n"                \
- "  --convert       convert between it and the locale's codeset even when\n" \
- "                  standard output is not a terminal\n"                     \
- "  --raw           never convert: texts are the file's bytes\n"
+    "convert between the code page and the locale's codeset even when standard output is not a terminal"};
 
 class TerminalText {
  public:

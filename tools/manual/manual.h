@@ -1,0 +1,37 @@
+// The tool's manual, made from the command table: the man page quorvin.1
+// (groff's man macros) and docs/tool.md (Markdown). Both have the same
+// sections in the same order (WriteManual); each format is a writer of
+// its own.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/command_line.h"
+
+namespace quorvin::tool {
+
+std::string ManPage();
+std::string MarkdownManual();
+
+// What a format of the manual writes, part by part.
+class ManualWriter {
+ public:
+  virtual ~ManualWriter() = default;
+  virtual void Title(std::string_view summary) = 0;
+  virtual void Section(std::string_view title) = 0;
+  virtual void Subsection(std::string_view title) = 0;
+  // Lines of a synopsis: the command ("quorvin check") and its arguments.
+  virtual void Synopsis(const std::vector<std::pair<std::string, std::string>> &lines) = 0;
+  virtual void Text(std::string_view text) = 0;  // in the manual's markup (manual/text.h)
+  virtual void Options(std::span<const OptionSpec *const> options) = 0;
+  virtual std::string Finish() = 0;
+};
+
+// The manual, written part by part to `writer`; what it finishes with.
+std::string WriteManual(ManualWriter &writer);
+
+}  // namespace quorvin::tool
