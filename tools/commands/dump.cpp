@@ -105,7 +105,7 @@ int Run(const CommandLine &line) {
 constinit const Command kDumpCommand = {
     .name = "dump",
     .operands = "FILE",
-    .summary = "the plural rule and the table as the library loads it",
+    .summary = "the plural rule and the table as loaded",
     .usage = kUsage,
     .description = kDescription,
     .options = kOptions,
