@@ -187,19 +187,10 @@ int Run(const CommandLine &line) {
 }  // namespace
 
 constinit const Command kCheckCommand = {
-    .name = "check",
-    .operands = "FILE...",
-    .summary = "report what the library passes over in silence",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = "",
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 1,
-    .max_operands = kAnyCount,
-    .count_error = "no translation file given",
-    .run = Run,
-};
+    "check", "FILE...",    "report what the library passes over in silence",
+    kUsage,  kDescription, kOptions,
+    "",      kExitStatus,  kDetails,
+    1,       kAnyCount,    "no translation file given",
+    Run};
 
 }  // namespace quorvin::tool

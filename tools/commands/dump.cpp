@@ -102,20 +102,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {
-    .name = "dump",
-    .operands = "FILE",
-    .summary = "the plural rule and the table as loaded",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = "",
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 1,
-    .max_operands = 1,
-    .count_error = "give one translation file",
-    .run = Run,
-};
+constinit const Command kDumpCommand = {"dump",
+                                        "FILE",
+                                        "the plural rule and the table as loaded",
+                                        kUsage,
+                                        kDescription,
+                                        kOptions,
+                                        "",
+                                        kExitStatus,
+                                        kDetails,
+                                        1,
+                                        1,
+                                        "give one translation file",
+                                        Run};
 
 }  // namespace quorvin::tool

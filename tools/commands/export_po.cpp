@@ -114,20 +114,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kExportPoCommand = {
-    .name = "export-po",
-    .operands = "FILE",
-    .summary = "write the file's pairs as a PO file",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = kNotes,
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 1,
-    .max_operands = 1,
-    .count_error = "give one translation file",
-    .run = Run,
-};
+constinit const Command kExportPoCommand = {"export-po",
+                                            "FILE",
+                                            "write the file's pairs as a PO file",
+                                            kUsage,
+                                            kDescription,
+                                            kOptions,
+                                            kNotes,
+                                            kExitStatus,
+                                            kDetails,
+                                            1,
+                                            1,
+                                            "give one translation file",
+                                            Run};
 
 }  // namespace quorvin::tool

@@ -90,20 +90,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kFindCommand = {
-    .name = "find",
-    .operands = "FILE TEXT [PLURAL]",
-    .summary = "look one text up",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = "",
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 2,
-    .max_operands = 3,
-    .count_error = kCountError,
-    .run = Run,
-};
+constinit const Command kFindCommand = {"find",
+                                        "FILE TEXT [PLURAL]",
+                                        "look one text up",
+                                        kUsage,
+                                        kDescription,
+                                        kOptions,
+                                        "",
+                                        kExitStatus,
+                                        kDetails,
+                                        2,
+                                        3,
+                                        kCountError,
+                                        Run};
 
 }  // namespace quorvin::tool

@@ -293,20 +293,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kFormatCommand = {
-    .name = "format",
-    .operands = "FILE ENGLISH [ARG...]",
-    .summary = "format one whole message",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = kNotes,
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 2,
-    .max_operands = kAnyCount,
-    .count_error = "give a translation file and a text",
-    .run = Run,
-};
+constinit const Command kFormatCommand = {"format",
+                                          "FILE ENGLISH [ARG...]",
+                                          "format one whole message",
+                                          kUsage,
+                                          kDescription,
+                                          kOptions,
+                                          kNotes,
+                                          kExitStatus,
+                                          kDetails,
+                                          2,
+                                          kAnyCount,
+                                          "give a translation file and a text",
+                                          Run};
 
 }  // namespace quorvin::tool

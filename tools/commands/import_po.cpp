@@ -155,20 +155,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kImportPoCommand = {
-    .name = "import-po",
-    .operands = "FILE.po",
-    .summary = "write a translation file from a PO or POT file",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = kNotes,
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 1,
-    .max_operands = 1,
-    .count_error = "give one PO or POT file",
-    .run = Run,
-};
+constinit const Command kImportPoCommand = {"import-po",
+                                            "FILE.po",
+                                            "write a translation file from a PO or POT file",
+                                            kUsage,
+                                            kDescription,
+                                            kOptions,
+                                            kNotes,
+                                            kExitStatus,
+                                            kDetails,
+                                            1,
+                                            1,
+                                            "give one PO or POT file",
+                                            Run};
 
 }  // namespace quorvin::tool

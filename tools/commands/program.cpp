@@ -104,7 +104,6 @@ constinit const Program kProgram = {
     .notes = kNotes,
     .exit_status = kExitStatus,
     .sections = kSections,
-    .see_also = kSeeAlso,
-};
+    .see_also = kSeeAlso};
 
 }  // namespace quorvin::tool

@@ -188,20 +188,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kUpdateCommand = {
-    .name = "update",
-    .operands = "FILE TEMPLATE.pot",
-    .summary = "merge the English texts of a new POT file",
-    .usage = kUsage,
-    .description = kDescription,
-    .options = kOptions,
-    .notes = "",
-    .exit_status = kExitStatus,
-    .details = kDetails,
-    .min_operands = 2,
-    .max_operands = 2,
-    .count_error = "give a translation file and a POT file",
-    .run = Run,
-};
+constinit const Command kUpdateCommand = {"update",
+                                          "FILE TEMPLATE.pot",
+                                          "merge the English texts of a new POT file",
+                                          kUsage,
+                                          kDescription,
+                                          kOptions,
+                                          "",
+                                          kExitStatus,
+                                          kDetails,
+                                          2,
+                                          2,
+                                          "give a translation file and a POT file",
+                                          Run};
 
 }  // namespace quorvin::tool

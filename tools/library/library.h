@@ -3,7 +3,7 @@
 // exactly as a host's library does; besides the public header (quorvin.h),
 // it may use these parts of it, and no others:
 //
-//   the reader (table/read/reader.h, reader_events.h)
+//   the reader (table/read/reader.h, table/read/reader_events.h)
 //     StartLoad, ReadEntry, EndLoad, LoadState, EntryTexts, run with an
 //     observer (ReaderEvents) that tells every silent decision of a load:
 //     what `check` reports and what `export-po` exports. IsHeaderLine, so

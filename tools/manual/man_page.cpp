@@ -68,26 +68,25 @@ class ManPageWriter : public ManualWriter {
     out_ += ".fi\n";
   }
 
-  void Text(std::string_view text) override {
-    for (const Block &block : ReadBlocks(text)) {
-      switch (block.kind) {
-        case BlockKind::kParagraph: out_ += ".PP\n" + Inline(block.lines[0]) + "\n"; break;
-        case BlockKind::kHeading: out_ += ".PP\n\\fB" + Escaped(block.lines[0]) + "\\fR\n"; break;
-        case BlockKind::kExample:
-          out_ += ".PP\n.RS 4\n.nf\n";
-          for (const std::string &line : block.lines) out_ += Escaped(line, true) + "\n";
-          out_ += ".fi\n.RE\n";
-          break;
-        case BlockKind::kList:
-          for (const std::string &item : block.lines) out_ += ".IP \\(bu 2\n" + Inline(item) + "\n";
-          break;
-        case BlockKind::kTable:
-          for (std::size_t r = 1; r < block.rows.size(); ++r) {
-            out_ += ".TP\n" + Inline(block.rows[r][0]) + "\n";
-            if (block.rows[r].size() > 1) out_ += Inline(block.rows[r][1]) + "\n";
-          }
-          break;
-      }
+  void Paragraph(std::string_view line) override { out_ += ".PP\n" + Inline(line) + "\n"; }
+
+  void Heading(std::string_view line) override { out_ += ".PP\n\\fB" + Escaped(line) + "\\fR\n"; }
+
+  void Example(std::span<const std::string> lines) override {
+    out_ += ".PP\n.RS 4\n.nf\n";
+    for (const std::string &line : lines) out_ += Escaped(line, true) + "\n";
+    out_ += ".fi\n.RE\n";
+  }
+
+  void List(std::span<const std::string> items) override {
+    for (const std::string &item : items) out_ += ".IP \\(bu 2\n" + Inline(item) + "\n";
+  }
+
+  // A row as a tagged paragraph: its first cell, and its second below.
+  void Table(std::span<const std::vector<std::string>> rows) override {
+    for (const std::vector<std::string> &row : rows.subspan(1)) {
+      out_ += ".TP\n" + Inline(row[0]) + "\n";
+      if (row.size() > 1) out_ += Inline(row[1]) + "\n";
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/program.h"
+#include "manual/text.h"
 
 namespace quorvin::tool {
 namespace {
@@ -19,17 +20,30 @@ std::vector<std::pair<std::string, std::string>> Usage(const Command &command) {
   return lines;
 }
 
+// A text in the manual's markup, block by block.
+void Text(ManualWriter &out, std::string_view text) {
+  for (const Block &block : ReadBlocks(text)) {
+    switch (block.kind) {
+      case BlockKind::kParagraph: out.Paragraph(block.lines[0]); break;
+      case BlockKind::kHeading: out.Heading(block.lines[0]); break;
+      case BlockKind::kExample: out.Example(block.lines); break;
+      case BlockKind::kList: out.List(block.lines); break;
+      case BlockKind::kTable: out.Table(block.rows); break;
+    }
+  }
+}
+
 void WriteCommand(ManualWriter &out, const Command &command) {
   out.Subsection("quorvin " + std::string(command.name));
   out.Synopsis(Usage(command));
-  out.Text(command.description);
+  Text(out, command.description);
   if (!command.options.empty()) {
-    out.Text("Options:");
+    Text(out, "Options:");
     out.Options(Pointers(command.options));
   }
-  out.Text(command.notes);
-  out.Text("Exit status: " + std::string(command.exit_status));
-  out.Text(command.details);
+  Text(out, command.notes);
+  Text(out, "Exit status: " + std::string(command.exit_status));
+  Text(out, command.details);
 }
 
 }  // namespace
@@ -43,21 +57,21 @@ std::string WriteManual(ManualWriter &out) {
   }
   out.Synopsis(synopsis);
   out.Section("Description");
-  out.Text(kProgram.description);
+  Text(out, kProgram.description);
   out.Section("Options");
-  out.Text("Every command takes these:");
+  Text(out, "Every command takes these:");
   out.Options(Pointers(CommonOptions()));
-  out.Text(kProgram.notes);
+  Text(out, kProgram.notes);
   for (const ManualSection &section : kProgram.sections) {
     out.Section(section.title);
-    out.Text(section.text);
+    Text(out, section.text);
   }
   out.Section("Commands");
   for (const Command *command : Commands()) WriteCommand(out, *command);
   out.Section("Exit status");
-  out.Text(kProgram.exit_status);
+  Text(out, kProgram.exit_status);
   out.Section("See also");
-  out.Text(kProgram.see_also);
+  Text(out, kProgram.see_also);
   return out.Finish();
 }
 

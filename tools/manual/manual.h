@@ -26,8 +26,13 @@ class ManualWriter {
   virtual void Subsection(std::string_view title) = 0;
   // Lines of a synopsis: the command ("quorvin check") and its arguments.
   virtual void Synopsis(const std::vector<std::pair<std::string, std::string>> &lines) = 0;
-  virtual void Text(std::string_view text) = 0;  // in the manual's markup (manual/text.h)
   virtual void Options(std::span<const OptionSpec *const> options) = 0;
+  // The blocks of a text in the manual's markup (manual/text.h).
+  virtual void Paragraph(std::string_view line) = 0;
+  virtual void Heading(std::string_view line) = 0;
+  virtual void Example(std::span<const std::string> lines) = 0;
+  virtual void List(std::span<const std::string> items) = 0;
+  virtual void Table(std::span<const std::vector<std::string>> rows) = 0;  // the header first
   virtual std::string Finish() = 0;
 };
 

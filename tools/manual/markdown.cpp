@@ -63,28 +63,26 @@ class MarkdownWriter : public ManualWriter {
     out_ += "```\n";
   }
 
-  void Text(std::string_view text) override {
-    for (const Block &block : ReadBlocks(text)) {
-      out_ += "\n";
-      switch (block.kind) {
-        case BlockKind::kParagraph: out_ += Inline(block.lines[0]) + "\n"; break;
-        case BlockKind::kHeading: out_ += "#### " + Inline(block.lines[0]) + "\n"; break;
-        case BlockKind::kExample:
-          out_ += "```\n";
-          for (const std::string &line : block.lines) out_ += line + "\n";
-          out_ += "```\n";
-          break;
-        case BlockKind::kList:
-          for (const std::string &item : block.lines) out_ += "- " + Inline(item) + "\n";
-          break;
-        case BlockKind::kTable:
-          out_ += Row(block.rows[0]) + "|";
-          for (std::size_t c = 0; c < block.rows[0].size(); ++c) out_ += "---|";
-          out_ += "\n";
-          for (std::size_t r = 1; r < block.rows.size(); ++r) out_ += Row(block.rows[r]);
-          break;
-      }
-    }
+  void Paragraph(std::string_view line) override { out_ += "\n" + Inline(line) + "\n"; }
+
+  void Heading(std::string_view line) override { out_ += "\n#### " + Inline(line) + "\n"; }
+
+  void Example(std::span<const std::string> lines) override {
+    out_ += "\n```\n";
+    for (const std::string &line : lines) out_ += line + "\n";
+    out_ += "```\n";
+  }
+
+  void List(std::span<const std::string> items) override {
+    out_ += "\n";
+    for (const std::string &item : items) out_ += "- " + Inline(item) + "\n";
+  }
+
+  void Table(std::span<const std::vector<std::string>> rows) override {
+    out_ += "\n" + Row(rows[0]) + "|";
+    for (std::size_t c = 0; c < rows[0].size(); ++c) out_ += "---|";
+    out_ += "\n";
+    for (const std::vector<std::string> &row : rows.subspan(1)) out_ += Row(row);
   }
 
   void Options(std::span<const OptionSpec *const> options) override {
