@@ -1,5 +1,6 @@
-// The table of quorvin's subcommands. Each row (support/command_line.h's Command) is defined
-// in its command's own file, beside the help text and options it names.
+// The table of quorvin's commands. Each row (commands/command.h) is defined
+// in its command's own file, beside the texts of its help and manual and
+// the options it names.
 #pragma once
 
 #include <span>
