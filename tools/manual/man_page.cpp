@@ -61,11 +61,13 @@ class ManPageWriter : public ManualWriter {
 
   void Subsection(std::string_view title) override { out_ += ".SS \"" + Escaped(title) + "\"\n"; }
 
+  // Each line filled, its continuation lines indented, and none hyphenated
+  // or stretched.
   void Synopsis(const std::vector<std::pair<std::string, std::string>> &lines) override {
-    out_ += ".PP\n.nf\n";
+    out_ += ".PP\n.nh\n.ad l\n.in +4\n";
     for (const auto &[command, arguments] : lines)
-      out_ += "\\fB" + Escaped(command) + "\\fR " + Escaped(arguments) + "\n";
-    out_ += ".fi\n";
+      out_ += ".ti -4\n\\fB" + Escaped(command) + "\\fR " + Escaped(arguments) + "\n.br\n";
+    out_ += ".in -4\n.ad\n.hy\n";
   }
 
   void Paragraph(std::string_view line) override { out_ += ".PP\n" + Inline(line) + "\n"; }

@@ -11,7 +11,7 @@ namespace quorvin::tool {
 namespace {
 
 constexpr OptionSpec kCommon[] = {
-    {"help", 'h', "", "show this help"},
+    {"help", 'h', "", "show the help"},
     {"quiet", 'q', "", "leave warnings out (errors are still shown)"},
     {"version", 'V', "", "show the version and the licence"},
 };

@@ -99,7 +99,8 @@ TEST(ManualPages, HelpFitsATerminal) {
 TEST(ManualPages, TheManPageUsesOnlyTheRequestsItMeans) {
   const std::string page = tool::ManPage();
   const std::vector<std::string> requests = {".\\\"", ".TH ", ".SH ", ".SS ", ".PP", ".RS",
-                                             ".RE",   ".nf",  ".fi",  ".IP ", ".TP"};
+                                             ".RE",   ".nf",  ".fi",  ".IP ", ".TP", ".br",
+                                             ".nh",   ".hy",  ".ad",  ".in ", ".ti "};
   for (const std::string &line : Lines(page)) {
     if (line.empty() || line[0] != '.') {
       EXPECT_FALSE(line.starts_with("'")) << line;  // would be a request too
