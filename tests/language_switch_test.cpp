@@ -1,8 +1,8 @@
 // Switching language while other threads format: quorvin::language, and the
 // recipe of docs/applications.md for C hosts (a reader-writer lock of the
 // host's), each with threads formatting and looking up while one thread
-// switches between two tables again and again. Every message must come whole from one of the two
-// languages. The ThreadSanitizer build runs these.
+// switches between two tables again and again. Every message must come
+// whole from one of the two languages. The ThreadSanitizer build runs these.
 //
 // The lock is what makes this safe. Without it (a switch that only does
 // `Quorvin_Global_Object = next; QuorvinDestroy(previous);`), ThreadSanitizer
