@@ -16,6 +16,7 @@
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
 #include "support/temp_file.h"
+#include "table/table.h"
 
 namespace quorvin::testing {
 namespace {
@@ -123,7 +124,8 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   // sort distributes them over many buckets. When its scratch memory cannot
   // be had it sorts in place instead, to the same table; any other failure
   // gives fewer pairs, earlier translations of repeated texts, or English
-  // texts standing in for their translations.
+  // texts standing in for their translations; when the hash side-index
+  // cannot be had, the table is whole and is searched by binary search.
   // Every table must be in order, hold only such pairs, and answer its own
   // lookups.
   std::mt19937 random(12);
@@ -138,7 +140,7 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   }
   TempFile fixture(file);
   const Pairs expected = ReferenceLoad(file);
-  std::size_t whole_despite_a_failure = 0;
+  std::size_t whole_despite_a_failure = 0, whole_without_index = 0;
   SweepAllocationFailures(
       [&] {
         TranslationTable *table = QuorvinCreate(fixture.path());
@@ -155,11 +157,16 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
               << english << " gave " << translated;
           EXPECT_EQ(QuorvinFind(table, english.c_str()), translated) << english;
         }
-        if (FailureHappened() && pairs == expected) ++whole_despite_a_failure;
+        if (FailureHappened() && pairs == expected) {
+          ++whole_despite_a_failure;
+          // Without its index, the table answers by binary search.
+          if (!table->index.slots) ++whole_without_index;
+        }
         QuorvinDestroy(table);
       },
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
-  EXPECT_GE(whole_despite_a_failure, 1u) << "no failure reached the sort";
+  EXPECT_GE(whole_despite_a_failure, 2u) << "no failure reached the sort";
+  EXPECT_EQ(whole_without_index, 1u) << "no failure reached the index, or one cost it more than the index";
 }
 
 TEST(AllocationFailure, PluralLoadsEndSoundly) {

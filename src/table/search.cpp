@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "table/chunk.h"
+#include "table/search_index.h"
 
 namespace quorvin {
 namespace {
@@ -250,6 +251,7 @@ void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *tex
 }
 
 const TranslationEntry *FindEntry(const TranslationTable &table, const char *english, std::size_t length) {
+  if (table.index.slots) return FindIndexed(table, english, length);
   const auto first_byte = static_cast<unsigned char>(english[0]);
   if (length <= kCopied) return Search(table, CopiedText(english, length), first_byte);
   return Search(table, LongText(english, length), first_byte);
