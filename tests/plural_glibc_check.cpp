@@ -35,9 +35,10 @@
 #include <string>
 #include <vector>
 
+#include "plural/evaluate.h"
+#include "plural/rule.h"
 #include "support/gettext_check.h"
 #include "support/plural_cases.h"
-#include "table/read/plural_rule.h"
 
 extern char **environ;
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "plural/evaluate.h"
+#include "plural/rule.h"
 #include "support/fault_alloc.h"
 #include "support/plural_cases.h"
-#include "table/read/plural_rule.h"
 
 namespace quorvin::testing {
 namespace {

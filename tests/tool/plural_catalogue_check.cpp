@@ -41,9 +41,9 @@
 #include <string>
 #include <vector>
 
+#include "plural/rule.h"
 #include "quorvin.h"
 #include "support/gettext_check.h"
-#include "table/read/plural_rule.h"
 
 extern char **environ;
 
