@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kHeader = 16;
 
 std::atomic<long> fail_at{-1};
+std::atomic<testing::FaultMode> fail_mode{testing::FaultMode::kOnce};
 std::atomic<long> made{0};
 std::atomic<bool> failed{false};
 std::atomic<std::size_t> live_blocks{0};
@@ -21,8 +22,8 @@ std::atomic<std::size_t> live_bytes{0};
 std::atomic<std::size_t> peak_bytes{0};
 
 bool ShouldFail() {
-  long n = made.fetch_add(1);
-  if (n == fail_at.load()) {
+  const long n = made.fetch_add(1);
+  if (testing::FaultStrikes(n, fail_at.load(), fail_mode.load())) {
     failed = true;
     return true;
   }
@@ -75,9 +76,10 @@ void Release(void *block) {
 
 namespace testing {
 
-void FailAllocation(long k) {
+void FailAllocation(long k, FaultMode mode) {
   made = 0;
   failed = false;
+  fail_mode = mode;
   fail_at = k;
 }
 std::size_t AllocationsMade() { return static_cast<std::size_t>(made.load()); }

@@ -1,0 +1,37 @@
+// How long an injected fault lasts, for the seams of the test builds that
+// fail on request (fault_alloc.h, fault_read.h): the k-th call alone, after
+// which calls succeed again, or every call from the k-th on, as when memory
+// or the disk is gone for good. Sweeps run in both modes:
+//
+//   INSTANTIATE_TEST_SUITE_P(Modes, SomeSweep, ::testing::ValuesIn(kFaultModes), FaultModeName());
+#pragma once
+
+#include <string>
+
+namespace quorvin::testing {
+
+enum class FaultMode {
+  kOnce,        // the k-th call fails, later ones succeed
+  kFromThenOn,  // the k-th call and every later one fail
+};
+
+inline constexpr FaultMode kFaultModes[] = {FaultMode::kOnce, FaultMode::kFromThenOn};
+
+inline const char *FaultModeText(FaultMode mode) { return mode == FaultMode::kOnce ? "Once" : "FromThenOn"; }
+
+// Names a test parameter (a ::testing::TestParamInfo<FaultMode>) "Once" or
+// "FromThenOn".
+struct FaultModeName {
+  template <class ParamInfo> std::string operator()(const ParamInfo &info) const {
+    return FaultModeText(info.param);
+  }
+};
+
+// Whether call number `n` (from 0) fails when call `k` was armed; k < 0
+// fails none.
+inline bool FaultStrikes(long n, long k, FaultMode mode) {
+  if (k < 0) return false;
+  return mode == FaultMode::kOnce ? n == k : n >= k;
+}
+
+}  // namespace quorvin::testing
