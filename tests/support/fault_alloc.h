@@ -31,14 +31,7 @@ void ResetPeak();
 // a run makes fewer than k + 1 allocations; check(k) follows every run.
 // Returns the number of runs.
 template <class Op, class Check> std::size_t SweepAllocationFailures(FaultMode mode, Op op, Check check) {
-  for (long k = 0;; ++k) {
-    FailAllocation(k, mode);
-    op();
-    bool failed = FailureHappened();
-    FailAllocation(-1);
-    check(k);
-    if (!failed) return static_cast<std::size_t>(k) + 1;
-  }
+  return SweepFaults(mode, FailAllocation, FailureHappened, op, check);
 }
 
 }  // namespace quorvin::testing

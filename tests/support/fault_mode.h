@@ -6,6 +6,7 @@
 //   INSTANTIATE_TEST_SUITE_P(Modes, SomeSweep, ::testing::ValuesIn(kFaultModes), FaultModeName());
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quorvin::testing {
@@ -32,6 +33,22 @@ struct FaultModeName {
 inline bool FaultStrikes(long n, long k, FaultMode mode) {
   if (k < 0) return false;
   return mode == FaultMode::kOnce ? n == k : n >= k;
+}
+
+// Runs op for k = 0, 1, 2, ... with call k of a seam failing in `mode`
+// (arm(k, mode) arms it, arm(-1, mode) disarms it), until a run in which
+// the armed failure did not happen (`happened()`): the operation made fewer
+// than k + 1 calls. check(k) follows every run. Returns the number of runs.
+template <class Arm, class Happened, class Op, class Check>
+std::size_t SweepFaults(FaultMode mode, Arm arm, Happened happened, Op op, Check check) {
+  for (long k = 0;; ++k) {
+    arm(k, mode);
+    op();
+    const bool failed = happened();
+    arm(-1, mode);
+    check(k);
+    if (!failed) return static_cast<std::size_t>(k) + 1;
+  }
 }
 
 }  // namespace quorvin::testing
