@@ -55,7 +55,8 @@ TEST_P(FormatAllocationFailure, EndsWithMinusOneAndNothingKept) {
   const LargeMessage m;
   DesignatedTable table(Pairs{{m.english, m.translated}});
   ASSERT_NE(table.table(), nullptr);
-  const auto [size, mode] = GetParam();
+  const std::size_t size = std::get<0>(GetParam());
+  const FaultMode mode = std::get<1>(GetParam());
   const std::size_t before = LiveBlocks();
   std::vector<char> out(m.expected.size() + 1);
   std::size_t runs = SweepAllocationFailures(
