@@ -203,7 +203,8 @@ Step Decide(const Text &sought, const char *texts, const TranslationEntry &probe
   const std::uint32_t lean_byte = probe.tail & kLeanMask;
   if (lean_byte == kLeanCapped) [[unlikely]]
     return ByTexts(sought, texts + probe.english, common);
-  const std::int64_t theirs = static_cast<std::int8_t>(lean_byte);
+  // The lean is a signed byte.
+  const std::int64_t theirs = static_cast<std::int8_t>(lean_byte);  // NOLINT(bugprone-signed-char-misuse)
   const auto mine = static_cast<std::int64_t>(bounds.below) - static_cast<std::int64_t>(bounds.above);
   if (mine != theirs) return ByLeans(mine, theirs, common);
   return ByKey(sought, texts, probe, from);

@@ -7,6 +7,7 @@
 #include "base/alloc.h"
 #include "base/byte_buffer.h"
 #include "base/growth.h"
+#include "plural/evaluate.h"
 #include "table/chunk.h"
 #include "table/read/reader.h"
 #include "table/read/translation_file.h"

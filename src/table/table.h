@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "plural/rule.h"
 #include "quorvin.h"
-#include "table/read/plural_rule.h"
 
 namespace quorvin {
 
