@@ -24,15 +24,17 @@ void RegisterLookups(const LookupSubjects &subjects);
 void RegisterLoads(const Catalogue &catalogue);
 // The same for the hostile shapes in DIR/hostile, when they are there.
 void RegisterHostileLoads(const std::string &data_dir);
-// The bytes that loading the file at `path` leaves held and resident, and
-// the most that it had resident at once.
+// The bytes that loading the file at `path` and looking up every English
+// text of `pairs_tsv` leave held and resident, and the most that it had
+// resident at once.
 struct TableMemory {
   double held = 0, resident = 0, peak = 0;
   bool loaded = false;
 };
-TableMemory MeasureTableMemory(const std::string &path);
-// Reports them against the bytes of the catalogue's texts.
-void RegisterMemory(const Catalogue &catalogue, const TableMemory &memory);
+TableMemory MeasureTableMemory(const std::string &path, const std::string &pairs_tsv);
+// Reports a subject's figures (memory/SUBJECT/LABEL: quorvin, boost)
+// against the bytes of the catalogue's texts.
+void RegisterMemory(const Catalogue &catalogue, const TableMemory &memory, const std::string &subject);
 // QuorvinFormat against snprintf of dgettext's translation, and plain
 // snprintf; designates the table for QuorvinFormat.
 void RegisterFormatting(const LookupSubjects &subjects);

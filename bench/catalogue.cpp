@@ -71,6 +71,8 @@ std::string RealCatalogueFile(const std::string &data_dir, const std::string &na
   return data_dir + "/real/" + name + "/catalogue.txt";
 }
 
+std::string CatalogueDomain(std::size_t n) { return "quorvin-bench-" + std::to_string(n); }
+
 namespace {
 
 // The catalogue in `dir`; with `n` not 0, it must hold n pairs.
@@ -111,7 +113,7 @@ Catalogue LoadCatalogue(const std::string &data_dir, std::size_t n) {
   Catalogue c = Load(data_dir + "/" + std::to_string(n), n);
   c.label = std::to_string(n);
   c.quorvin_file = CatalogueFile(data_dir, n);
-  c.domain = "quorvin-bench-" + c.label;
+  c.domain = CatalogueDomain(n);
   return c;
 }
 

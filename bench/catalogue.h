@@ -42,6 +42,8 @@ Catalogue LoadRealCatalogue(const std::string &data_dir, const std::string &name
 // The quorvin translation file of the catalogue of N pairs in DIR.
 std::string CatalogueFile(const std::string &data_dir, std::size_t n);
 std::string RealCatalogueFile(const std::string &data_dir, const std::string &name);
+// The gettext domain of the catalogue of N pairs (its .mo and .qm are named after it).
+std::string CatalogueDomain(std::size_t n);
 
 std::size_t FileSize(const std::string &path);
 

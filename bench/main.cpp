@@ -2,7 +2,7 @@
 // side by side in one run.
 //
 //   quorvin_bench --data=DIR [--sizes=1000,10000,...] [--real=NAME,...]
-//                 [--part=lookup|load|memory|format|all] [Google Benchmark flags]
+//                 [--part=lookup|load|memory|memory-boost|format|all] [Google Benchmark flags]
 //
 // DIR is made by bench/prepare_data.sh: --sizes names its generated
 // catalogues (an empty list none), --real its converted ones (DIR/real/NAME,
@@ -18,7 +18,8 @@
 // another (--part=load). A table's resident memory shows only in a process
 // that has no freed memory for the load to reuse, so the memory figures of
 // each size come from a process of their own too (--part=memory --sizes=N),
-// measured before anything else is loaded.
+// measured before anything else is loaded, and so do Boost.Locale's
+// (--part=memory-boost --sizes=N).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,6 +32,7 @@
 
 #include "benchmarks.h"
 #include "catalogue.h"
+#include "library_peers.h"
 #include "peers.h"
 
 namespace quorvin::bench {
@@ -44,6 +46,7 @@ struct Options {
   bool format = true;             // the formatting benchmarks
   bool loads = true;              // the load benchmarks
   bool memory = true;             // the memory figures
+  bool boost_memory = false;      // Boost.Locale's memory figures instead of quorvin's
 
   bool NeedsPeers() const { return lookups || format; }
 };
@@ -63,14 +66,16 @@ Options ParseOptions(int argc, char **argv) {
       for (std::string name; std::getline(list, name, ',');) options.real.push_back(name);
     } else if (arg.rfind("--part=", 0) == 0) {
       std::string part = arg.substr(7);
-      if (part != "lookup" && part != "load" && part != "memory" && part != "format" && part != "all") {
+      if (part != "lookup" && part != "load" && part != "memory" && part != "memory-boost" &&
+          part != "format" && part != "all") {
         std::fprintf(stderr, "quorvin_bench: unknown part %s\n", part.c_str());
         std::exit(1);
       }
       options.lookups = part == "lookup" || part == "all";
       options.format = part == "format" || part == "all";
       options.loads = part == "load" || part == "all";
-      options.memory = part == "memory" || part == "all";
+      options.memory = part == "memory" || part == "memory-boost" || part == "all";
+      options.boost_memory = part == "memory-boost";
     } else {
       std::fprintf(stderr, "quorvin_bench: unknown argument %s\n", argv[i]);
       std::exit(1);
@@ -101,8 +106,11 @@ int main(int argc, char **argv) {
   // Before anything else uses and frees memory that a load could reuse.
   std::vector<TableMemory> memory;
   if (options.memory) {
-    for (std::size_t n : options.sizes)
-      memory.push_back(MeasureTableMemory(CatalogueFile(options.data_dir, n)));
+    for (std::size_t n : options.sizes) {
+      const std::string pairs = options.data_dir + "/" + std::to_string(n) + "/pairs.tsv";
+      memory.push_back(options.boost_memory ? MeasureBoostMemory(options.data_dir, CatalogueDomain(n), pairs)
+                                            : MeasureTableMemory(CatalogueFile(options.data_dir, n), pairs));
+    }
   }
   UsePrivateLocale(options.data_dir);
 
@@ -127,11 +135,14 @@ int main(int argc, char **argv) {
     }
     loaded.push_back(std::move(l));
   }
-  if (options.NeedsPeers()) std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
-
   if (options.lookups) {
-    for (const auto &l : loaded) RegisterLookups({&l->catalogue, l->table, &l->map});
+    for (const auto &l : loaded) {
+      RegisterLookups({&l->catalogue, l->table, &l->map});
+      RegisterLibraryLookups(l->catalogue, options.data_dir);
+    }
+    NoteMissingLibraryPeers();
   }
+  if (options.NeedsPeers()) std::fprintf(stderr, "quorvin_bench: every peer answers every pair correctly\n");
   if (options.format) {
     for (const auto &l : loaded) RegisterFormatting({&l->catalogue, l->table, &l->map});
   }
@@ -139,7 +150,8 @@ int main(int argc, char **argv) {
     for (const auto &l : loaded) RegisterLoads(l->catalogue);
     RegisterHostileLoads(options.data_dir);
   }
-  for (std::size_t i = 0; i < memory.size(); ++i) RegisterMemory(loaded[i]->catalogue, memory[i]);
+  for (std::size_t i = 0; i < memory.size(); ++i)
+    RegisterMemory(loaded[i]->catalogue, memory[i], options.boost_memory ? "boost" : "quorvin");
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

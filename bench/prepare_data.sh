@@ -3,7 +3,8 @@
 #   prepare_data.sh DIR N [N ...] [--hostile] [--real]
 # DIR/N/ the catalogues of N pairs (generate_catalogue.py), DIR/hostile/ the
 # hostile shapes, DIR/locpath/fr_FR.UTF-8 a private locale for dgettext, made
-# with localedef so that no system locale archive is needed or touched.
+# with localedef so that no system locale archive is needed or touched, and,
+# where lconvert is installed, DIR/qm/DOMAIN.qm each catalogue for Qt.
 # --real: DIR/real/NAME/ the five largest French catalogues that the machine
 # has installed (/usr/share/locale/fr/LC_MESSAGES/NAME.mo, by file size),
 # converted by convert_catalogue.py; DIR/real/names.txt names them.
@@ -51,6 +52,24 @@ if [ "$real" = 1 ]; then
     python3 "$here/convert_catalogue.py" "$dir" "${installed[@]}" | sed "s/^/prepare_data: /"
     echo "$real_stamp" > "$dir/real/.stamp"
   fi
+fi
+
+# Qt's catalogues, from the same .po files that msgfmt compiled for gettext
+# and Boost.Locale. The target language keeps plural forms, which lconvert
+# drops without it.
+if command -v lconvert >/dev/null; then
+  mkdir -p "$dir/qm"
+  for what in "$@"; do
+    case "$what" in
+      --hostile) ;;
+      --real) while read -r name; do
+                po="$dir/real/$name/catalogue.po" qm="$dir/qm/quorvin-real-$name.qm"
+                [ "$qm" -nt "$po" ] || lconvert -target-language fr -i "$po" -o "$qm"
+              done < "$dir/real/names.txt" ;;
+      *) po="$dir/$what/catalogue.po" qm="$dir/qm/quorvin-bench-$what.qm"
+         [ "$qm" -nt "$po" ] || lconvert -target-language fr -i "$po" -o "$qm" ;;
+    esac
+  done
 fi
 
 if [ ! -f "$dir/locpath/fr_FR.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ]; then

@@ -156,10 +156,15 @@ class Summary:
         return "\n".join("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip() for r in rows)
 
 
+# The Linux lookups' peers: benchmark name, label, target.
+LINUX_LOOKUP_PEERS = (("dgettext", "dgettext", 0.4), ("hashmap", "hash map", 2),
+                      ("qt", "QTranslator::translate", 0.5), ("boost", "Boost.Locale", 0.9))
+
+
 def linux_summary(m):
     s = Summary(m, [str(n) for n in SIZES] + real_names(m))
     for kind in ("hit", "miss"):
-        for peer, label, limit in (("dgettext", "dgettext", 0.4), ("hashmap", "hash map", 2)):
+        for peer, label, limit in LINUX_LOOKUP_PEERS:
             s.row(f"lookup {kind} / {label}", f"≤ {limit}", limit,
                   lambda x, kind=kind, peer=peer: (f"find/{kind}/quorvin/{x}", f"find/{kind}/{peer}/{x}"))
     s.row("load / fgets floor", "≤ 2", 2, lambda x: (f"load/quorvin/{x}", f"load/floor/{x}"))
@@ -167,6 +172,8 @@ def linux_summary(m):
           lambda x: (f"load/quorvin/{x}", f"load/quorvin/{int(x) // 10}"), lambda x: x == "1000000")
     s.rows.append(("memory resident / (1.2 × texts + 16 B a pair)", "≤ 1 from 10,000", [
         memory_cell(m, x) for x in s.labels]))
+    s.rows.append(("memory resident / Boost.Locale's", "≤ 1.1 from 10,000", [
+        boost_memory_cell(m, x) for x in s.labels]))
     s.row("format / snprintf(dgettext()), positions", "≤ 0.6", 0.6,
           lambda x: (f"format/quorvin/{x}", f"format/gettext/{x}"))
     s.row("format / plain snprintf, no lookup", "≤ 2", 2,
@@ -180,6 +187,14 @@ def memory_cell(m, label):
         return ("", False)
     ratio = r["resident"] / (1.2 * r["texts"] + 16 * r.get("pairs", int(label)))
     return (f"{ratio:.2f}", int(label) >= 10000 and ratio > 1)
+
+
+def boost_memory_cell(m, label):
+    ours, peer = m.get(f"memory/quorvin/{label}"), m.get(f"memory/boost/{label}")
+    if not ours or not peer or not peer.get("resident"):
+        return ("", False)
+    ratio = ours["resident"] / peer["resident"]
+    return (f"{ratio:.2f}", int(label) >= 10000 and ratio > 1.1)
 
 
 def dll_summary(m):
@@ -218,8 +233,7 @@ def build_table(m, real):
     t = Table()
     ratio = ratio_adder(t, m)
 
-    lookup_rows(t, m, ratio, (("dgettext", "dgettext", 0.4), ("hashmap", "hash map", 2)),
-                lambda label: real.get(label, "converted"))
+    lookup_rows(t, m, ratio, LINUX_LOOKUP_PEERS, lambda label: real.get(label, "converted"))
 
     for n in SIZES:
         ratio(f"load/quorvin/{n}", f"load/floor/{n}", f"load, {n:,} pairs / fgets floor", "≤ 2", 2.0)
@@ -246,6 +260,11 @@ def build_table(m, real):
                   r["resident"] <= allowance if targeted else None)
             t.add(f"memory held, {n:,} pairs / (1.2 × texts + 16 B a pair)", f"{r['held'] / 1e6:.2f} MB",
                   f"{allowance / 1e6:.2f} MB", r["held"] / allowance, "", None)
+            peer = m.get(f"memory/boost/{n}")
+            if peer and peer.get("resident"):
+                t.add(f"memory resident, {n:,} pairs / Boost.Locale's", f"{r['resident'] / 1e6:.2f} MB",
+                      f"{peer['resident'] / 1e6:.2f} MB", r["resident"] / peer["resident"],
+                      "≤ 1.1" if targeted else "", r["resident"] <= 1.1 * peer["resident"] if targeted else None)
 
     for n in SIZES:
         ratio(f"format/quorvin/{n}", f"format/gettext/{n}",
@@ -289,12 +308,15 @@ def memory_notes(m):
     for n in SIZES:
         r = m.get(f"memory/quorvin/{n}")
         if r:
+            b = m.get(f"memory/boost/{n}")
+            boost = f"{b['held'] / 1e6:.2f} MB | {b['resident'] / 1e6:.2f} MB" if b and b.get('resident') else " | "
             lines.append(f"| {n:,} | {r['texts'] / 1e6:.2f} MB | {r['entries'] / 1e6:.2f} MB | "
-                         f"{r['held'] / 1e6:.2f} MB | {r['resident'] / 1e6:.2f} MB | {r['peak'] / 1e6:.2f} MB |")
+                         f"{r['held'] / 1e6:.2f} MB | {r['resident'] / 1e6:.2f} MB | {r['peak'] / 1e6:.2f} MB | "
+                         f"{boost} |")
     if not lines:
         return ""
-    return ("| pairs | texts | entries | held | resident | peak during load |\n"
-            "|---|---|---|---|---|---|\n" + "\n".join(lines))
+    return ("| pairs | texts | entries | held | resident | peak during load | Boost.Locale held | "
+            "Boost.Locale resident |\n|---|---|---|---|---|---|---|---|\n" + "\n".join(lines))
 
 
 # Line styles: one colour per subject, misses in a lighter shade with open points.
@@ -303,7 +325,10 @@ STYLES = {
     "quorvin hit": "lc rgb '#6a3d9a' pt 7", "quorvin miss": "lc rgb '#b39ddb' pt 6",
     "dgettext hit": "lc rgb '#d95f02' pt 7", "dgettext miss": "lc rgb '#fdb863' pt 6",
     "hash map hit": "lc rgb '#1b7837' pt 7", "hash map miss": "lc rgb '#7fbf7b' pt 6",
+    "Qt hit": "lc rgb '#1f78b4' pt 7", "Qt miss": "lc rgb '#a6cee3' pt 6",
+    "Boost hit": "lc rgb '#b15928' pt 7", "Boost miss": "lc rgb '#ffbb78' pt 6",
 }
+PLOT_NAMES = {"quorvin": "quorvin", "dgettext": "dgettext", "hashmap": "hash map", "qt": "Qt", "boost": "Boost"}
 
 
 def plot(m, svg):
@@ -311,8 +336,8 @@ def plot(m, svg):
         return [(n, m[f"{name}/{n}"]["cpu_ns"]) for n in SIZES if f"{name}/{n}" in m]
 
     load = {"quorvin": series("load/quorvin"), "fgets floor": series("load/floor")}
-    find = {f"{who.replace('hashmap', 'hash map')} {kind}": series(f"find/{kind}/{who}")
-            for who in ("quorvin", "dgettext", "hashmap") for kind in ("hit", "miss")}
+    find = {f"{PLOT_NAMES[who]} {kind}": series(f"find/{kind}/{who}")
+            for who in PLOT_NAMES for kind in ("hit", "miss") if series(f"find/{kind}/{who}")}
     with tempfile.TemporaryDirectory() as tmp:
         blocks, index = [], {}
         for group in (load, find):
@@ -340,7 +365,7 @@ set xlabel 'pairs in the catalogue'
 set title 'Load: QuorvinCreate against reading the file with fgets'
 set ylabel 'time per load (ms)'
 plot {plots(load, 1e6)}
-set title 'Lookup: QuorvinFind against dgettext and a hash map'
+set title 'Lookup: QuorvinFind against dgettext, a hash map, Qt and Boost.Locale'
 set ylabel 'time per lookup (ns)'
 plot {plots(find, 1)}
 unset multiplot
@@ -452,11 +477,14 @@ Every figure:
 
 {table.markdown()}
 
-Memory of a loaded table, each size loaded first thing in a process of its own, so that the
-load cannot reuse memory that others freed (held: the growth of the C heap's bytes in use, from
-`mallinfo2`; resident: the growth of VmRSS in `/proc/self/status`; peak during load: VmHWM after
-the load, reset through `/proc/self/clear_refs` before it, less VmRSS before it, which includes
-the load's transient memory such as the sort's scratch):
+Memory of a loaded table once every English text has been looked up and its answer read, each
+size loaded first thing in a process of its own (after reading the texts to look up into one
+block), so that the load cannot reuse memory that others freed (held: the growth of the C heap's
+bytes in use, from `mallinfo2`; resident: the growth of VmRSS in `/proc/self/status`; peak during
+load: VmHWM after the lookups, reset through `/proc/self/clear_refs` before the load, less VmRSS
+before it, which includes the load's transient memory such as the sort's scratch). Boost.Locale's
+figures come the same way from a process of their own, its locale made with the message facet
+alone, after the backend has made one locale without the catalogue:
 
 {memory_notes(m)}
 

@@ -1,22 +1,16 @@
 # The release packages, made by CPack (cmake --build BUILD --target package)
 # from what cmake --install puts in place, with the licence:
 #   Windows  quorvin-VERSION-win32.zip: the DLL, both import libraries, the
-#            .def, the headers, LICENSE.txt, and README.txt (the README's
-#            section for Windows hosts, taken from README.md at build time)
+#            .def, the headers, LICENSE.txt, the pages for Windows hosts and
+#            for translators (docs/windows.md, docs/translators.md) and an
+#            example translation file (examples/lang.txt), each as it stands
 #   Linux    quorvin-VERSION-Linux.tar.gz of the installed tree, with the
 #            licence in share/doc/quorvin
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-  set(QUORVIN_README_TEXT ${PROJECT_BINARY_DIR}/README.txt)
-  add_custom_command(OUTPUT ${QUORVIN_README_TEXT}
-    COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md -DSECTION=The\ Windows\ DLL
-            "-DTITLE=quorvin ${PROJECT_VERSION}" -DOUTPUT=${QUORVIN_README_TEXT}
-            -P ${CMAKE_CURRENT_LIST_DIR}/ReadmeSection.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/ReadmeSection.cmake
-    COMMENT "Taking README.txt from README.md"
-    VERBATIM)
-  add_custom_target(quorvin_readme_text ALL DEPENDS ${QUORVIN_README_TEXT})
-  install(FILES ${QUORVIN_README_TEXT} DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md ${PROJECT_SOURCE_DIR}/docs/translators.md
+                ${PROJECT_SOURCE_DIR}/examples/lang.txt
+          DESTINATION .)
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

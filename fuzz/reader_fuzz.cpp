@@ -9,10 +9,11 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "plural/evaluate.h"
+#include "plural/rule.h"
 #include "quorvin.h"
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
-#include "table/read/plural_rule.h"
 
 namespace {
 

@@ -76,10 +76,10 @@
  * Quorvin_Global_Object
  *   The table that QuorvinFormat uses. NULL when the module is loaded; only
  *   the host writes it, and only while no QuorvinFormat call can run. To
- *   switch language while threads format, follow the README's recipe
- *   "Switching language while threads format": a reader-writer lock of the
- *   host's, shared by format calls and held alone for the switch; the new
- *   table loaded before, the old one destroyed after.
+ *   switch language while threads format, follow the recipe "Switching
+ *   language while threads format" of the project's docs/applications.md: a
+ *   reader-writer lock of the host's, shared by format calls and held alone
+ *   for the switch; the new table loaded before, the old one destroyed after.
  *
  * A table is read-only once created: any number of threads may call
  * QuorvinFind and QuorvinFormat on it at once.

@@ -769,8 +769,8 @@ std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_t
 }
 # if defined(__cpp_lib_shared_mutex)
 
-// The recipe of the README for switching language while threads format,
-// ready-made: readers share the lock, a switch holds it alone only to swap
+// The recipe of docs/applications.md for switching language while threads
+// format, ready-made: readers share the lock, a switch holds it alone only to swap
 // two pointers, and no table is loaded or destroyed under the lock.
 class language {
  public:

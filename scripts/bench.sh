@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks against the peers and prints two tables of ratios: the
-# Linux library against glibc's dgettext, a hash map, fgets and snprintf, on
+# Linux library against glibc's dgettext, a hash map, Qt's QTranslator,
+# Boost.Locale, fgets and snprintf, on
 # the generated catalogues and on the five largest French catalogues that the
 # machine has installed; and the 32-bit DLL under Wine against 32-bit peers
 # (bench/win32/dll_bench.cpp), with two scratch builds of the DLL that use
@@ -51,6 +52,7 @@ run load --part=load
 # Each size's memory figures in a process of its own too: a load reuses the
 # memory that earlier loads freed, and that shows as no resident memory.
 for n in 1000 10000 100000 1000000; do run "memory-$n" --part=memory --sizes="$n"; done
+for n in 1000 10000 100000 1000000; do run "memory-boost-$n" --part=memory-boost --sizes="$n"; done
 
 dll_json=()
 if [ "${DLL:-1}" != 0 ]; then

@@ -3,7 +3,7 @@
 # server of their own (Xvfb): for English (no translation file) and for
 # each of its translation files, the main window, its File menu dropped
 # down, the quit question and the About box, as PNG files in DIR (default
-# docs/screenshots, where the README's pictures live):
+# docs/screenshots, where the pictures of the docs live):
 #   DIR/LANG-VIEW.png   LANG: en fr pseudo stars; VIEW: main menu quit about
 # Each picture is cut to the host's windows.
 #

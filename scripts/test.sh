@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: the Linux build and its tests, the same in a Release
-# build (the build type most users pick), the tests built with
+# The whole test suite: the Linux build and its tests (with clang-tidy's
+# advice on the library and the tool, printed, never failing), the same in a
+# Release build (the build type most users pick), the tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency tests under
 # ThreadSanitizer, a bounded run of every fuzz target, and the 32-bit Windows
 # DLL with its tests under Wine.
@@ -18,6 +19,9 @@ stage "Linux"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+stage "clang-tidy over src/ and tools/ (advice: it never fails the run)"
+JOBS="$jobs" scripts/tidy.sh
 
 stage "Linux, Release (GCC)"
 cmake --preset release >/dev/null

@@ -16,9 +16,14 @@
 #include "support/reference_reader.h"
 #include "support/table_pairs.h"
 #include "support/temp_file.h"
+#include "table/table.h"
 
 namespace quorvin::testing {
 namespace {
+
+// Each sweep runs with the failing allocation alone and with every
+// allocation failing from it on.
+class AllocationFailure : public ::testing::TestWithParam<FaultMode> {};
 
 const char kFile[] =
     ":OPTIONS:\nlinenum\n\n"
@@ -41,10 +46,11 @@ const std::map<std::string, std::set<std::string>> kOutcomes = {
     {"Bye", {"22: Au revoir", "Au revoir", "Bye", "21: Bye"}},
 };
 
-TEST(AllocationFailure, EveryFailureDuringALoadEndsSoundly) {
+TEST_P(AllocationFailure, EveryFailureDuringALoadEndsSoundly) {
   TempFile file(kFile);
   std::set<std::string> seen_for_hello;
   std::size_t runs = SweepAllocationFailures(
+      GetParam(),
       [&] {
         TranslationTable *table = QuorvinCreate(file.path());
         bool failed_early = AllocationsMade() <= 2 && FailureHappened();
@@ -63,7 +69,7 @@ TEST(AllocationFailure, EveryFailureDuringALoadEndsSoundly) {
   EXPECT_TRUE(seen_for_hello.count("Hello World"));
 }
 
-TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockDropsThatPairOnly) {
+TEST_P(AllocationFailure, CopyingTheEnglishForAnEmptyBlockDropsThatPairOnly) {
   // B's English text is longer than any block before it, so copying it for
   // its empty translated block needs memory of its own. When that fails, B is
   // dropped and the pairs before and after it are kept.
@@ -74,6 +80,7 @@ TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockDropsThatPairOnly) {
   const std::string b_text = b + " " + b;
   bool saw_the_drop = false;
   SweepAllocationFailures(
+      GetParam(),
       [&] {
         TranslationTable *table = QuorvinCreate(file.path());
         if (table && std::string(QuorvinFind(table, "A")) == "X" &&
@@ -87,30 +94,42 @@ TEST(AllocationFailure, CopyingTheEnglishForAnEmptyBlockDropsThatPairOnly) {
   EXPECT_TRUE(saw_the_drop);
 }
 
-TEST(AllocationFailure, ALargePairThatCannotBeStoredCostsNoPairAfterIt) {
+TEST_P(AllocationFailure, ALargePairThatCannotBeStoredCostsNoPairAfterIt) {
   // Every allocation of the load fails in turn, those that the large pair
   // needs among them (its blocks, the copy of its English text for its empty
-  // translated block, the arena's growth for its texts). The small pairs
-  // after it need no memory of their own, so each of them is kept whatever
-  // failed, unless the failure was the entry array's first growth, which
-  // ends the load before any pair is stored.
-  std::string large;
-  for (int i = 0; i < 40; ++i) large += std::string(200, static_cast<char>('a' + i % 26)) + "\n";
+  // translated block, the arena's growth for its texts). When that failure
+  // passes, the small pairs after the large one need no memory of their own,
+  // so each of them is kept whatever failed, unless the failure was the
+  // entry array's first growth, which ends the load before any pair is
+  // stored. When memory stays short, a small pair whose block needs memory
+  // again is left out too, but no pair is ever wrong.
+  const bool passes = GetParam() == FaultMode::kOnce;
+  std::string large, large_english;
+  for (int i = 0; i < 40; ++i) {
+    const std::string line(200, static_cast<char>('a' + i % 26));
+    large += line + "\n";
+    large_english += (i ? " " : "") + line;
+  }
   std::string contents = PairRecord("first", "premier") + ":ENGLISH:\n" + large + "\n:TRANSLATED:\n\n";
   for (int i = 0; i < 20; ++i)
     contents += PairRecord("small " + std::to_string(i), "petit " + std::to_string(i));
   TempFile file(contents);
   std::size_t large_dropped = 0;
   SweepAllocationFailures(
+      GetParam(),
       [&] {
         TranslationTable *table = QuorvinCreate(file.path());
         const Pairs pairs = TablePairs(table);
         if (!pairs.empty()) {
           for (int i = 0; i < 20; ++i) {
             const std::string english = "small " + std::to_string(i);
-            EXPECT_EQ(QuorvinFind(table, english.c_str()), "petit " + std::to_string(i)) << english;
+            const std::string found = QuorvinFind(table, english.c_str());
+            if (passes || found != english) {
+              EXPECT_EQ(found, "petit " + std::to_string(i)) << english;
+            }
           }
-          if (pairs.size() == 21 && std::string(QuorvinFind(table, "first")) == "premier") ++large_dropped;
+          const bool large_kept = QuorvinFind(table, large_english.c_str()) != large_english.c_str();
+          if (!large_kept && std::string(QuorvinFind(table, "first")) == "premier") ++large_dropped;
         }
         QuorvinDestroy(table);
       },
@@ -118,12 +137,13 @@ TEST(AllocationFailure, ALargePairThatCannotBeStoredCostsNoPairAfterIt) {
   EXPECT_GE(large_dropped, 2u) << "no failure reached the large pair";
 }
 
-TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
+TEST_P(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   // Enough pairs, with repeated texts and long shared beginnings, that the
   // sort distributes them over many buckets. When its scratch memory cannot
   // be had it sorts in place instead, to the same table; any other failure
   // gives fewer pairs, earlier translations of repeated texts, or English
-  // texts standing in for their translations.
+  // texts standing in for their translations; when the hash side-index
+  // cannot be had, the table is whole and is searched by binary search.
   // Every table must be in order, hold only such pairs, and answer its own
   // lookups.
   std::mt19937 random(12);
@@ -138,8 +158,9 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   }
   TempFile fixture(file);
   const Pairs expected = ReferenceLoad(file);
-  std::size_t whole_despite_a_failure = 0;
+  std::size_t whole_despite_a_failure = 0, whole_without_index = 0;
   SweepAllocationFailures(
+      GetParam(),
       [&] {
         TranslationTable *table = QuorvinCreate(fixture.path());
         Pairs pairs = TablePairs(table);
@@ -155,14 +176,19 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
               << english << " gave " << translated;
           EXPECT_EQ(QuorvinFind(table, english.c_str()), translated) << english;
         }
-        if (FailureHappened() && pairs == expected) ++whole_despite_a_failure;
+        if (FailureHappened() && pairs == expected) {
+          ++whole_despite_a_failure;
+          // Without its index, the table answers by binary search.
+          if (!table->index.slots) ++whole_without_index;
+        }
         QuorvinDestroy(table);
       },
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
-  EXPECT_GE(whole_despite_a_failure, 1u) << "no failure reached the sort";
+  EXPECT_GE(whole_despite_a_failure, 2u) << "no failure reached the sort";
+  EXPECT_EQ(whole_without_index, 1u) << "no failure reached the index, or one cost it more than the index";
 }
 
-TEST(AllocationFailure, PluralLoadsEndSoundly) {
+TEST_P(AllocationFailure, PluralLoadsEndSoundly) {
   // The rule's code, the English plural, and forms long enough to need
   // memory of their own (the empty plural blocks copy the English plural):
   // every failure leaves a table whose every answer is one of the pair's
@@ -175,6 +201,7 @@ TEST(AllocationFailure, PluralLoadsEndSoundly) {
   const std::set<std::string> allowed = {"un", form, plural, "one", "caller's"};
   std::size_t whole = 0;
   SweepAllocationFailures(
+      GetParam(),
       [&] {
         TranslationTable *table = QuorvinCreate(file.path());
         std::vector<std::string> got;
@@ -191,6 +218,8 @@ TEST(AllocationFailure, PluralLoadsEndSoundly) {
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
   EXPECT_GE(whole, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, AllocationFailure, ::testing::ValuesIn(kFaultModes), FaultModeName());
 
 }  // namespace
 }  // namespace quorvin::testing

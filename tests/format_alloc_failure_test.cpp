@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "quorvin.h"
@@ -46,17 +47,20 @@ int FormatLarge(char *out, std::size_t size, const LargeMessage &m) {
                        t(9), t(10), t(11), t(12), t(13), t(14), t(15), t(16), t(17), t(18), t(19));
 }
 
-class FormatAllocationFailure : public ::testing::TestWithParam<std::size_t> {};
+// The output size (0: QuorvinFormat; otherwise QuorvinFormatV with that
+// size) and how the failure lasts.
+class FormatAllocationFailure : public ::testing::TestWithParam<std::tuple<std::size_t, FaultMode>> {};
 
-// 0: QuorvinFormat; otherwise QuorvinFormatV with that size.
 TEST_P(FormatAllocationFailure, EndsWithMinusOneAndNothingKept) {
   const LargeMessage m;
   DesignatedTable table(Pairs{{m.english, m.translated}});
   ASSERT_NE(table.table(), nullptr);
-  const std::size_t size = GetParam();
+  const std::size_t size = std::get<0>(GetParam());
+  const FaultMode mode = std::get<1>(GetParam());
   const std::size_t before = LiveBlocks();
   std::vector<char> out(m.expected.size() + 1);
   std::size_t runs = SweepAllocationFailures(
+      mode,
       [&] {
         int result = FormatLarge(out.data(), size, m);
         if (FailureHappened()) {
@@ -71,7 +75,14 @@ TEST_P(FormatAllocationFailure, EndsWithMinusOneAndNothingKept) {
   EXPECT_GE(runs, 5u);  // both texts' arrays, the combined format and the output
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, FormatAllocationFailure, ::testing::Values(std::size_t{0}, std::size_t{100}));
+std::string CallName(const ::testing::TestParamInfo<FormatAllocationFailure::ParamType> &call) {
+  return "Size" + std::to_string(std::get<0>(call.param)) + FaultModeText(std::get<1>(call.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FormatAllocationFailure,
+                         ::testing::Combine(::testing::Values(std::size_t{0}, std::size_t{100}),
+                                            ::testing::ValuesIn(kFaultModes)),
+                         CallName);
 
 TEST(FormatAllocations, OrdinaryMessagesAllocateNothing) {
   DesignatedTable table(Pairs{{"%1:s has %2:d files in %3:s", "%3:s : %2:d fichiers pour %1:s"}});

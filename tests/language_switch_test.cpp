@@ -1,8 +1,8 @@
 // Switching language while other threads format: quorvin::language, and the
-// README's recipe for C hosts (a reader-writer lock of the host's), each with
-// threads formatting and looking up while one thread switches between two
-// tables again and again. Every message must come whole from one of the two
-// languages. The ThreadSanitizer build runs these.
+// recipe of docs/applications.md for C hosts (a reader-writer lock of the
+// host's), each with threads formatting and looking up while one thread
+// switches between two tables again and again. Every message must come
+// whole from one of the two languages. The ThreadSanitizer build runs these.
 //
 // The lock is what makes this safe. Without it (a switch that only does
 // `Quorvin_Global_Object = next; QuorvinDestroy(previous);`), ThreadSanitizer
@@ -92,7 +92,7 @@ TEST(ConcurrencyLanguageSwitch, LanguageSwitchesWhileThreadsFormat) {
   EXPECT_EQ(ui.find("Open"), "Ouvrir");  // the last switch's language
 }
 
-// The C recipe of the README, with the host platform's reader-writer lock.
+// The C recipe of docs/applications.md, with the host platform's reader-writer lock.
 #ifdef _WIN32
 SRWLOCK language_lock = SRWLOCK_INIT;
 void LockShared() { AcquireSRWLockShared(&language_lock); }

@@ -35,9 +35,10 @@
 #include <string>
 #include <vector>
 
+#include "plural/evaluate.h"
+#include "plural/rule.h"
 #include "support/gettext_check.h"
 #include "support/plural_cases.h"
-#include "table/read/plural_rule.h"
 
 extern char **environ;
 
@@ -48,12 +49,11 @@ extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { ret
 namespace fs = std::filesystem;
 using quorvin::PluralRule;
 using quorvin::PluralRuleStatus;
-using quorvin::testing::FindInPath;
 using quorvin::testing::ForEachMoMessage;
 using quorvin::testing::HeaderField;
 using quorvin::testing::kSkipped;
 using quorvin::testing::ReadFile;
-using quorvin::testing::UseCatalogueLanguage;
+using quorvin::testing::ReadyCheck;
 
 namespace {
 
@@ -111,29 +111,15 @@ std::string Repeat(const std::string &piece, int count) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (argc < 2) {
-    std::cerr << "usage: " << argv[0] << " WORK_DIR [LOCALE_ROOT]\n";
-    return 2;
-  }
-  const fs::path work = fs::absolute(argv[1]);
-  const fs::path locale_root = argc > 2 ? argv[2] : "/usr/share/locale";
-  const std::string msgfmt = FindInPath("msgfmt");
-  if (msgfmt.empty()) {
-    std::cout << "skipped: msgfmt is not installed\n";
-    return kSkipped;
-  }
-  if (!UseCatalogueLanguage()) {
-    std::cout << "skipped: no C.UTF-8 locale\n";
-    return kSkipped;
-  }
-
-  // The rules: every distinct Plural-Forms value installed, with the
-  // languages that use it, then the corner cases.
-  std::map<std::string, std::set<std::string>> installed;
+// Every distinct Plural-Forms value of the installed catalogues, with the
+// languages that use it.
+struct InstalledRules {
+  std::map<std::string, std::set<std::string>> languages_of;
   std::size_t catalogues = 0;
+};
+
+InstalledRules ReadInstalledRules(const fs::path &locale_root) {
+  InstalledRules installed;
   std::error_code error;
   for (const fs::directory_entry &language : fs::directory_iterator(locale_root, error)) {
     fs::path messages = language.path() / "LC_MESSAGES";
@@ -144,13 +130,17 @@ int main(int argc, char **argv) {
       auto header = mo ? MoHeader(*mo) : std::nullopt;
       auto value = header ? HeaderField(*header, "Plural-Forms") : std::nullopt;
       if (!value) continue;
-      ++catalogues;
-      installed[*value].insert(language.path().filename().string());
+      ++installed.catalogues;
+      installed.languages_of[*value].insert(language.path().filename().string());
     }
   }
+  return installed;
+}
+
+// The grammar's corner cases: the shared expression cases, the reading of
+// the value around the expression, and nesting at the limits.
+std::vector<std::string> CornerCases() {
   std::vector<std::string> rules;
-  for (const auto &[value, languages] : installed) rules.push_back(value);
-  const std::size_t installed_rules = rules.size();
   for (const quorvin::testing::PluralCase &c : quorvin::testing::kPluralCases) {
     rules.push_back(std::string("nplurals=16; plural=") + c.expression + ";");
   }
@@ -175,13 +165,19 @@ int main(int argc, char **argv) {
   rules.push_back("nplurals=16; plural=" + Repeat("(0+", 64) + "n" + Repeat(")", 64) + ";");
   rules.push_back("nplurals=16; plural=" + Repeat("!", 63) + "n;");
   rules.push_back("nplurals=16; plural=" + Repeat("n==n<n+n*(", 64) + "n==n<n+n*n" + Repeat(")", 64) + ";");
+  return rules;
+}
 
-  // One catalogue per rule, domain r<i>, in WORK_DIR/xx/LC_MESSAGES.
+std::string Domain(std::size_t rule) { return "r" + std::to_string(rule); }
+
+// One catalogue per rule, domain r<i>, in WORK/xx/LC_MESSAGES: the message
+// "one" with the form index k as its form k, and "one2" with two forms.
+bool BuildCatalogues(const fs::path &work, const std::string &msgfmt, const std::vector<std::string> &rules) {
   fs::path po_dir = work / "po", mo_dir = work / "xx" / "LC_MESSAGES";
   fs::create_directories(po_dir);
   fs::create_directories(mo_dir);
   for (std::size_t i = 0; i < rules.size(); ++i) {
-    std::string domain = "r" + std::to_string(i);
+    const std::string domain = Domain(i);
     std::ofstream po(po_dir / (domain + ".po"), std::ios::binary | std::ios::trunc);
     po << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
        << PoString("Plural-Forms: " + rules[i] + "\n") << "\n\nmsgid \"one\"\nmsgid_plural \"other\"\n";
@@ -191,67 +187,106 @@ int main(int argc, char **argv) {
     po.close();
     if (!Run({msgfmt, "-o", (mo_dir / (domain + ".mo")).string(), (po_dir / (domain + ".po")).string()})) {
       std::cerr << "msgfmt failed on " << (po_dir / (domain + ".po")) << "\n";
-      return 1;
+      return false;
     }
   }
+  return true;
+}
 
+// The numbers compared: every one to 300, a few past 1000, and the edges of
+// 32 and 64 bits that an unsigned long holds.
+std::vector<unsigned long> Numbers() {
   std::vector<unsigned long> numbers;
   for (unsigned long n = 0; n <= 300; ++n) numbers.push_back(n);
   for (unsigned long n = 1000; n <= 1010; ++n) numbers.push_back(n);
   for (std::uint64_t n : {1000001ull, 2147483647ull, 4294967295ull, 4294967296ull, 18446744073709551615ull}) {
     if (n <= ULONG_MAX) numbers.push_back(static_cast<unsigned long>(n));
   }
+  return numbers;
+}
 
+struct Comparison {
   std::size_t compared = 0, skipped_division = 0, differences = 0;
-  std::set<std::uint32_t> nplurals_values;
-  std::vector<std::string> excluded;
-  for (std::size_t i = 0; i < rules.size(); ++i) {
-    const std::string &value = rules[i];
-    PluralRule rule;
-    PluralRuleStatus status = quorvin::ParsePluralForms(value.data(), value.size(), rule);
-    if (OutsideTheLimits(value, status)) {
-      excluded.push_back(value);
-      quorvin::ReleasePluralRule(rule);
+  std::set<std::uint32_t> nplurals_values;  // of the installed rules
+  std::vector<std::string> excluded;        // outside quorvin's limits
+};
+
+// Compares the forms that dngettext picks from the catalogue of rule `i`
+// with those that quorvin selects, for each number and for both messages.
+void CompareRule(const fs::path &work, std::size_t i, const std::string &value, bool installed,
+                 const std::vector<unsigned long> &numbers, Comparison &result) {
+  PluralRule rule;
+  PluralRuleStatus status = quorvin::ParsePluralForms(value.data(), value.size(), rule);
+  if (OutsideTheLimits(value, status)) {
+    result.excluded.push_back(value);
+    quorvin::ReleasePluralRule(rule);
+    return;
+  }
+  if (installed && status == PluralRuleStatus::kParsed) result.nplurals_values.insert(rule.nplurals);
+  const std::string domain = Domain(i);
+  bindtextdomain(domain.c_str(), work.c_str());
+  for (unsigned long n : numbers) {
+    bool divided_by_zero = false;
+    quorvin::EvaluatePluralRule(rule, n, &divided_by_zero);
+    if (divided_by_zero) {  // the C library raises SIGFPE
+      ++result.skipped_division;
       continue;
     }
-    if (i < installed_rules && status == PluralRuleStatus::kParsed) nplurals_values.insert(rule.nplurals);
-    std::string domain = "r" + std::to_string(i);
-    bindtextdomain(domain.c_str(), work.c_str());
-    for (unsigned long n : numbers) {
-      bool divided_by_zero = false;
-      quorvin::EvaluatePluralRule(rule, n, &divided_by_zero);
-      if (divided_by_zero) {  // the C library raises SIGFPE
-        ++skipped_division;
-        continue;
-      }
-      for (std::uint32_t forms : {quorvin::kPluralMaxForms, 2u}) {
-        const char *got = forms == 2 ? dngettext(domain.c_str(), "one2", "other2", n)
-                                     : dngettext(domain.c_str(), "one", "other", n);
-        std::string expected = std::to_string(quorvin::SelectPluralForm(rule, n, forms));
-        ++compared;
-        if (got != expected) {
-          if (++differences <= 20) {
-            std::cerr << "DIFFERENT: " << PoString(value) << " n=" << n << " forms=" << forms
-                      << ": dngettext \"" << got << "\", quorvin \"" << expected << "\"\n";
-          }
-        }
+    for (std::uint32_t forms : {quorvin::kPluralMaxForms, 2u}) {
+      const char *got = forms == 2 ? dngettext(domain.c_str(), "one2", "other2", n)
+                                   : dngettext(domain.c_str(), "one", "other", n);
+      std::string expected = std::to_string(quorvin::SelectPluralForm(rule, n, forms));
+      ++result.compared;
+      if (got != expected && ++result.differences <= 20) {
+        std::cerr << "DIFFERENT: " << PoString(value) << " n=" << n << " forms=" << forms << ": dngettext \""
+                  << got << "\", quorvin \"" << expected << "\"\n";
       }
     }
-    quorvin::ReleasePluralRule(rule);
   }
+  quorvin::ReleasePluralRule(rule);
+}
 
+void PrintSummary(const InstalledRules &installed, std::size_t corner_cases, std::size_t numbers,
+                  const Comparison &result) {
   std::set<std::string> languages;
-  for (const auto &[value, langs] : installed) languages.insert(langs.begin(), langs.end());
-  std::cout << installed_rules << " distinct Plural-Forms values from " << catalogues << " catalogues in "
-            << languages.size() << " languages (nplurals:";
-  for (std::uint32_t v : nplurals_values) std::cout << ' ' << v;
-  std::cout << "), " << rules.size() - installed_rules << " corner cases, " << numbers.size()
-            << " numbers: " << compared << " forms compared, " << skipped_division
-            << " (rule, n) skipped for division by zero, " << excluded.size()
-            << " rules outside quorvin's limits left out, " << differences << " different\n";
-  for (const std::string &value : excluded) std::cout << "  left out: " << PoString(value) << "\n";
-  if (differences != 0) return 1;
-  if (compared == 0) {
+  for (const auto &[value, langs] : installed.languages_of) languages.insert(langs.begin(), langs.end());
+  std::cout << installed.languages_of.size() << " distinct Plural-Forms values from " << installed.catalogues
+            << " catalogues in " << languages.size() << " languages (nplurals:";
+  for (std::uint32_t v : result.nplurals_values) std::cout << ' ' << v;
+  std::cout << "), " << corner_cases << " corner cases, " << numbers << " numbers: " << result.compared
+            << " forms compared, " << result.skipped_division << " (rule, n) skipped for division by zero, "
+            << result.excluded.size() << " rules outside quorvin's limits left out, " << result.differences
+            << " different\n";
+  for (const std::string &value : result.excluded) std::cout << "  left out: " << PoString(value) << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::cerr << "usage: " << argv[0] << " WORK_DIR [LOCALE_ROOT]\n";
+    return 2;
+  }
+  const fs::path work = fs::absolute(argv[1]);
+  const fs::path locale_root = argc > 2 ? argv[2] : "/usr/share/locale";
+  const std::string msgfmt = ReadyCheck("msgfmt");
+  if (msgfmt.empty()) return kSkipped;
+
+  // The installed rules first, then the corner cases.
+  const InstalledRules installed = ReadInstalledRules(locale_root);
+  std::vector<std::string> rules;
+  for (const auto &[value, languages] : installed.languages_of) rules.push_back(value);
+  const std::size_t installed_rules = rules.size();
+  for (std::string &value : CornerCases()) rules.push_back(std::move(value));
+  if (!BuildCatalogues(work, msgfmt, rules)) return 1;
+
+  const std::vector<unsigned long> numbers = Numbers();
+  Comparison result;
+  for (std::size_t i = 0; i < rules.size(); ++i)
+    CompareRule(work, i, rules[i], i < installed_rules, numbers, result);
+  PrintSummary(installed, rules.size() - installed_rules, numbers.size(), result);
+  if (result.differences != 0) return 1;
+  if (result.compared == 0) {
     std::cerr << "nothing compared\n";
     return 1;
   }

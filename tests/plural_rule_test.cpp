@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "plural/evaluate.h"
+#include "plural/rule.h"
 #include "support/fault_alloc.h"
 #include "support/plural_cases.h"
-#include "table/read/plural_rule.h"
 
 namespace quorvin::testing {
 namespace {
@@ -383,11 +384,14 @@ TEST(PluralLimits, ExpressionsAreBoundedIn64KiB) {
 
 // --- Memory ----------------------------------------------------------------------------
 
-TEST(PluralMemory, EveryAllocationFailureEndsSoundly) {
+class PluralAllocationFailure : public ::testing::TestWithParam<FaultMode> {};
+
+TEST_P(PluralAllocationFailure, EndsSoundly) {
   const std::string text =
       "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
       "2);";
   std::size_t runs = SweepAllocationFailures(
+      GetParam(),
       [&] {
         PluralRule rule;
         PluralRuleStatus status = ParsePluralForms(text.data(), text.size(), rule);
@@ -404,6 +408,8 @@ TEST(PluralMemory, EveryAllocationFailureEndsSoundly) {
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
   EXPECT_EQ(runs, 2u);  // one block per rule
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PluralAllocationFailure, ::testing::ValuesIn(kFaultModes), FaultModeName());
 
 TEST(PluralMemory, MalformedRulesAllocateNothing) {
   FailAllocation(-1);

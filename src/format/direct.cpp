@@ -132,6 +132,41 @@ Integer ReadUnsignedInteger(const Conversion &c, ArgumentList &args) {
   return FromUnsigned(value);
 }
 
+// A field as the C library lays out every conversion (C11 7.21.6.1):
+//
+//   <left-padding><sign><prefix><zeros><digits><right-padding>
+//
+// An integer conversion has at most one of sign and prefix (`lead`), and
+// zeros from its precision, its alternate octal form or the '0' flag; a
+// character or string conversion has its bytes alone. The padding goes to
+// one of three places (Pad).
+struct Field {
+  std::int64_t left = 0;  // spaces
+  char lead[2] = {};      // the sign, or the base prefix
+  std::size_t lead_length = 0;
+  std::int64_t zeros = 0;
+  const char *body = nullptr;  // the digits, or the bytes of c or s
+  std::size_t body_length = 0;
+  std::int64_t right = 0;  // spaces
+};
+
+// "If the converted value has fewer characters than the field width, it is
+// padded with spaces (by default) on the left (or right, if the left
+// adjustment flag ... has been given) to the field width." With the '0' flag
+// (`zero_pad`), "leading zeros (following any indication of sign or base)
+// are used to pad to the field width rather than performing space padding".
+void Pad(Field &field, std::int64_t width, bool left_adjusted, bool zero_pad) {
+  const std::int64_t length = static_cast<std::int64_t>(field.lead_length + field.body_length) + field.zeros;
+  const std::int64_t pad = width > length ? width - length : 0;
+  if (left_adjusted) {
+    field.right = pad;
+  } else if (zero_pad) {
+    field.zeros += pad;
+  } else {
+    field.left = pad;
+  }
+}
+
 // Room for `count` more bytes of argument text, or null.
 char *Take(DirectBuffer &buffer, std::int64_t count) {
   if (count > static_cast<std::int64_t>(sizeof buffer.bytes - buffer.used)) return nullptr;
@@ -149,6 +184,22 @@ char *Fill(char *out, char byte, std::int64_t count) {
 char *Copy(char *out, const char *bytes, std::size_t count) {
   CopyBytes(out, bytes, count);
   return out + count;
+}
+
+// Writes the field into the buffer, in the order above; false when it does
+// not fit.
+bool WriteField(const Field &field, DirectBuffer &buffer, Piece *piece) {
+  const std::int64_t length = field.left + static_cast<std::int64_t>(field.lead_length) + field.zeros +
+                              static_cast<std::int64_t>(field.body_length) + field.right;
+  char *const start = Take(buffer, length);
+  if (!start) return false;
+  char *out = Fill(start, ' ', field.left);
+  out = Copy(out, field.lead, field.lead_length);
+  out = Fill(out, '0', field.zeros);
+  out = Copy(out, field.body, field.body_length);
+  out = Fill(out, ' ', field.right);
+  *piece = {start, static_cast<std::size_t>(out - start)};
+  return true;
 }
 
 // The digits of a magnitude, written backwards from `end`; returns where
@@ -188,59 +239,82 @@ char *WriteDigits(std::uintmax_t magnitude, char character, char *end) {
   }
 }
 
-// An integer conversion: its sign or base prefix, the zeros that its
-// precision (or the '0' flag) asks for, its digits, and spaces to its
-// width.
-bool FormatInteger(const Conversion &c, ArgumentList &args, DirectBuffer &buffer, Piece *piece) {
-  const Layout layout = ReadLayout(c, args);
-  const char ch = c.character;
-  const bool is_signed = ch == 'd' || ch == 'i';
-  const Integer value = is_signed ? ReadSignedInteger(c, args) : ReadUnsignedInteger(c, args);
-  if (layout.width > kMaxField || layout.precision > kMaxField) return false;
+// The integer conversions d i o u x X.
+struct IntegerConversion {
+  Layout layout;
+  Integer value;
+  char character;
+  bool is_signed;  // d and i
+  unsigned base;
+};
 
-  const unsigned base = ch == 'o' ? 8 : ch == 'x' || ch == 'X' ? 16 : 10;
-  // Flags that the C standard gives no meaning for the conversion ('+' and
-  // ' ' of an unsigned one, '#' of a decimal one), and the alternate octal
-  // form of zero with no digits, which is "0" by the standard: C libraries
-  // differ there, so those are left to the C library, and a message prints
-  // the same whichever way it is formatted.
-  if (!is_signed && (layout.plus || layout.space)) return false;
-  if (layout.alternate && base == 10) return false;
-  if (layout.alternate && base == 8 && value.magnitude == 0 && layout.precision == 0) return false;
-  char digit_room[sizeof(std::uintmax_t) * 3 + 1];
-  char *const digits_end = digit_room + sizeof digit_room;
-  const char *digits = WriteDigits(value.magnitude, ch, digits_end);
-  std::size_t digit_count = static_cast<std::size_t>(digits_end - digits);
-  if (value.magnitude == 0 && layout.precision == 0) digit_count = 0;  // no digits at all
+// Flags that the C standard gives no meaning for the conversion ('+' and
+// ' ' of an unsigned one, '#' of a decimal one), and the alternate octal
+// form of zero with no digits, which is "0" by the standard: C libraries
+// differ there, so those are left to the C library, and a message prints
+// the same whichever way it is formatted.
+bool LeftToTheCLibrary(const IntegerConversion &c) {
+  if (!c.is_signed && (c.layout.plus || c.layout.space)) return true;
+  if (c.layout.alternate && c.base == 10) return true;
+  return c.layout.alternate && c.base == 8 && c.value.magnitude == 0 && c.layout.precision == 0;
+}
 
-  char prefix[2];
-  std::size_t prefix_length = 0;
-  if (is_signed && (value.negative || layout.plus || layout.space)) {
-    prefix[prefix_length++] = value.negative ? '-' : layout.plus ? '+' : ' ';
-  } else if (layout.alternate && base == 16 && value.magnitude != 0) {
-    prefix[prefix_length++] = '0';
-    prefix[prefix_length++] = ch;
+// The sign: "The result of a signed conversion always begins with a plus or
+// minus sign" with '+'; with ' ', "if the first character of a signed
+// conversion is not a sign ... a space is prefixed to the result. If the
+// space and + flags both appear, the space flag is ignored."
+// The prefix: with '#', "for x (or X) conversion, a nonzero result has 0x
+// (or 0X) prefixed to it."
+void WriteSignOrPrefix(const IntegerConversion &c, Field &field) {
+  if (c.is_signed && (c.value.negative || c.layout.plus || c.layout.space)) {
+    field.lead[field.lead_length++] = c.value.negative ? '-' : c.layout.plus ? '+' : ' ';
+  } else if (c.layout.alternate && c.base == 16 && c.value.magnitude != 0) {
+    field.lead[field.lead_length++] = '0';
+    field.lead[field.lead_length++] = c.character;
   }
-  std::int64_t zeros = layout.precision > static_cast<std::int64_t>(digit_count)
-                           ? layout.precision - static_cast<std::int64_t>(digit_count)
-                           : 0;
-  // The alternate octal form begins with a zero, written or added.
-  if (layout.alternate && base == 8 && zeros == 0 && (digit_count == 0 || digits[0] != '0')) zeros = 1;
+}
 
-  const std::int64_t body = static_cast<std::int64_t>(prefix_length + digit_count) + zeros;
-  const std::int64_t pad = layout.width > body ? layout.width - body : 0;
-  const bool zero_pad = layout.zero && !layout.left && layout.precision < 0;
-  char *const start = Take(buffer, body + pad);
-  if (!start) return false;
-  char *out = start;
-  if (!layout.left && !zero_pad) out = Fill(out, ' ', pad);
-  out = Copy(out, prefix, prefix_length);
-  if (zero_pad) out = Fill(out, '0', pad);
-  out = Fill(out, '0', zeros);
-  out = Copy(out, digits, digit_count);
-  if (layout.left) out = Fill(out, ' ', pad);
-  *piece = {start, static_cast<std::size_t>(out - start)};
-  return true;
+// The digits, written backwards from the end of `room`: "The result of
+// converting a zero value with a precision of zero is no characters."
+void WriteIntegerDigits(const IntegerConversion &c, char *room_end, Field &field) {
+  field.body = WriteDigits(c.value.magnitude, c.character, room_end);
+  field.body_length = static_cast<std::size_t>(room_end - field.body);
+  if (c.value.magnitude == 0 && c.layout.precision == 0) field.body_length = 0;
+}
+
+// "The precision specifies the minimum number of digits to appear; if the
+// value being converted can be represented in fewer digits, it is expanded
+// with leading zeros." With '#', "for o conversion, it increases the
+// precision, if and only if necessary, to force the first digit of the
+// result to be a zero".
+void WritePrecisionZeros(const IntegerConversion &c, Field &field) {
+  const auto digits = static_cast<std::int64_t>(field.body_length);
+  field.zeros = c.layout.precision > digits ? c.layout.precision - digits : 0;
+  const bool leads_with_zero = field.zeros > 0 || (field.body_length > 0 && field.body[0] == '0');
+  if (c.layout.alternate && c.base == 8 && !leads_with_zero) field.zeros = 1;
+}
+
+// An integer conversion: its sign or base prefix, its digits, the zeros of
+// its precision, then the padding to its width. "If the 0 and - flags both
+// appear, the 0 flag is ignored. For d, i, o, u, x, and X conversions, if a
+// precision is specified, the 0 flag is ignored."
+bool FormatInteger(const Conversion &conversion, ArgumentList &args, DirectBuffer &buffer, Piece *piece) {
+  IntegerConversion c;
+  c.layout = ReadLayout(conversion, args);
+  c.character = conversion.character;
+  c.is_signed = c.character == 'd' || c.character == 'i';
+  c.value = c.is_signed ? ReadSignedInteger(conversion, args) : ReadUnsignedInteger(conversion, args);
+  c.base = c.character == 'o' ? 8 : c.character == 'x' || c.character == 'X' ? 16 : 10;
+  if (c.layout.width > kMaxField || c.layout.precision > kMaxField || LeftToTheCLibrary(c)) return false;
+
+  Field field;
+  char digit_room[sizeof(std::uintmax_t) * 3 + 1];
+  WriteSignOrPrefix(c, field);
+  WriteIntegerDigits(c, digit_room + sizeof digit_room, field);
+  WritePrecisionZeros(c, field);
+  const bool zero_pad = c.layout.zero && !c.layout.left && c.layout.precision < 0;
+  Pad(field, c.layout.width, c.layout.left, zero_pad);
+  return WriteField(field, buffer, piece);
 }
 
 // The bytes of s's argument that its precision lets through, up to its
@@ -278,16 +352,11 @@ bool FormatCharacters(const Conversion &c, ArgumentList &args, DirectBuffer &buf
       return true;
     }
   }
-  const std::int64_t pad =
-      layout.width > static_cast<std::int64_t>(count) ? layout.width - static_cast<std::int64_t>(count) : 0;
-  char *const start = Take(buffer, static_cast<std::int64_t>(count) + pad);
-  if (!start) return false;
-  char *out = start;
-  if (!layout.left) out = Fill(out, ' ', pad);
-  out = Copy(out, bytes, count);
-  if (layout.left) out = Fill(out, ' ', pad);
-  *piece = {start, static_cast<std::size_t>(out - start)};
-  return true;
+  Field field;
+  field.body = bytes;
+  field.body_length = count;
+  Pad(field, layout.width, layout.left, false);
+  return WriteField(field, buffer, piece);
 }
 
 // An int's digits, with the sign of a negative one.

@@ -19,14 +19,9 @@
 #include <cstddef>
 
 #include "format/parse.h"
+#include "format/piece.h"
 
 namespace quorvin {
-
-// An argument text: a run of formatted output.
-struct Piece {
-  const char *bytes;
-  std::size_t length;
-};
 
 // The caller's arguments, read in turn. A va_list is handed on by reference
 // inside this record, since a va_list passed by value does not advance in

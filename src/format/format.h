@@ -5,10 +5,8 @@
 // it, and formats the translation when it parses and fits the English text,
 // the English text otherwise. The caller's arguments are formatted once,
 // into the call's own working memory: by the library itself when every
-// conversion allows (direct.h), else with the combined format: for each
-// number of the English text in ascending order, a conversion followed by
-// ArgumentSeparator, the output cut back into argument texts at the
-// separators. The message is built from the formatted text's skeleton.
+// conversion allows (direct.h), else with the combined format (combined.h).
+// The message is built from the formatted text's skeleton.
 #pragma once
 
 #include <cstdarg>
@@ -17,10 +15,6 @@
 #include "format/parse.h"
 
 namespace quorvin {
-
-// Written after each conversion of the combined format; the formatted output
-// is cut back into argument texts at this byte.
-inline constexpr char ArgumentSeparator = '\x7F';
 
 // Formats `shown` into out[0, size) with the caller's arguments, which `own`
 // (the caller's English text, parsed) describes: the message's full length,

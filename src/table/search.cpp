@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "table/chunk.h"
+#include "table/search_index.h"
 
 namespace quorvin {
 namespace {
@@ -202,7 +203,8 @@ Step Decide(const Text &sought, const char *texts, const TranslationEntry &probe
   const std::uint32_t lean_byte = probe.tail & kLeanMask;
   if (lean_byte == kLeanCapped) [[unlikely]]
     return ByTexts(sought, texts + probe.english, common);
-  const std::int64_t theirs = static_cast<std::int8_t>(lean_byte);
+  // The lean is a signed byte.
+  const std::int64_t theirs = static_cast<std::int8_t>(lean_byte);  // NOLINT(bugprone-signed-char-misuse)
   const auto mine = static_cast<std::int64_t>(bounds.below) - static_cast<std::int64_t>(bounds.above);
   if (mine != theirs) return ByLeans(mine, theirs, common);
   return ByKey(sought, texts, probe, from);
@@ -250,6 +252,7 @@ void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *tex
 }
 
 const TranslationEntry *FindEntry(const TranslationTable &table, const char *english, std::size_t length) {
+  if (table.index.slots) return FindIndexed(table, english, length);
   const auto first_byte = static_cast<unsigned char>(english[0]);
   if (length <= kCopied) return Search(table, CopiedText(english, length), first_byte);
   return Search(table, LongText(english, length), first_byte);

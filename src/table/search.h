@@ -1,4 +1,5 @@
-// The binary search over a table's entries, and what its probes compare.
+// The binary search over a table's entries, and what its probes compare: the
+// lookup of a table that has no hash side-index (search_index.h).
 //
 // A first-byte range table narrows the search to the entries whose texts
 // begin with the sought text's first byte. Within that range the search
@@ -41,7 +42,9 @@ namespace quorvin {
 void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *texts,
                    std::uint32_t first_byte_starts[kFirstByteRanges + 1]);
 
-// The entry whose English text is `english` (of `length` bytes), or null.
+// The entry whose English text is `english` (of `length` bytes), or null:
+// through the table's hash side-index when it has one (search_index.h),
+// else by the binary search above.
 const TranslationEntry *FindEntry(const TranslationTable &table, const char *english, std::size_t length);
 
 }  // namespace quorvin

@@ -7,10 +7,12 @@
 #include "base/alloc.h"
 #include "base/byte_buffer.h"
 #include "base/growth.h"
+#include "plural/evaluate.h"
 #include "table/chunk.h"
 #include "table/read/reader.h"
 #include "table/read/translation_file.h"
 #include "table/search.h"
+#include "table/search_index.h"
 #include "table/sort.h"
 
 namespace quorvin {
@@ -94,7 +96,7 @@ Stored StorePair(TableBuilder &b, const EntryTexts &pair) {
     put(pair.plural_forms[i - 1].text(), pair.plural_forms[i - 1].length());
   b.texts.Resize(offset + bytes);
   b.entries[b.count++] = {ChunkOf(pair.english, pair.english_length), static_cast<std::uint32_t>(offset + 1),
-                          0};
+                          TextHash(pair.english, pair.english_length)};
   return Stored::kPair;
 }
 
@@ -135,7 +137,9 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   table.texts = b.texts.Detach();
   SortEntries(b.entries, b.count, table.texts);
   b.count = DropOverridden(b.entries, b.count);
-  PrepareSearch(b.entries, b.count, table.texts, table.first_byte_starts);
+  // The binary search is the lookup only of a table without an index.
+  BuildSearchIndex(b.entries, b.count, table.index);
+  if (!table.index.slots) PrepareSearch(b.entries, b.count, table.texts, table.first_byte_starts);
   FitEntries(b);  // the overridden entries
   table.entries = b.entries;
   table.count = static_cast<std::int32_t>(b.count);
@@ -197,7 +201,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     std::fclose(file);
     return nullptr;
   }
-  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}};
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}};
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);
@@ -244,6 +248,7 @@ extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *ta
 
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {
   if (!table) return;
+  Release(table->index.slots);
   Release(table->entries);
   Release(table->texts);
   ReleasePluralRule(table->plural_rule);

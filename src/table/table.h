@@ -9,15 +9,17 @@
 // text, the eleven bytes of that text that its probe in the binary search
 // compares, and how much further the text goes along with the text below its
 // probe's range than with the one above (its lean, search.h), so that most
-// probes touch no text at all.
+// probes touch no text at all. Most tables also have a hash side-index over
+// the entries (search_index.h), which lookups then take instead; the binary
+// search is prepared only for a table without one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "plural/rule.h"
 #include "quorvin.h"
-#include "table/read/plural_rule.h"
 
 namespace quorvin {
 
@@ -51,10 +53,12 @@ struct TranslationEntry {
   // the phase that the step before it left:
   //
   //   phase          left by                     holds
-  //   first chunk    StorePair (table.cpp)       the text's first eight bytes (chunk.h)
+  //   first chunk    StorePair (table.cpp)       the text's first eight bytes (chunk.h), and
+  //                                              `tail` the text's TextHash (search_index.h)
   //   shared length  SortEntries (sort.cpp)      the bytes that the text shares with the
   //                                              text before it, or kSameAsPrevious (sort.h)
   //                  DropOverridden (table.cpp)  the same, with no kSameAsPrevious left
+  //   (a table with a hash side-index stops here: its keys are not read again)
   //   probe place    PlaceProbes (search.cpp)    from << 8 | lean: the byte from which the
   //                                              entry's probe compares, and its lean
   //   search key     ReadKeys (search.cpp)       the text's eight bytes from there, as
@@ -64,6 +68,15 @@ struct TranslationEntry {
   std::uint64_t key;
   std::uint32_t english;  // offset in TranslationTable::texts
   std::uint32_t tail;     // the next three bytes, and the probe's lean (search.h)
+};
+
+// The hash side-index over the sorted entries (search_index.h); slots is
+// null when the table has none.
+struct SearchIndex {
+  std::uint32_t *slots;         // slot_count homes and kLongestProbe slots after them
+  std::uint32_t slot_count;     // the homes
+  unsigned index_bits;          // the low bits of a slot that number its entry
+  std::uint32_t longest_probe;  // the most slots that any entry lies after its home
 };
 
 // The entries whose English texts begin with byte b are
@@ -78,6 +91,7 @@ struct TranslationTable {
   char *texts;                                                     // every text of the table
   quorvin::PluralRule plural_rule;                                 // which form a number selects
   std::uint32_t first_byte_starts[quorvin::kFirstByteRanges + 1];  // where each first byte's entries begin
+  quorvin::SearchIndex index;                                      // the hash side-index, if it has one
 };
 
 namespace quorvin {

@@ -1,7 +1,7 @@
 # The library's stages, lowest first: a file includes headers of its own
 # stage and of lower ones only, never of a higher one.
 #   cmake -DSOURCE_DIR=src -P include_layers.cmake
-set(stages base table/read table format module)
+set(stages base plural table/read table format module)
 
 # The index in `stages` of the stage that `path` (relative to src/) is in,
 # the longest folder that holds it; -1 for none.

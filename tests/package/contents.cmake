@@ -1,10 +1,10 @@
 # The files of a release package, unpacked into an empty directory:
 #   cmake -DPACKAGE=<zip or tar.gz> -DWORK_DIR=<dir> -DEXPECTED=<files;...>
-#         -DLICENSE=<the repository's LICENSE> -DLICENSE_FILE=<its name inside>
-#         [-DREADME_TEXT=<README's section inside> -DVERSION=<version>]
+#         -DCOPIES=<file inside>=<file of the tree>;... -DVERSION=<version>
 #         [-DTOOL=<the command-line tool inside>] -P contents.cmake
-# Each expected file is there, the licence is the repository's, the README
-# text is the section for Windows hosts, and the tool says the version.
+# Each expected file is there, each copy (the licence, the pages, the example
+# translation file) is byte for byte the tree's file, and the tool says the
+# version.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
 unpack(${PACKAGE} ${WORK_DIR})
@@ -20,34 +20,23 @@ foreach(file IN LISTS EXPECTED)
   endif()
 endforeach()
 
-file(READ ${LICENSE} license)
-set(packaged_license "")
-if(EXISTS ${top}/${LICENSE_FILE})
-  file(READ ${top}/${LICENSE_FILE} packaged_license)
-endif()
-if(NOT packaged_license STREQUAL license)
-  list(APPEND problems "${LICENSE_FILE} differs from LICENSE")
-endif()
-
-if(README_TEXT)
-  set(readme "")
-  if(EXISTS ${top}/${README_TEXT})
-    file(READ ${top}/${README_TEXT} readme)
-  endif()
-  if(NOT readme MATCHES "^quorvin ${VERSION}\n\n## The Windows DLL\n")
-    list(APPEND problems "${README_TEXT} does not begin with the README's section for Windows hosts")
-  endif()
-  string(REGEX MATCHALL "\n## [^\n]*" headings "${readme}")
-  if(NOT headings STREQUAL "\n## The Windows DLL")
-    list(APPEND problems "${README_TEXT} holds other sections: ${headings}")
-  endif()
-  foreach(subsection "### Using it from a host" "libquorvin.dll.a")
-    string(FIND "${readme}" "${subsection}" at)
-    if(at EQUAL -1)
-      list(APPEND problems "${README_TEXT} lacks \"${subsection}\"")
+foreach(copy IN LISTS COPIES)
+  string(FIND "${copy}" "=" at)
+  string(SUBSTRING "${copy}" 0 ${at} inside)
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${copy}" ${at} -1 original)
+  if(NOT EXISTS ${top}/${inside})
+    if(NOT inside IN_LIST EXPECTED)
+      list(APPEND problems "missing: ${inside}")
     endif()
-  endforeach()
-endif()
+    continue()
+  endif()
+  file(SHA256 ${top}/${inside} packaged_hash)
+  file(SHA256 ${original} original_hash)
+  if(NOT packaged_hash STREQUAL original_hash)
+    list(APPEND problems "${inside} differs from ${original}")
+  endif()
+endforeach()
 
 if(TOOL)
   execute_process(COMMAND ${top}/${TOOL} --version OUTPUT_VARIABLE said RESULT_VARIABLE failed)

@@ -1,7 +1,8 @@
 # A Windows host built from the release zip alone, as its user builds it:
 # unpacked into an empty directory, compiled against the zip's include/ and
 # lib/ and nothing of the build tree, and run under Wine with the zip's DLL,
-# which Wine finds only through WINEPATH, the zip's bin/.
+# which Wine finds only through WINEPATH, the zip's bin/, on the zip's
+# example translation file.
 #   cmake -DPACKAGE=<zip> -DWORK_DIR=<dir> -DWINE=<wine> -DSOURCE_DIR=<source>
 #         -DHOST=mingw -DCC=<i686-w64-mingw32-gcc>
 #         -DHOST=msvc -DCLANG=<clang> -DLLD_LINK=<lld-link> -DDLLTOOL=<llvm-dlltool>
@@ -34,7 +35,11 @@ foreach(tool IN LISTS tools)
 endforeach()
 
 unpack(${PACKAGE} ${WORK_DIR})
-file(COPY ${SOURCE_DIR}/examples/lang.txt DESTINATION ${WORK_DIR})
+# The zip's own example translation file, beside the host.
+if(NOT EXISTS ${top}/lang.txt)
+  message(FATAL_ERROR "${PACKAGE} holds no lang.txt")
+endif()
+file(COPY ${top}/lang.txt DESTINATION ${WORK_DIR})
 
 if(HOST STREQUAL "mingw")
   file(COPY ${SOURCE_DIR}/examples/host.c DESTINATION ${WORK_DIR})

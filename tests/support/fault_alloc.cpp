@@ -13,21 +13,12 @@ namespace {
 // exact. 16 bytes keep the user's part aligned as malloc's would be.
 constexpr std::size_t kHeader = 16;
 
-std::atomic<long> fail_at{-1};
-std::atomic<long> made{0};
-std::atomic<bool> failed{false};
+testing::FaultSwitch allocations;
 std::atomic<std::size_t> live_blocks{0};
 std::atomic<std::size_t> live_bytes{0};
 std::atomic<std::size_t> peak_bytes{0};
 
-bool ShouldFail() {
-  long n = made.fetch_add(1);
-  if (n == fail_at.load()) {
-    failed = true;
-    return true;
-  }
-  return false;
-}
+bool ShouldFail() { return allocations.Strikes(); }
 
 void Count(std::size_t added, std::size_t removed) {
   std::size_t now = live_bytes.fetch_add(added) + added;
@@ -75,13 +66,9 @@ void Release(void *block) {
 
 namespace testing {
 
-void FailAllocation(long k) {
-  made = 0;
-  failed = false;
-  fail_at = k;
-}
-std::size_t AllocationsMade() { return static_cast<std::size_t>(made.load()); }
-bool FailureHappened() { return failed.load(); }
+void FailAllocation(long k, FaultMode mode) { allocations.Arm(k, mode); }
+std::size_t AllocationsMade() { return allocations.Made(); }
+bool FailureHappened() { return allocations.Struck(); }
 std::size_t LiveBlocks() { return live_blocks.load(); }
 std::size_t LiveBytes() { return live_bytes.load(); }
 std::size_t PeakBytes() { return peak_bytes.load(); }

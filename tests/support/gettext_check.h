@@ -2,7 +2,7 @@
 // that CTest reads as "skipped", finding the gettext programs, reading a
 // file, the messages of a .mo file and the fields of its header, and the
 // locale in which dngettext translates through a catalogue of a made-up
-// language "xx".
+// language "xx" (ReadyCheck does both).
 #pragma once
 
 #include <locale.h>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -92,6 +93,20 @@ inline bool UseCatalogueLanguage() {
   if (!setlocale(LC_ALL, "C.UTF-8") && !setlocale(LC_ALL, "C.utf8")) return false;
   setenv("LANGUAGE", "xx", 1);
   return true;
+}
+
+// Readies a check that runs the gettext program `program` in the catalogue
+// language: its path, or empty (with the reason printed) when the program or
+// the locale is missing and the check is skipped.
+inline std::string ReadyCheck(const char *program) {
+  const std::string path = FindInPath(program);
+  if (path.empty()) {
+    std::cout << "skipped: " << program << " is not installed\n";
+  } else if (!UseCatalogueLanguage()) {
+    std::cout << "skipped: no C.UTF-8 locale\n";
+    return "";
+  }
+  return path;
 }
 
 }  // namespace quorvin::testing

@@ -41,9 +41,9 @@
 #include <string>
 #include <vector>
 
+#include "plural/rule.h"
 #include "quorvin.h"
 #include "support/gettext_check.h"
-#include "table/read/plural_rule.h"
 
 extern char **environ;
 
@@ -52,12 +52,11 @@ extern char **environ;
 extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:__gettextparse\n"; }
 
 namespace fs = std::filesystem;
-using quorvin::testing::FindInPath;
 using quorvin::testing::ForEachMoMessage;
 using quorvin::testing::HeaderField;
 using quorvin::testing::kSkipped;
 using quorvin::testing::ReadFile;
-using quorvin::testing::UseCatalogueLanguage;
+using quorvin::testing::ReadyCheck;
 
 namespace {
 
@@ -188,27 +187,8 @@ std::vector<Catalogue> Choose(std::vector<Catalogue> all) {
   return chosen;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (argc < 3) {
-    std::cerr << "usage: " << argv[0] << " QUORVIN WORK_DIR [LOCALE_ROOT]\n";
-    return 2;
-  }
-  const auto started = std::chrono::steady_clock::now();
-  const std::string quorvin = argv[1];
-  const fs::path work = fs::absolute(argv[2]);
-  const fs::path locale_root = argc > 3 ? argv[3] : "/usr/share/locale";
-  const std::string msgunfmt = FindInPath("msgunfmt");
-  if (msgunfmt.empty()) {
-    std::cout << "skipped: msgunfmt is not installed\n";
-    return kSkipped;
-  }
-  if (!UseCatalogueLanguage()) {
-    std::cout << "skipped: no C.UTF-8 locale\n";
-    return kSkipped;
-  }
-
+// Every installed catalogue with plural messages that this check reads.
+std::vector<Catalogue> ReadInstalledCatalogues(const fs::path &locale_root) {
   std::vector<Catalogue> installed;
   std::error_code error;
   for (const fs::directory_entry &language : fs::directory_iterator(locale_root, error)) {
@@ -224,32 +204,44 @@ int main(int argc, char **argv) {
       if (mo && ReadCatalogue(*mo, c) && !c.messages.empty()) installed.push_back(std::move(c));
     }
   }
-  const std::size_t installed_count = installed.size();
-  std::vector<Catalogue> catalogues = Choose(std::move(installed));
+  return installed;
+}
+
+// Why the chosen catalogues are too few to check (fewer than kMinCatalogues,
+// or none for some number of forms up to kFormsCovered); nullopt when they
+// are enough.
+std::optional<std::string> TooFew(const std::vector<Catalogue> &catalogues) {
   std::set<std::uint32_t> forms_covered;
   for (const Catalogue &c : catalogues) forms_covered.insert(c.nplurals);
   std::uint32_t first_missing = 1;
   while (first_missing <= kFormsCovered && forms_covered.count(first_missing)) ++first_missing;
-  if (catalogues.size() < kMinCatalogues || first_missing <= kFormsCovered) {
-    std::cout << "skipped: the catalogues installed under " << locale_root << " give " << catalogues.size()
-              << " to check (at least " << kMinCatalogues << " wanted)"
-              << (first_missing <= kFormsCovered
-                      ? ", and none with " + std::to_string(first_missing) + " forms"
-                      : "")
-              << " (scripts/install-tool-deps.sh installs packages that bring them)\n";
-    return kSkipped;
-  }
+  if (catalogues.size() >= kMinCatalogues && first_missing > kFormsCovered) return std::nullopt;
+  return "give " + std::to_string(catalogues.size()) + " to check (at least " +
+         std::to_string(kMinCatalogues) + " wanted)" +
+         (first_missing <= kFormsCovered ? ", and none with " + std::to_string(first_missing) + " forms"
+                                         : "");
+}
 
-  // Each catalogue as domain c<i> of the language xx, and as a translation file.
-  const fs::path mo_dir = work / "xx" / "LC_MESSAGES", po_dir = work / "po";
-  fs::remove_all(work, error);
-  fs::create_directories(mo_dir);
-  fs::create_directories(po_dir);
-  // The conversions run kJobs at a time.
+// Where catalogue `i` lies in WORK: as domain c<i> of the language xx, and
+// its conversion's files in po/.
+struct WorkFiles {
+  fs::path root, mo_dir, po_dir;
+  explicit WorkFiles(const fs::path &work)
+      : root(work), mo_dir(work / "xx" / "LC_MESSAGES"), po_dir(work / "po") {}
+  static std::string Domain(std::size_t i) { return "c" + std::to_string(i); }
+  fs::path Mo(std::size_t i) const { return mo_dir / (Domain(i) + ".mo"); }
+  fs::path Converted(std::size_t i, const char *extension) const { return po_dir / (Domain(i) + extension); }
+};
+
+// Copies each catalogue into WORK and converts it into a translation file,
+// kJobs conversions at a time; false when one fails.
+bool ConvertAll(const std::vector<Catalogue> &catalogues, const WorkFiles &files, const std::string &msgunfmt,
+                const std::string &quorvin) {
   constexpr std::size_t kJobs = 4;
-  auto file = [&](std::size_t i, const char *extension) {
-    return po_dir / ("c" + std::to_string(i) + extension);
-  };
+  std::error_code error;
+  fs::remove_all(files.root, error);
+  fs::create_directories(files.mo_dir);
+  fs::create_directories(files.po_dir);
   std::map<pid_t, std::size_t> running;
   bool failed = false;
   auto finish_one = [&] {
@@ -260,97 +252,159 @@ int main(int argc, char **argv) {
     running.erase(pid);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::cerr << "converting " << catalogues[i].path
-                << " failed: " << ReadFile(file(i, ".err")).value_or("") << "\n";
+                << " failed: " << ReadFile(files.Converted(i, ".err")).value_or("") << "\n";
       failed = true;
     }
   };
   for (std::size_t i = 0; i < catalogues.size(); ++i) {
-    fs::copy_file(catalogues[i].path, mo_dir / ("c" + std::to_string(i) + ".mo"),
-                  fs::copy_options::overwrite_existing, error);
+    fs::copy_file(catalogues[i].path, files.Mo(i), fs::copy_options::overwrite_existing, error);
     if (running.size() == kJobs) finish_one();
     const pid_t pid = Start({"/bin/sh", "-c", kConvert, "sh", msgunfmt, quorvin, catalogues[i].path.string(),
-                             file(i, ".po").string(), file(i, ".txt").string()},
-                            file(i, ".err"));
+                             files.Converted(i, ".po").string(), files.Converted(i, ".txt").string()},
+                            files.Converted(i, ".err"));
     if (error || pid < 0) {
       std::cerr << "cannot convert " << catalogues[i].path << "\n";
-      return 1;
+      while (!running.empty()) finish_one();
+      return false;
     }
     running[pid] = i;
   }
   while (!running.empty()) finish_one();
-  if (failed) return 1;
-  std::vector<TranslationTable *> tables;
-  for (std::size_t i = 0; i < catalogues.size(); ++i) {
-    TranslationTable *table = QuorvinCreate(file(i, ".txt").c_str());
+  return !failed;
+}
+
+// Loads each translation file and binds each catalogue's domain; false when
+// a file does not load (the tables loaded so far are in `tables`).
+bool LoadTables(std::size_t count, const WorkFiles &files, std::vector<TranslationTable *> &tables) {
+  for (std::size_t i = 0; i < count; ++i) {
+    TranslationTable *table = QuorvinCreate(files.Converted(i, ".txt").c_str());
     if (!table) {
-      std::cerr << "QuorvinCreate failed on " << file(i, ".txt") << "\n";
-      return 1;
+      std::cerr << "QuorvinCreate failed on " << files.Converted(i, ".txt") << "\n";
+      return false;
     }
     tables.push_back(table);
-    bindtextdomain(("c" + std::to_string(i)).c_str(), work.c_str());
+    bindtextdomain(WorkFiles::Domain(i).c_str(), files.root.c_str());
   }
-  const auto converted = std::chrono::steady_clock::now();
+  return true;
+}
 
+// The numbers compared: every one to 200, a few past 1000, and the edges of
+// 32 and 64 bits that an unsigned long holds.
+std::vector<unsigned long> Numbers() {
   std::vector<unsigned long> numbers;
   for (unsigned long n = 0; n <= 200; ++n) numbers.push_back(n);
   for (unsigned long n = 1000; n <= 1010; ++n) numbers.push_back(n);
   for (std::uint64_t n : {1000001ull, 2147483647ull, 4294967295ull, 4294967296ull, 18446744073709551615ull}) {
     if (n <= ULONG_MAX) numbers.push_back(static_cast<unsigned long>(n));
   }
+  return numbers;
+}
 
+struct Comparison {
   std::size_t messages = 0, compared = 0, differences = 0, unconverted = 0, not_found = 0;
   std::set<std::string> languages;
   std::map<std::uint32_t, std::size_t> catalogues_per_forms;
-  for (std::size_t i = 0; i < catalogues.size(); ++i) {
-    const Catalogue &c = catalogues[i];
-    const std::string domain = "c" + std::to_string(i);
-    languages.insert(c.language);
-    ++catalogues_per_forms[c.nplurals];
-    for (const PluralMessage &m : c.messages) {
-      // The translation file holds the English texts in UTF-8.
-      const auto english = ToUtf8(m.msgid, c.charset), english_plural = ToUtf8(m.msgid_plural, c.charset);
-      if (!english || !english_plural) {
-        ++unconverted;
-        continue;
-      }
-      ++messages;
-      for (unsigned long n : numbers) {
-        const char *expected = dngettext(domain.c_str(), m.msgid.c_str(), m.msgid_plural.c_str(), n);
-        const char *got = QuorvinFindPlural(tables[i], english->c_str(), english_plural->c_str(), n);
-        ++compared;
-        // The .mo file holds every message translated: an answer that is the
-        // caller's own text means the catalogue was not found.
-        if (expected == m.msgid.c_str() || expected == m.msgid_plural.c_str()) ++not_found;
-        if (std::strcmp(expected, got) != 0 && ++differences <= 20) {
-          std::cerr << "DIFFERENT: " << c.path.string() << " " << Shown(m.msgid.c_str()) << " n=" << n
-                    << ": dngettext " << Shown(expected) << ", QuorvinFindPlural " << Shown(got) << "\n";
-        }
+};
+
+// Compares, for every plural message of catalogue `i` and every number, what
+// dngettext returns from its .mo file with what QuorvinFindPlural returns
+// from its translation file.
+void CompareCatalogue(std::size_t i, const Catalogue &c, const TranslationTable *table,
+                      const std::vector<unsigned long> &numbers, Comparison &result) {
+  const std::string domain = WorkFiles::Domain(i);
+  result.languages.insert(c.language);
+  ++result.catalogues_per_forms[c.nplurals];
+  for (const PluralMessage &m : c.messages) {
+    // The translation file holds the English texts in UTF-8.
+    const auto english = ToUtf8(m.msgid, c.charset), english_plural = ToUtf8(m.msgid_plural, c.charset);
+    if (!english || !english_plural) {
+      ++result.unconverted;
+      continue;
+    }
+    ++result.messages;
+    for (unsigned long n : numbers) {
+      const char *expected = dngettext(domain.c_str(), m.msgid.c_str(), m.msgid_plural.c_str(), n);
+      const char *got = QuorvinFindPlural(table, english->c_str(), english_plural->c_str(), n);
+      ++result.compared;
+      // The .mo file holds every message translated: an answer that is the
+      // caller's own text means the catalogue was not found.
+      if (expected == m.msgid.c_str() || expected == m.msgid_plural.c_str()) ++result.not_found;
+      if (std::strcmp(expected, got) != 0 && ++result.differences <= 20) {
+        std::cerr << "DIFFERENT: " << c.path.string() << " " << Shown(m.msgid.c_str()) << " n=" << n
+                  << ": dngettext " << Shown(expected) << ", QuorvinFindPlural " << Shown(got) << "\n";
       }
     }
   }
-  for (TranslationTable *table : tables) QuorvinDestroy(table);
-  const auto done = std::chrono::steady_clock::now();
-  auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+}
 
-  std::cout << catalogues.size() << " catalogues (of " << installed_count << " with plural messages under "
-            << locale_root.string() << ") in " << languages.size() << " languages; catalogues per nplurals:";
-  for (const auto &[forms, count] : catalogues_per_forms) std::cout << ' ' << forms << ":" << count;
-  std::cout << "; " << messages << " plural messages, " << numbers.size() << " numbers: " << compared
-            << " lookups compared, " << unconverted
-            << " messages whose English texts do not convert to UTF-8 left out, " << differences
-            << " different; converted in " << seconds(started, converted) << " s, compared in "
-            << seconds(converted, done) << " s\n";
+void PrintSummary(std::size_t catalogues, std::size_t installed, const fs::path &locale_root,
+                  std::size_t numbers, const Comparison &result, double converting, double comparing) {
+  std::cout << catalogues << " catalogues (of " << installed << " with plural messages under "
+            << locale_root.string() << ") in " << result.languages.size()
+            << " languages; catalogues per nplurals:";
+  for (const auto &[forms, count] : result.catalogues_per_forms) std::cout << ' ' << forms << ":" << count;
+  std::cout << "; " << result.messages << " plural messages, " << numbers << " numbers: " << result.compared
+            << " lookups compared, " << result.unconverted
+            << " messages whose English texts do not convert to UTF-8 left out, " << result.differences
+            << " different; converted in " << converting << " s, compared in " << comparing << " s\n";
   std::cout << "languages:";
-  for (const std::string &l : languages) std::cout << ' ' << l;
+  for (const std::string &l : result.languages) std::cout << ' ' << l;
   std::cout << "\n";
-  if (differences != 0) return 1;
-  if (not_found != 0) {
-    std::cerr << "dngettext found no translation in " << not_found << " lookups\n";
+}
+
+// The exit status of a comparison: 0 when it compared something and found
+// every answer the same, with every catalogue found.
+int Verdict(const Comparison &result) {
+  if (result.differences != 0) return 1;
+  if (result.not_found != 0) {
+    std::cerr << "dngettext found no translation in " << result.not_found << " lookups\n";
     return 1;
   }
-  if (compared == 0) {
+  if (result.compared == 0) {
     std::cerr << "nothing compared\n";
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 3) {
+    std::cerr << "usage: " << argv[0] << " QUORVIN WORK_DIR [LOCALE_ROOT]\n";
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const std::string quorvin = argv[1];
+  const WorkFiles files(fs::absolute(argv[2]));
+  const fs::path locale_root = argc > 3 ? argv[3] : "/usr/share/locale";
+  const std::string msgunfmt = ReadyCheck("msgunfmt");
+  if (msgunfmt.empty()) return kSkipped;
+
+  std::vector<Catalogue> installed = ReadInstalledCatalogues(locale_root);
+  const std::size_t installed_count = installed.size();
+  const std::vector<Catalogue> catalogues = Choose(std::move(installed));
+  if (const auto too_few = TooFew(catalogues)) {
+    std::cout << "skipped: the catalogues installed under " << locale_root << " " << *too_few
+              << " (scripts/install-tool-deps.sh installs packages that bring them)\n";
+    return kSkipped;
+  }
+
+  if (!ConvertAll(catalogues, files, msgunfmt, quorvin)) return 1;
+  std::vector<TranslationTable *> tables;
+  const bool loaded = LoadTables(catalogues.size(), files, tables);
+  const auto converted = std::chrono::steady_clock::now();
+  const std::vector<unsigned long> numbers = Numbers();
+  Comparison result;
+  if (loaded) {
+    for (std::size_t i = 0; i < catalogues.size(); ++i)
+      CompareCatalogue(i, catalogues[i], tables[i], numbers, result);
+  }
+  for (TranslationTable *table : tables) QuorvinDestroy(table);
+  if (!loaded) return 1;
+  const auto done = std::chrono::steady_clock::now();
+  auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+  PrintSummary(catalogues.size(), installed_count, locale_root, numbers.size(), result,
+               seconds(started, converted), seconds(converted, done));
+  return Verdict(result);
 }

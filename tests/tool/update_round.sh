@@ -2,11 +2,11 @@
 # An update round as a translator makes it, with the real xgettext and
 # msgmerge: the example host's sources change (a message changed with and
 # one without arguments, two dropped, two added, the plural message kept),
-# a new POT file is extracted with the README's recipe, and the example
-# translation file is brought up to date, once with gettext's tools
-# (export-po, msgmerge, import-po) and once with quorvin update. Both give
-# the same file: unchanged texts keep their translations, changed ones get
-# proposals in comments beside empty blocks, new ones empty blocks, and
+# a new POT file is extracted with the recipe of docs/translators.md, and
+# the example translation file is brought up to date, once with gettext's
+# tools (export-po, msgmerge, import-po) and once with quorvin update. Both
+# give the same file: unchanged texts keep their translations, changed ones
+# get proposals in comments beside empty blocks, new ones empty blocks, and
 # dropped ones stay as comments.
 #   update_round.sh SOURCE_DIR TOOL_DIR
 set -euo pipefail
@@ -32,7 +32,7 @@ done
 awk '/<!-- xgettext recipe -->/ {found=1; next}
      found && /^```sh/ {inside=1; next}
      inside && /^quorvin/ {exit}
-     inside {print}' "$source_dir/README.md" >extract.sh
+     inside {print}' "$source_dir/docs/translators.md" >extract.sh
 bash -euo pipefail extract.sh
 [ -s messages.pot ] || fail "xgettext made no messages.pot"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the xgettext recipe of README.md, as it stands there, on a copy of
-# examples/, and checks that it gives a translation file of the example
-# host's messages, its menu texts, its formatted messages and its plural
-# message.
+# Runs the xgettext recipe of docs/translators.md, as it stands there, on a
+# copy of examples/, and checks that it gives a translation file of the
+# example host's messages, its menu texts, its formatted messages and its
+# plural message.
 #   xgettext_recipe.sh SOURCE_DIR TOOL_DIR
 set -euo pipefail
 source_dir=$1
@@ -15,8 +15,8 @@ cp -r "$source_dir/examples" "$work/"
 awk '/<!-- xgettext recipe -->/ {found=1; next}
      found && /^```sh/ {inside=1; next}
      inside && /^```/ {exit}
-     inside {print}' "$source_dir/README.md" >"$work/recipe.sh"
-[ -s "$work/recipe.sh" ] || { echo "no recipe in README.md"; exit 1; }
+     inside {print}' "$source_dir/docs/translators.md" >"$work/recipe.sh"
+[ -s "$work/recipe.sh" ] || { echo "no recipe in docs/translators.md"; exit 1; }
 
 cd "$work"
 bash -euo pipefail recipe.sh

@@ -16,7 +16,7 @@
 //     OptionFlags, kOptionKeywords, ParseOptionKeywords.
 //   the unescape step (table/read/unescape.h)
 //     UnescapeText, which the tool's escapes are the inverse of.
-//   the plural rule (table/read/plural_rule.h)
+//   the plural rule (plural/rule.h, plural/evaluate.h)
 //     ParsePluralForms, EvaluatePluralRule, ReleasePluralRule,
 //     DefaultPluralRule: the rule a table uses, checked over a range of n.
 //   the positional grammar (format/parse.h)
@@ -37,10 +37,11 @@
 
 #include "format/compat.h"
 #include "format/parse.h"
+#include "plural/evaluate.h"
+#include "plural/rule.h"
 #include "quorvin.h"
 #include "table/read/line_reader.h"
 #include "table/read/options.h"
-#include "table/read/plural_rule.h"
 #include "table/read/reader.h"
 #include "table/read/unescape.h"
 #include "table/table.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "table/read/file_read.h"
 #include "table/read/newline_marks.h"
 
 namespace quorvin {
@@ -57,12 +58,14 @@ bool PlainUpTo(LineReader &r, std::size_t stop) {
 }
 
 // Makes at least one raw byte available; false when the file has no more.
+// A read that gives nothing, at the end of the file or through a read error,
+// ends the file for good.
 bool Fill(LineReader &r) {
   if (r.position < r.end) return true;
   if (r.exhausted) return false;
   r.block_offset += r.end;
   r.position = 0;
-  r.end = std::fread(r.block, 1, kReadBlockSize, r.file);
+  r.end = ReadFileBytes(r.file, r.block, kReadBlockSize);
   if (r.end == 0) {
     r.exhausted = true;
     return false;

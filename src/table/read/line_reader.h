@@ -5,7 +5,10 @@
 //   - ends the file at the first byte 0x1A (Ctrl-Z),
 //   - hands out lines in pieces of at most 255 bytes, the newline included,
 //     as a read into a 256-byte line buffer would; a longer physical line
-//     gives several pieces, and only the last one carries the newline.
+//     gives several pieces, and only the last one carries the newline;
+//   - takes a read error for the end of the file: the file ends at the last
+//     byte read before it, as if it had been cut there, so the line that the
+//     error cuts short is the last one and no later read is tried.
 //
 // Speed: the file is read in large blocks, and a piece that lies whole in
 // the block is handed out where it lies. The LFs of a block are marked in a

@@ -211,6 +211,103 @@ std::size_t ReadPluralForms(LoadState &state, bool &untranslated) {
   return count;
 }
 
+// --- One step per header kind ------------------------------------------------
+
+// :ENGLISH: the block waits for its translated block; an English block still
+// waiting is dropped, and so is its English plural.
+void ReadEnglish(LoadState &state) {
+  ReadBlock(state, state.block);
+  if (state.pending_english.present) {
+    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
+  }
+  MoveText(state.pending_english, state.block);
+  Discard(state.english_plural);
+}
+
+// :PLURAL: before a translated block: the English plural of the waiting
+// English block (a later one replaces it), or nothing without one. (After a
+// translated block, ReadPluralForms reads the plural blocks as forms.)
+void ReadEnglishPlural(LoadState &state) {
+  ReadBlock(state, state.block);
+  if (!state.pending_english.present) {
+    Report(state, ReaderFact::kPluralSkipped);
+    Discard(state.block);
+    return;
+  }
+  Report(state, ReaderFact::kEnglishPlural, state.block);
+  MoveText(state.english_plural, state.block);
+}
+
+// The pair leaves the load state: the caller copies it before the next
+// call, which starts by discarding its texts.
+void HandOutPair(LoadState &state, std::size_t form_count, bool untranslated, EntryTexts &entry) {
+  state.pending_english.present = false;
+  const BlockText &translated = state.block;
+  const BlockText &plural = state.english_plural;
+  entry = {state.pending_english.text(),
+           state.pending_english.length(),
+           translated.text(),
+           translated.length(),
+           state.plural_forms,
+           form_count,
+           plural.present ? plural.text() : nullptr,
+           plural.present ? plural.length() : 0,
+           untranslated};
+  state.english_plural.present = false;
+}
+
+// :TRANSLATED: completes the pair of the waiting English block, with the
+// plural blocks that follow; an empty block is a copy of the English text.
+// True when a pair is handed out in `entry`.
+bool ReadTranslation(LoadState &state, EntryTexts &entry) {
+  ReadBlock(state, state.block);
+  BlockText &translated = state.block;
+  if (!state.pending_english.present) {
+    Report(state, ReaderFact::kTranslationSkipped);
+    Discard(translated);
+    return false;
+  }
+  bool untranslated = !translated.present;
+  if (!translated.present && !CopyText(translated, state.pending_english)) {
+    // No memory for the copy: this pair is dropped, the load goes on.
+    Free(translated);
+    Discard(state.pending_english);
+    Discard(state.english_plural);
+    return false;
+  }
+  Report(state, ReaderFact::kTranslation, translated);
+  ApplyOptionsInForce(state, translated);
+  const std::size_t form_count = ReadPluralForms(state, untranslated);
+  HandOutPair(state, form_count, untranslated, entry);
+  return true;
+}
+
+// :OPTIONS: its keywords apply to every translation after it.
+void ReadOptionsBlock(LoadState &state) {
+  ReadBlock(state, state.block);
+  if (state.block.present) {
+    state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
+  }
+  Discard(state.block);
+}
+
+// :PLURAL-FORMS: the last one of the file holds the table's rule.
+void ReadPluralRule(LoadState &state) {
+  ReadBlock(state, state.block);
+  Report(state, ReaderFact::kPluralRule, state.block);
+  MoveText(state.plural_rule, state.block);
+  state.plural_rule_read = true;
+}
+
+// The end of the file: an English block still waiting has no translation.
+void ReadEndOfFile(LoadState &state) {
+  if (state.pending_english.present) {
+    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
+  }
+  Discard(state.pending_english);
+  Discard(state.english_plural);
+}
+
 }  // namespace
 
 bool IsHeaderLine(const char *line, std::size_t length) { return HeaderOf(line, length) != Header::kNone; }
@@ -240,85 +337,17 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
   while (NextHeader(state, header)) {
     ReportHeader(state, header);
     switch (header) {
-      case Header::kEnglish:
-        ReadBlock(state, state.block);
-        if (state.pending_english.present) {
-          Report(state, ReaderFact::kEnglishDropped, state.pending_english);
-        }
-        MoveText(state.pending_english, state.block);
-        Discard(state.english_plural);
+      case Header::kEnglish: ReadEnglish(state); break;
+      case Header::kPlural: ReadEnglishPlural(state); break;
+      case Header::kTranslated:
+        if (ReadTranslation(state, entry)) return true;
         break;
-
-      case Header::kPlural:
-        ReadBlock(state, state.block);
-        if (!state.pending_english.present) {
-          Report(state, ReaderFact::kPluralSkipped);
-          Discard(state.block);
-          break;
-        }
-        Report(state, ReaderFact::kEnglishPlural, state.block);
-        MoveText(state.english_plural, state.block);
-        break;
-
-      case Header::kTranslated: {
-        ReadBlock(state, state.block);
-        BlockText &translated = state.block;
-        if (!state.pending_english.present) {
-          Report(state, ReaderFact::kTranslationSkipped);
-          Discard(translated);
-          break;
-        }
-        bool untranslated = !translated.present;
-        if (!translated.present && !CopyText(translated, state.pending_english)) {
-          // No memory for the copy: this pair is dropped, the load goes on.
-          Free(translated);
-          Discard(state.pending_english);
-          Discard(state.english_plural);
-          break;
-        }
-        Report(state, ReaderFact::kTranslation, translated);
-        ApplyOptionsInForce(state, translated);
-        const std::size_t form_count = ReadPluralForms(state, untranslated);
-        // The pair leaves the load state: the caller copies it before the
-        // next call, which starts by discarding its texts.
-        state.pending_english.present = false;
-        const BlockText &plural = state.english_plural;
-        entry = {state.pending_english.text(),
-                 state.pending_english.length(),
-                 translated.text(),
-                 translated.length(),
-                 state.plural_forms,
-                 form_count,
-                 plural.present ? plural.text() : nullptr,
-                 plural.present ? plural.length() : 0,
-                 untranslated};
-        state.english_plural.present = false;
-        return true;
-      }
-
-      case Header::kOptions:
-        ReadBlock(state, state.block);
-        if (state.block.present) {
-          state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
-        }
-        Discard(state.block);
-        break;
-
-      case Header::kPluralForms:
-        ReadBlock(state, state.block);
-        Report(state, ReaderFact::kPluralRule, state.block);
-        MoveText(state.plural_rule, state.block);
-        state.plural_rule_read = true;
-        break;
-
-      case Header::kNone: break;
+      case Header::kOptions: ReadOptionsBlock(state); break;
+      case Header::kPluralForms: ReadPluralRule(state); break;
+      case Header::kNone: break;  // a comment line
     }
   }
-  if (state.pending_english.present) {
-    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
-  }
-  Discard(state.pending_english);
-  Discard(state.english_plural);
+  ReadEndOfFile(state);
   return false;
 }
 
