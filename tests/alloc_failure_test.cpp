@@ -185,7 +185,14 @@ TEST_P(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
       },
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
   EXPECT_GE(whole_despite_a_failure, 2u) << "no failure reached the sort";
-  EXPECT_EQ(whole_without_index, 1u) << "no failure reached the index, or one cost it more than the index";
+  // Failing the index's one allocation alone costs the table nothing else.
+  // When every allocation from the k-th on fails, a failure of memory that
+  // the load can do without (the sort's scratch) takes the index with it.
+  if (GetParam() == FaultMode::kOnce) {
+    EXPECT_EQ(whole_without_index, 1u) << "no failure reached the index, or one cost it more than the index";
+  } else {
+    EXPECT_GE(whole_without_index, 1u) << "no failure reached the index";
+  }
 }
 
 TEST_P(AllocationFailure, PluralLoadsEndSoundly) {
