@@ -89,9 +89,10 @@ On a UTF-8 terminal, and in a pipe:
 )txt";
 
 constexpr std::string_view kSeeAlso = R"txt(
-`msgfmt`(1), `msgmerge`(1), `msginit`(1), `xgettext`(1), `iconv`(1). The translators' guide in the
-project's docs/ folder shows the work with gettext's tools: from an application's sources to a
-translation file, and an update round.
+`msgfmt`(1), `msgmerge`(1), `msginit`(1), `xgettext`(1), `iconv`(1). The translators' guide,
+docs/translators.md in the project's sources, has the file format and the work with gettext's
+tools: from an application's sources to a translation file, an update round, and what a PO file
+carries in a translation file.
 )txt";
 
 constexpr ManualSection kSections[] = {{"Files", kFiles}, {"Texts on a terminal", kTerminalText}};
