@@ -1,7 +1,8 @@
 # cmake --install: the headers (C, C++ and the shared grammar), the library
 # (shared with its versioned SONAME, or static), a CMake package
 # (find_package(quorvin) gives quorvin::quorvin for C hosts and quorvin::cxx,
-# which adds C++20, for hosts of quorvin.hpp) and a pkg-config file.
+# which adds C++20, for hosts of quorvin.hpp), a pkg-config file and, with
+# the tool, its man page.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS quorvin quorvin_cxx EXPORT quorvinTargets
@@ -20,6 +21,11 @@ if(WIN32)
     install(FILES $<TARGET_PROPERTY:quorvin_msvc_import_library,QUORVIN_IMPORT_LIBRARY>
             DESTINATION ${CMAKE_INSTALL_LIBDIR})
   endif()
+endif()
+
+# The tool's man page, where man finds it: PREFIX/share/man/man1.
+if(TARGET quorvin_man_page)
+  install(FILES ${QUORVIN_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 set(QUORVIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quorvin)

@@ -4,6 +4,9 @@
 # gettext (msgfmt, msgunfmt, xgettext, msgmerge: quorvin update runs it) for
 # its tests and its update command, and libglib2.0-data, whose
 # catalogues (Arabic among them, with six plural forms) the check of plural
-# messages against the C library reads. Idempotent; installing needs root.
+# messages against the C library reads, and man-db with groff-base, with
+# which a test reads the tool's installed man page. Idempotent; installing
+# needs root.
 set -euo pipefail
-exec "$(dirname "$0")/apt-install.sh" libffi-dev libgettextpo-dev gettext libglib2.0-data pkg-config
+exec "$(dirname "$0")/apt-install.sh" libffi-dev libgettextpo-dev gettext libglib2.0-data pkg-config \
+  man-db groff-base

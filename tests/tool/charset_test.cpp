@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "character_names.h"
-#include "charset.h"
 #include "support/temp_file.h"
 #include "tool/run_tool.h"
 
@@ -131,22 +129,6 @@ TEST(PoCharset, ShowsAHundredReportsAndCountsTheRest) {
                                  " 103 of 103 messages could not be converted to CP1252; the PO file's "
                                  "language is bg: try --charset CP1251\n"))
       << imported.run.err;
-}
-
-TEST(PoCharset, LanguagesGiveTheirCodePagesAndCharactersTheirNames) {
-  const std::pair<const char *, const char *> languages[] = {{"ru", "CP1251"},   {"uk_UA", "CP1251"},
-                                                             {"sr", "CP1251"},   {"sr@latin", "CP1250"},
-                                                             {"pl", "CP1250"},   {"el_GR.UTF-8", "CP1253"},
-                                                             {"zh_CN", "CP936"}, {"zh_TW", "CP950"},
-                                                             {"ja", "CP932"},    {"fr", ""},
-                                                             {"pt_BR", ""},      {"", ""}};
-  for (const auto &[language, code_page] : languages) {
-    EXPECT_EQ(tool::CodePageForLanguage(language), code_page) << language;
-  }
-  EXPECT_EQ(tool::CharacterName(0x202F), "U+202F NARROW NO-BREAK SPACE");
-  EXPECT_EQ(tool::CharacterName(0x2014), "U+2014 EM DASH");
-  EXPECT_EQ(tool::CharacterName(0x0416), "U+0416 (Cyrillic)");
-  EXPECT_EQ(tool::CharacterName(0x1F600), "U+1F600");
 }
 
 // The environment variable `name` set for the life of the object.

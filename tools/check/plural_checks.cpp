@@ -1,0 +1,137 @@
+#include "check/plural_checks.h"
+
+#include "check/explanations.h"
+#include "library/library.h"
+#include "support/escape.h"
+
+namespace quorvin::tool {
+namespace {
+
+constexpr const char *kDefaultRule = "nplurals=2; plural=(n != 1);";
+
+const char *WhyRuleIsMalformed(PluralRuleStatus status) {
+  switch (status) {
+    case PluralRuleStatus::kNoNplurals: return "it has no \"nplurals=\"";
+    case PluralRuleStatus::kBadNplurals: return "\"nplurals=\" is not followed by a number from 1 to 16";
+    case PluralRuleStatus::kNoPlural: return "it has no \"plural=\"";
+    case PluralRuleStatus::kBadExpression:
+      return "the expression after \"plural=\" does not follow the grammar";
+    case PluralRuleStatus::kTooDeep: return "the expression is nested more than 64 deep";
+    case PluralRuleStatus::kTooLong: return "the expression is longer than 65536 bytes";
+    case PluralRuleStatus::kOutOfMemory: return "memory ran short while reading it";
+    case PluralRuleStatus::kParsed: break;
+  }
+  return "";
+}
+
+// The first n from 0 on for which the rule divides by zero, and the first
+// for which it selects a form at or above nplurals.
+void CheckRuleValues(const Scan &scan, const PluralRule &rule, Diagnostics &out) {
+  bool division_found = false, range_found = false;
+  for (std::uint64_t n = 0; n <= kRuleCheckedUpTo && !(division_found && range_found); ++n) {
+    bool divided_by_zero = false;
+    const std::uint64_t value = EvaluatePluralRule(rule, n, &divided_by_zero);
+    if (divided_by_zero && !division_found) {
+      division_found = true;
+      out.push_back({scan.rule_line, Severity::kError,
+                     "plural rule divides by zero for n = " + std::to_string(n) +
+                         ": the division gives 0 here (gettext would crash)",
+                     "plural rule divides by zero"});
+    }
+    if (value >= rule.nplurals && !range_found) {
+      range_found = true;
+      out.push_back({scan.rule_line, Severity::kError,
+                     "plural rule selects form " + std::to_string(value) + " for n = " + std::to_string(n) +
+                         ", at or above nplurals=" + std::to_string(rule.nplurals) +
+                         ": form 0 is shown instead",
+                     "plural rule out of range"});
+    }
+  }
+}
+
+void CheckForm(const ScannedPair &pair, std::size_t index, const std::string &form, int line,
+               const ParsedText &plural, const char *against, Diagnostics &out) {
+  ParsedText parsed;
+  const std::string name = "form " + std::to_string(index) + " " + Quote(form) + " of " + Quote(pair.english);
+  if (ParseText(form.c_str(), parsed) == ParseStatus::kMalformed) {
+    out.push_back({line, Severity::kError,
+                   name + " is malformed: " + WhyMalformed(form.c_str(), parsed) +
+                       "; QuorvinFormatPlural fails (-1) on it",
+                   "malformed plural form"});
+    return;
+  }
+  const Compatibility fit = CheckCompatibility(plural, parsed);
+  if (fit.mismatch != Mismatch::kNone) {
+    out.push_back({line, Severity::kError,
+                   name + " does not fit " + against + ": " + WhyIncompatible(plural, parsed, fit) +
+                       "; QuorvinFormatPlural shows the English text instead",
+                   "plural form does not fit"});
+  }
+}
+
+}  // namespace
+
+bool IsPluralPair(const ScannedPair &pair) {
+  return !pair.plural_forms.empty() || pair.english_plural_line != 0;
+}
+
+bool CheckPluralRule(const Scan &scan, PluralRule &rule, Diagnostics &out) {
+  rule = DefaultPluralRule();
+  if (!scan.has_rule) return false;
+  const PluralRuleStatus status = ParsePluralForms(scan.rule.data(), scan.rule.size(), rule);
+  if (status != PluralRuleStatus::kParsed) {
+    out.push_back(
+        {scan.rule_line, Severity::kError,
+         "plural rule " + Quote(scan.rule) + " is malformed: " +
+             (scan.rule.empty() ? std::string("its block has no text") : WhyRuleIsMalformed(status)) +
+             "; the table uses " + kDefaultRule + " instead",
+         "malformed plural rule"});
+    return false;
+  }
+  CheckRuleValues(scan, rule, out);
+  return true;
+}
+
+void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &rule, Diagnostics &out) {
+  for (const ScannedPair &pair : pairs) {
+    if (!IsPluralPair(pair)) continue;
+    // The forms are checked against the English plural that the file gives,
+    // or, without one, against the English text, whose numbers a host's
+    // plural text normally shares.
+    const bool has_plural = pair.english_plural_line != 0;
+    const std::string &english_plural = has_plural ? pair.english_plural : pair.english;
+    const char *against = has_plural ? "its English plural" : "its English text";
+    ParsedText plural, singular;
+    if (ParseText(english_plural.c_str(), plural) != ParseStatus::kParsed)
+      continue;  // reported as an English text
+    if (has_plural && ParseText(pair.english.c_str(), singular) == ParseStatus::kParsed) {
+      const Compatibility fit = CheckCompatibility(plural, singular);
+      if (fit.mismatch != Mismatch::kNone) {
+        out.push_back({pair.english_line, Severity::kWarning,
+                       "English text " + Quote(pair.english) + " does not fit its English plural " +
+                           Quote(pair.english_plural) + ": " + WhyIncompatible(plural, singular, fit) +
+                           "; QuorvinFormatPlural fails (-1) on the pair",
+                       "English plural does not fit"});
+      }
+    }
+    if (pair.untranslated) continue;  // every form is a copy of an English text
+    const std::size_t forms = 1 + pair.plural_forms.size();
+    if (forms != rule.nplurals) {
+      out.push_back({pair.translated_line, Severity::kWarning,
+                     "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+                         (forms == 1 ? " form" : " forms") + ", the plural rule " +
+                         std::to_string(rule.nplurals) +
+                         (forms < rule.nplurals ? ": numbers that select a missing form show form 0" : ""),
+                     "count of plural forms"});
+    }
+    CheckForm(pair, 0, pair.translated, pair.translated_line, plural, against, out);
+    for (std::size_t k = 0; k < pair.plural_forms.size(); ++k) {
+      const int line = k < pair.plural_lines.size() ? pair.plural_lines[k] : pair.translated_line;
+      CheckForm(pair, k + 1, pair.plural_forms[k], line, plural, against, out);
+    }
+  }
+}
+
+std::string RuleText(const Scan &scan, bool files_rule) { return files_rule ? scan.rule : kDefaultRule; }
+
+}  // namespace quorvin::tool

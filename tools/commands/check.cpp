@@ -1,0 +1,196 @@
+// quorvin check: the lint of translation files.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "check/comment_checks.h"
+#include "check/pair_checks.h"
+#include "check/plural_checks.h"
+#include "check/size_checks.h"
+#include "commands/commands.h"
+#include "host/table_view.h"
+#include "scan/encoding_watch.h"
+#include "scan/scan.h"
+#include "support/command_line.h"
+#include "support/exit_status.h"
+#include "support/input_file.h"
+
+namespace quorvin::tool {
+namespace {
+
+// Its synopsis lines, after "quorvin check ".
+constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] FILE..."};
+
+constexpr std::string_view kDescription = R"txt(
+Reads each translation file with the library's own reader and reports what the library passes over
+in silence, one finding a line, as compilers report theirs, so that editors and CI jump to the
+place. Lines are counted as an editor counts them, and findings go to standard output:
+
+  FILE:LINE: warning: text
+  FILE:LINE: error: text
+
+A translation is checked as the table holds it, pseudo-translations applied. The findings:
+
+| Level | Finding |
+| error | a header line read as text of the block above it, because no blank line comes before it |
+| error | a translated block with no English text before it (none at all, an English block without
+text, or one already translated) |
+| error | a translation that `QuorvinFormat` cannot use with its English text: malformed (the
+finding names the byte of the specifier's `%`, counted from 1, and the grammar's reason), or reading
+other arguments (a number the English text lacks, another kind of argument, other stars), exactly by
+the rule that `QuorvinFormat` applies; a malformed translation of an English text without `%`, which
+is only looked up, is a warning |
+| error | a NUL byte: the reader ignores the rest of the line |
+| error | a Ctrl-Z before the end of the file: the reader stops there |
+| error | a UTF-8 byte order mark (EF BB BF) before the header of the first line, which the reader
+then does not see: the finding names the translated block skipped for it, which is not reported on
+its own |
+| error | pairs past the 4 GiB of text that a table holds, which the load leaves out |
+| error | a plural rule that is malformed (the finding says why; the table uses `nplurals=2;
+plural=(n != 1);`), or that selects a form at or above `nplurals` or divides by zero for some n from
+0 to 1,000,000 (the first such n) |
+| error | a plural block that attaches to nothing: neither an English block with text nor the
+translated or plural blocks of a pair come before it |
+| error | a plural form that is malformed or does not fit its English plural (the finding names the
+form): `QuorvinFormatPlural` fails on it, or shows the English text |
+| warning | an English text never translated: another English block replaces it, or the file ends |
+| warning | an English text given in more than one pair, naming the pair that lookups return |
+| warning | a line longer than 254 bytes, which the reader cuts into pieces of 255 bytes and joins
+with a space (or whose last piece, only its end of line, is a blank line that ends the block); an
+options keyword that such a cut splits |
+| warning | an escape that writes a NUL byte and so ends the text |
+| warning | an English text that is not a valid message for `QuorvinFormat`, which fails on it (-1)
+should it be formatted |
+| warning | a plural pair whose number of forms is not the rule's `nplurals`; an English text that
+does not fit its English plural; a plural block past the 16 forms that a pair keeps |
+| warning | any other UTF-8 byte order mark at the start of the file |
+| warning | UTF-8 sequences in a file whose code page has one byte a character (`--charset`): one
+finding a file, at the first, with its code point and the count of all, as the file was most likely
+saved in another encoding |
+| warning | a line that looks meant as a header but is not one, so that the reader takes it as a
+comment or as text: a misspelled header (`:ENGLISH :`, `:TRANSLATE:`, `:ENGLSH:`, `: PLURAL:`:
+letters a few edits from a header's name), or a header after white space, at the start of its line
+or after other text |
+| warning | a fuzzy mark before a pair (a comment line `#, fuzzy` or `# fuzzy: TEXT`): with an empty
+translated block, the library shows the English text until a translator takes the proposal; with a
+translation, the library uses it all the same |
+| warning | a file with no pairs, saying so when it looks like a PO file (a `msgid "` line) |
+
+A malformed text that spells a specifier in the POSIX form `%1$s` is told to write `%1:s`. A file
+shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
+rest.
+)txt";
+
+constexpr std::string_view kExitStatus = R"txt(
+0 without errors, 1 when a file has errors, 2 when a file cannot be read or on a usage error.
+)txt";
+
+constexpr std::string_view kDetails = R"txt(
+With `--stats`, the second line of each file counts as `msgfmt --statistics` does: a pair with a
+fuzzy mark before it is fuzzy whatever its blocks hold, one whose blocks are all empty untranslated,
+any other translated; the three add up to the pairs. The example file keeps a mistake on purpose, to
+show what a host does with it:
+
+  $ quorvin check --stats examples/lang.txt
+  examples/lang.txt:78: error: translation "%1:s fichiers" does not fit its English text "%1:d files": it reads argument 1 as narrow string (%1:s), the English text as int (%1:d); QuorvinFormat shows the English text instead
+  examples/lang.txt: pairs 12, English texts 12, empty translated blocks 1, duplicates 0, options none, plural pairs 1, plural rule nplurals=2; plural=(n > 1);
+  examples/lang.txt: 11 translated messages, 0 fuzzy translations, 1 untranslated message.
+)txt";
+
+constexpr OptionSpec kOptions[] = {
+    {"stats", 0, "",
+     "also print, for each file, its pairs, empty translated blocks, duplicates, the options in force, its "
+     "plural pairs and rule, and a line as `msgfmt --statistics` prints it: translated, fuzzy (a fuzzy mark "
+     "before the pair) and untranslated (every block empty) pairs"},
+    {"charset", 0, "NAME", "the code page of the files (default CP1252)"}};
+
+struct Counts {
+  std::size_t pairs, english_texts, empty_blocks, plural_pairs;
+  std::size_t translated, fuzzy, untranslated;
+};
+
+const char *Plural(std::size_t n, const char *one, const char *more) { return n == 1 ? one : more; }
+
+void PrintStats(const std::string &path, const Scan &scan, const Counts &counts, const std::string &rule) {
+  const std::string options = OptionWords(scan.options);
+  std::printf(
+      "%s: pairs %zu, English texts %zu, empty translated blocks %zu, duplicates %zu, "
+      "options %s, plural pairs %zu, plural rule %s\n",
+      path.c_str(), counts.pairs, counts.english_texts, counts.empty_blocks,
+      counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str(), counts.plural_pairs,
+      rule.c_str());
+  std::printf("%s: %zu %s, %zu %s, %zu %s.\n", path.c_str(), counts.translated,
+              Plural(counts.translated, "translated message", "translated messages"), counts.fuzzy,
+              Plural(counts.fuzzy, "fuzzy translation", "fuzzy translations"), counts.untranslated,
+              Plural(counts.untranslated, "untranslated message", "untranslated messages"));
+}
+
+Counts CountPairs(const Scan &scan, const Winners &winners) {
+  Counts counts{scan.pairs.size(), winners.pairs.size(), 0, 0, 0, 0, 0};
+  for (const ScannedPair &pair : scan.pairs) {
+    counts.empty_blocks += pair.empty_block;
+    counts.plural_pairs += IsPluralPair(pair);
+    if (pair.fuzzy_line) {
+      ++counts.fuzzy;
+    } else if (pair.untranslated) {
+      ++counts.untranslated;
+    } else {
+      ++counts.translated;
+    }
+  }
+  return counts;
+}
+
+// Checks one file; kExitOk, kExitFindings or kExitTrouble.
+int CheckFile(const std::string &operand, const ScanSettings &settings, bool stats) {
+  const std::optional<InputFile> input = OpenInput("check", operand);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->name;
+  std::string error = "out of memory";
+  std::optional<Scan> scan = ScanFile(input->path, error, settings);
+  Table table = scan ? LoadTable(input->path) : nullptr;
+  if (!scan || !table) return CannotRead("check", operand, error);
+
+  Diagnostics findings = scan->diagnostics;
+  const Winners winners = WinningPairs(scan->pairs, *table);
+  CheckDuplicates(scan->pairs, winners, findings);
+  CheckMessages(scan->pairs, findings);
+  CheckTableSize(scan->pairs, findings);
+  PluralRule rule;
+  const bool files_rule = CheckPluralRule(*scan, rule, findings);
+  CheckPluralForms(scan->pairs, rule, findings);
+  ReleasePluralRule(rule);
+  CheckFuzzyMarks(scan->pairs, findings);
+  CheckNoPairs(*scan, findings);
+  SortByLine(findings);
+  CapFindings(findings);
+  for (const Diagnostic &d : findings) Print(stdout, path, d);
+
+  if (stats) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
+  return HasErrors(findings) ? kExitFindings : kExitOk;
+}
+
+int Run(const CommandLine &line) {
+  ScanSettings settings;
+  settings.charset = line.Value("charset", settings.charset);
+  const std::optional<bool> single_byte = IsSingleByteCharset(settings.charset);
+  if (!single_byte) return UsageError("check", "unknown code page " + settings.charset);
+  settings.single_byte = *single_byte;
+  int status = kExitOk;
+  for (const std::string &path : line.operands) {
+    const int file_status = CheckFile(path, settings, line.Has("stats"));
+    if (file_status > status) status = file_status;
+  }
+  return status;
+}
+
+}  // namespace
+
+constinit const Command kCheckCommand = {
+    "check", "FILE...",    "report what the library passes over in silence",
+    kUsage,  kDescription, kOptions,
+    "",      kExitStatus,  kDetails,
+    1,       kAnyCount,    "no translation file given",
+    Run};
+
+}  // namespace quorvin::tool

@@ -1,0 +1,119 @@
+// quorvin dump: the table as the library loads it.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "check/plural_checks.h"
+#include "commands/commands.h"
+#include "host/table_view.h"
+#include "scan/scan.h"
+#include "support/command_line.h"
+#include "support/escape.h"
+#include "support/exit_status.h"
+#include "support/input_file.h"
+#include "support/terminal_text.h"
+
+namespace quorvin::tool {
+namespace {
+
+// Its synopsis lines, after "quorvin dump ".
+constexpr std::string_view kUsage[] = {"[--charset NAME] [--convert | --raw] FILE"};
+
+constexpr std::string_view kDescription = R"txt(
+Loads FILE as `QuorvinCreate` does and prints the table's plural rule, then its entries in the
+table's own order (the unsigned bytes of the English texts), one entry a line:
+
+  plural rule: nplurals=2; plural=(n != 1);
+  "English text" -> "translation"
+  "%1:d file" -> "%1:d fichier" | "%1:d fichiers"
+
+The rule is the text of the file's last rule block (`:PLURAL-FORMS:`), or the default rule shown
+above when the file has none or its rule is malformed, so that the line is itself a rule that reads
+the same. An entry with plural forms shows them after its translation (form 0), separated by " | ",
+in the order of their index. A plural message (one with plural forms or an English plural) whose
+translated and plural blocks are all empty ends with a note, as the plural functions choose its
+forms by n == 1, not by the rule:
+
+  "file" -> "file" | "files"  (untranslated: form 0 for n == 1, form 1 otherwise)
+  "dir" -> "dir"  (untranslated: form 0 for n == 1, the caller's plural otherwise)
+
+(the second when the file gives the message no English plural, or only a translated block).
+
+Pseudo-translations are applied. Backslashes, double quotes, control bytes and bytes from 0x7F up
+are shown as C escapes (`\n`, `\t`, `\351`, ...), which `quorvin find --escaped` reads back. On a
+terminal whose locale's codeset is not the file's code page (a UTF-8 terminal and a CP1252 file,
+say), the texts are converted to the codeset instead, and only the bytes that have no character
+there are escaped; in a pipe, in the C locale and with `--raw` the bytes are escaped (see "Texts on
+a terminal" in the manual).
+)txt";
+
+constexpr std::string_view kExitStatus = R"txt(
+0, or 2 when FILE cannot be read or on a usage error.
+)txt";
+
+constexpr std::string_view kDetails = R"txt(
+  $ quorvin dump examples/lang.txt
+  plural rule: nplurals=2; plural=(n > 1);
+  "%1:d files" -> "%1:s fichiers"
+  "%1:d%% of %2:s done" -> "%2:s : %1:d %% fait"
+  "%1:lu new file" -> "%1:lu nouveau fichier" | "%1:lu nouveaux fichiers"
+  ...
+)txt";
+
+constexpr OptionSpec kOptions[] = {kCharsetOption, kRawOption, kConvertOption};
+
+// The rule's text as the table uses it: the file's, when it reads.
+std::string TableRule(const Scan &scan) {
+  PluralRule rule;
+  const bool files_rule = scan.has_rule && ParsePluralForms(scan.rule.data(), scan.rule.size(), rule) ==
+                                               PluralRuleStatus::kParsed;
+  if (files_rule) ReleasePluralRule(rule);
+  return RuleText(scan, files_rule);
+}
+
+std::string EntryLine(const TableEntry &entry, const TerminalText &terminal) {
+  std::string line = "\"" + terminal.Shown(entry.english, true) + "\" ->";
+  for (std::size_t k = 0; k < entry.forms.size(); ++k) {
+    line += (k == 0 ? " \"" : " | \"") + terminal.Shown(entry.forms[k], true) + "\"";
+  }
+  if (entry.untranslated && (entry.forms.size() > 1 || entry.has_english_plural)) {
+    line += entry.has_english_plural && entry.forms.size() > 1
+                ? "  (untranslated: form 0 for n == 1, form 1 otherwise)"
+                : "  (untranslated: form 0 for n == 1, the caller's plural otherwise)";
+  }
+  return line;
+}
+
+int Run(const CommandLine &line) {
+  std::string error;
+  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
+  if (!terminal) return UsageError("dump", error);
+  const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
+  if (!input) return kExitTrouble;
+  const std::string &path = input->path;
+  error = "out of memory";
+  const std::optional<Scan> scan = ScanFile(path, error);
+  Table table = scan ? LoadTable(path) : nullptr;
+  if (!scan || !table) return CannotRead("dump", line.operands[0], error);
+  std::printf("plural rule: %s\n", terminal->Shown(TableRule(*scan), true).c_str());
+  for (const TableEntry &entry : Entries(*table)) std::printf("%s\n", EntryLine(entry, *terminal).c_str());
+  return kExitOk;
+}
+
+}  // namespace
+
+constinit const Command kDumpCommand = {"dump",
+                                        "FILE",
+                                        "the plural rule and the table as loaded",
+                                        kUsage,
+                                        kDescription,
+                                        kOptions,
+                                        "",
+                                        kExitStatus,
+                                        kDetails,
+                                        1,
+                                        1,
+                                        "give one translation file",
+                                        Run};
+
+}  // namespace quorvin::tool

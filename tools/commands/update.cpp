@@ -1,0 +1,205 @@
+// quorvin update: a translation file brought up to date with a new POT
+// file, by gettext's own merge (export-po, msgmerge, import-po).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "commands/commands.h"
+#include "po/libgettextpo.h"
+#include "scan/scan.h"
+#include "support/command_line.h"
+#include "support/exit_status.h"
+#include "support/input_file.h"
+
+extern char **environ;
+
+namespace quorvin::tool {
+namespace {
+
+// Its synopsis lines, after "quorvin update ".
+constexpr std::string_view kUsage[] = {"[--charset NAME] FILE TEMPLATE.pot"};
+
+constexpr std::string_view kDescription = R"txt(
+Brings the translation file FILE up to date with the English texts of TEMPLATE.pot (what `xgettext`
+extracted from the application's sources), as gettext's tools would: FILE is exported as a PO file
+(export-po), merged with the template by `msgmerge --previous`, and imported again (import-po) in
+its place.
+
+- A pair whose English text is still in the template keeps its translation (plural forms included)
+and its comments.
+- A new English text comes in with an empty translated block.
+- A changed English text comes in with an empty translated block and, when `msgmerge` finds a
+similar old text, its translation as a proposal in a `# fuzzy: TEXT` comment line before the English
+block (`# fuzzy[K]:` for plural form K) and the old English text in `#| msgid TEXT`: the library
+shows the English text until a translator puts the proposal in the translated block and deletes
+those lines.
+- A text that the application dropped leaves the table and stays at the end of the file in `#~`
+comment lines, translation included.
+- The options in force at the end of FILE are put in an options block at the top (a PO file cannot
+carry them).
+
+Prints what it did on standard output. Needs `msgmerge` (gettext) on the PATH.
+)txt";
+
+constexpr std::string_view kExitStatus = R"txt(
+0, 1 when export-po or import-po left something out (reported), 2 when a file cannot be read or
+written, `msgmerge` fails, or on a usage error.
+)txt";
+
+constexpr std::string_view kDetails = R"txt(
+  $ quorvin update lang.txt messages.pot
+  lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
+)txt";
+
+constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
+
+// Runs a program found on the PATH, its output to standard error; its exit
+// status, or -1 with `error` set when it cannot be run.
+int RunProgram(const std::vector<std::string> &args, std::string &error) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    error = std::strerror(spawned);
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      error = std::strerror(errno);
+      return -1;
+    }
+  }
+  if (!WIFEXITED(status)) {
+    error = "it was ended by signal " + std::to_string(WTERMSIG(status));
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+int RunTool(const char *name, const std::string &input, const std::string &output, const std::string &charset,
+            const std::string &title_source = "", const std::string &input_of_export = "",
+            const std::string &options = "") {
+  CommandLine line;
+  if (!options.empty()) line.options["options"] = options;
+  if (!title_source.empty()) line.options["title-source"] = title_source;
+  if (!title_source.empty()) line.options["own-file"] = input_of_export;
+  line.options["charset"] = charset;
+  line.options["output-file"] = output;
+  line.operands.push_back(input);
+  return FindCommand(name)->run(line);
+}
+
+// The counts that a translator acts on, from the merged PO file.
+struct Counts {
+  int translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
+};
+
+Counts CountMessages(const std::string &po_path) {
+  Counts counts;
+  PoProblems problems;
+  po_file_t po = po_file_read(po_path.c_str(), CollectInto(problems));
+  if (!po) return counts;
+  po_message_iterator_t it = po_message_iterator(po, nullptr);
+  while (po_message_t m = po_next_message(it)) {
+    if (!*po_message_msgid(m) || po_message_msgctxt(m)) continue;
+    const char *text = po_message_msgid_plural(m) ? po_message_msgstr_plural(m, 0) : po_message_msgstr(m);
+    if (po_message_is_obsolete(m)) {
+      ++counts.obsolete;
+    } else if (po_message_is_fuzzy(m) && text && *text) {
+      ++counts.fuzzy;
+    } else if (text && *text) {
+      ++counts.translated;
+    } else {
+      ++counts.untranslated;
+    }
+  }
+  po_message_iterator_free(it);
+  po_file_free(po);
+  return counts;
+}
+
+// A directory for the intermediate PO files, removed when it goes.
+struct WorkDirectory {
+  std::filesystem::path path;
+  WorkDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvin-update-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~WorkDirectory() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+int Run(const CommandLine &line) {
+  const std::string &file = line.operands[0];
+  const std::string &pot = line.operands[1];
+  const std::string charset = line.Value("charset", "CP1252");
+  if (access(pot.c_str(), R_OK) != 0) return CannotRead("update", pot, std::strerror(errno));
+  WorkDirectory work;
+  if (work.path.empty())
+    return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
+  const std::string old_po = (work.path / "old.po").string(), merged = (work.path / "merged.po").string();
+
+  const int exported = RunTool("export-po", file, old_po, charset);
+  if (exported == kExitTrouble) return kExitTrouble;
+  // A PO file cannot carry the options in force: they are given to import again.
+  std::string scan_error;
+  const std::optional<Scan> scan = ScanFile(file, scan_error);
+  const std::string options = scan ? OptionWords(scan->options) : "";
+  std::string error;
+  const int merge =
+      RunProgram({"msgmerge", "--quiet", "--previous", "--no-wrap", "-o", merged, old_po, pot}, error);
+  if (merge != 0) {
+    return Trouble("update", merge < 0 ? "cannot run msgmerge: " + error + " (it comes with gettext)"
+                                       : "msgmerge failed on " + pot);
+  }
+  // import-po replaces the file all at once, or leaves it as it was.
+  const int imported =
+      RunTool("import-po", merged, file, charset, pot + " (quorvin update " + file + ")", file, options);
+  if (imported == kExitTrouble) return kExitTrouble;
+  const Counts c = CountMessages(merged);
+  std::printf(
+      "%s: %d translated, %d fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %d untranslated",
+      file.c_str(), c.translated, c.fuzzy, c.untranslated);
+  if (c.obsolete)
+    std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", c.obsolete);
+  std::printf(".\n");
+  return exported == kExitFindings || imported == kExitFindings ? kExitFindings : kExitOk;
+}
+
+}  // namespace
+
+constinit const Command kUpdateCommand = {"update",
+                                          "FILE TEMPLATE.pot",
+                                          "merge the English texts of a new POT file",
+                                          kUsage,
+                                          kDescription,
+                                          kOptions,
+                                          "",
+                                          kExitStatus,
+                                          kDetails,
+                                          2,
+                                          2,
+                                          "give a translation file and a POT file",
+                                          Run};
+
+}  // namespace quorvin::tool

@@ -1,0 +1,215 @@
+#include "scan/scan.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "library/library.h"
+#include "po/comment_lines.h"
+#include "scan/block_watch.h"
+#include "scan/encoding_watch.h"
+#include "scan/header_lint.h"
+#include "scan/line_watch.h"
+
+namespace quorvin::tool {
+namespace {
+
+// The observer of one load: the reader's facts go to the watches.
+struct Watch {
+  LineWatch lines;
+  BlockWatch blocks;
+  EncodingWatch encoding;
+  Scan scan;
+  bool at_end = false;
+  std::string english_plural;  // the pending English text's plural
+  int english_plural_line = 0;
+  int plural_line = 0;          // the header of the plural block being read
+  int rule_line = 0;            // the header of the rule block being read
+  bool block_had_text = false;  // the block last read
+  int fuzzy_line = 0;           // a fuzzy mark not yet given to an English block
+  int english_fuzzy_line = 0;   // the fuzzy mark before the pending English block
+};
+
+// The start of a physical line: what its first bytes make of it.
+void OnLineStart(Watch &w, std::string_view line) {
+  CheckHeaderLike(line, w.lines.line, w.blocks.kind, w.blocks.header_line, w.scan.diagnostics);
+  if (w.blocks.kind != BlockKind::kNone || line.empty() || (line[0] != '#' && line[0] != 'm')) return;
+  if (IsFuzzyMark(line)) {
+    if (!w.fuzzy_line) w.fuzzy_line = w.lines.line;
+  } else if (!w.scan.po_line && IsPoLine(line)) {
+    w.scan.po_line = w.lines.line;
+  }
+}
+
+void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
+  const bool in_block = w.blocks.kind != BlockKind::kNone;
+  const bool continues_cut = w.lines.continues;
+  OnPiece(w.lines, piece, in_block, state.lines.ctrl_z, w.scan.diagnostics);
+  OnBytes(w.encoding, piece, w.lines.line);
+  if (!continues_cut) OnLineStart(w, piece);
+  if (in_block) OnBlockLine(w.blocks, piece, w.lines.line, continues_cut);
+}
+
+// A translated block with no English block before it at all is the pair of
+// the English header that a byte order mark hides; that finding says so.
+void OnSkippedTranslation(Watch &w) {
+  w.fuzzy_line = 0;
+  if (HidesEnglish(w.encoding) && !w.encoding.skipped_line &&
+      w.blocks.before == BlockWatch::Before::kNothing) {
+    w.encoding.skipped_line = w.blocks.translated_line;
+    return;
+  }
+  OnTranslationSkipped(w.blocks, w.scan.diagnostics);
+}
+
+void OnTranslation(Watch &w, std::string_view raw) {
+  ScannedPair &pair = w.scan.pairs.emplace_back();
+  pair.raw = raw;
+  pair.empty_block = w.blocks.translated_empty;
+  pair.english_line = w.blocks.english_line;
+  pair.translated_line = w.blocks.translated_line;
+  pair.english_plural_line = w.english_plural_line;
+  if (w.english_plural_line) pair.english_plural = w.english_plural;
+  w.english_plural_line = 0;
+  pair.fuzzy_line = w.english_fuzzy_line ? w.english_fuzzy_line : w.fuzzy_line;
+  w.english_fuzzy_line = w.fuzzy_line = 0;
+  OnPair(w.blocks);
+}
+
+void Report(void *context, const LoadState &state, const ReaderEvent &event) {
+  Watch &w = *static_cast<Watch *>(context);
+  Diagnostics &out = w.scan.diagnostics;
+  const std::string_view text(event.text ? event.text : "", event.length);
+  switch (event.fact) {
+    case ReaderFact::kLine: OnLine(w, state, text); break;
+    case ReaderFact::kEndOfFile:
+      w.at_end = true;
+      OnEnd(w.lines, state.lines.ctrl_z, out);
+      break;
+    case ReaderFact::kEnglishHeader:
+      w.english_plural_line = 0;
+      w.english_fuzzy_line = w.fuzzy_line;
+      w.fuzzy_line = 0;
+      OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line);
+      break;
+    case ReaderFact::kTranslatedHeader: OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line); break;
+    case ReaderFact::kOptionsHeader: OnHeader(w.blocks, BlockKind::kOptions, w.lines.line); break;
+    case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
+    case ReaderFact::kBlockRead:
+      w.block_had_text = event.text != nullptr;
+      OnBlockRead(w.blocks, event.text, event.length, out);
+      break;
+    case ReaderFact::kEnglishDropped: OnEnglishDropped(w.blocks, text, w.at_end, out); break;
+    case ReaderFact::kTranslationSkipped: OnSkippedTranslation(w); break;
+    case ReaderFact::kTranslation: OnTranslation(w, text); break;
+    case ReaderFact::kPluralHeader:
+      w.plural_line = w.lines.line;
+      OnHeader(w.blocks, BlockKind::kPlural, w.lines.line);
+      break;
+    case ReaderFact::kPluralFormsHeader:
+      w.rule_line = w.lines.line;
+      OnHeader(w.blocks, BlockKind::kPluralRule, w.lines.line);
+      break;
+    case ReaderFact::kEnglishPlural:
+      w.english_plural.assign(text);
+      w.english_plural_line = event.text ? w.plural_line : 0;
+      break;
+    case ReaderFact::kPluralForm:
+      w.scan.pairs.back().raw_plural_forms.emplace_back(text);
+      w.scan.pairs.back().plural_lines.push_back(w.plural_line);
+      w.scan.pairs.back().empty_plural_blocks.push_back(!w.block_had_text);
+      break;
+    case ReaderFact::kPluralFormDropped:
+      out.push_back({w.plural_line, Severity::kWarning,
+                     "plural block is left out: its pair already has " + std::to_string(kMaxPluralForms) +
+                         " forms, the most that a rule selects",
+                     "plural block left out"});
+      break;
+    case ReaderFact::kPluralSkipped:
+      out.push_back({w.plural_line, Severity::kError,
+                     "plural block attaches to nothing: it follows neither an English block with text "
+                     "nor the translated or plural blocks of a pair",
+                     "plural block attaches to nothing"});
+      break;
+    case ReaderFact::kPluralRule:
+      w.scan.has_rule = true;
+      w.scan.rule.assign(text);
+      w.scan.rule_line = w.rule_line;
+      break;
+  }
+}
+
+bool IsDirectory(const std::string &path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FileContents(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the library's reader over the open file, as QuorvinCreate does.
+bool ReadPairs(std::FILE *file, Watch &watch) {
+  LoadState state;
+  ReaderEvents events{&Report, &watch};
+  state.events = &events;
+  if (!StartLoad(state, file)) return false;
+  EntryTexts entry;
+  while (ReadEntry(state, entry)) {
+    ScannedPair &pair = watch.scan.pairs.back();
+    pair.english.assign(entry.english, entry.english_length);
+    pair.translated.assign(entry.translated, entry.translated_length);
+    for (std::size_t i = 1; i < entry.form_count; ++i) {
+      pair.plural_forms.emplace_back(entry.plural_forms[i - 1].text(), entry.plural_forms[i - 1].length());
+    }
+    pair.untranslated = entry.untranslated;
+  }
+  watch.scan.options = state.option_flags;
+  EndLoad(state);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Scan> ScanFile(const std::string &path, std::string &error, const ScanSettings &settings) {
+  if (IsDirectory(path)) {
+    error = std::strerror(EISDIR);
+    return std::nullopt;
+  }
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  Watch watch;
+  watch.encoding.charset = settings.charset;
+  watch.encoding.single_byte = settings.single_byte;
+  const bool read = ReadPairs(file, watch);
+  std::fclose(file);
+  if (!read) {
+    error = "out of memory";
+    return std::nullopt;
+  }
+  watch.scan.line_count = watch.lines.line;
+  FinishEncoding(watch.encoding, watch.scan.diagnostics);
+  if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileContents(path), watch.scan.diagnostics);
+  SortByLine(watch.scan.diagnostics);
+  return std::move(watch.scan);
+}
+
+std::string OptionWords(OptionFlags options) {
+  std::string words;
+  for (const OptionKeyword &w : kOptionKeywords) {
+    if (!(options & w.bit)) continue;
+    if (!words.empty()) words += ' ';
+    words += w.word;
+  }
+  return words;
+}
+
+}  // namespace quorvin::tool

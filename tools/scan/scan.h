@@ -1,0 +1,60 @@
+// What the library's reader makes of a translation file: its pairs, with
+// the lines they come from, and the findings behind the reader's silent
+// decisions. The library's own reader runs, with an observer
+// (table/read/reader_events.h); nothing here reads the format a second time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/library.h"
+#include "support/diagnostic.h"
+
+namespace quorvin::tool {
+
+struct ScannedPair {
+  std::string english;     // as the table holds it
+  std::string translated;  // as the table holds it, pseudo-translation applied
+  std::string raw;         // the translation before pseudo-translation
+  bool empty_block;        // the translated block had no text: raw is the English text
+  int english_line;        // the lines of the two headers
+  int translated_line;
+  // Plural forms: the English plural that the file gives (with its header's
+  // line, 0 for none), and forms 1, 2, ... as the table holds them, before
+  // pseudo-translation, and the lines of their headers.
+  std::string english_plural;
+  int english_plural_line = 0;
+  std::vector<std::string> plural_forms;
+  std::vector<std::string> raw_plural_forms;
+  std::vector<int> plural_lines;
+  std::vector<bool> empty_plural_blocks;  // of each of those forms: its block had no text
+  bool untranslated = false;              // every block of the pair was empty
+  int fuzzy_line = 0;                     // a fuzzy mark before the pair (po/comment_lines.h), or 0
+};
+
+struct Scan {
+  std::vector<ScannedPair> pairs;  // in the order of the file
+  Diagnostics diagnostics;         // the reader's findings, in the order of the lines
+  OptionFlags options = 0;         // the options in force at the end of the file
+  bool has_rule = false;           // the file has a rule block; the last one is
+  std::string rule;                // its text (empty for a block without text)
+  int rule_line = 0;               // and the line of its header
+  int po_line = 0;                 // the first comment line that is a PO file's msgid line
+  int line_count = 0;              // the lines read, as an editor counts them
+};
+
+// How the file's bytes are meant: the code page that its texts are in.
+struct ScanSettings {
+  std::string charset = "CP1252";
+  bool single_byte = true;  // one byte a character
+};
+
+// Reads the file with the library's reader; nullopt, with `error` set, when
+// it cannot be opened.
+std::optional<Scan> ScanFile(const std::string &path, std::string &error, const ScanSettings &settings = {});
+
+// The keywords of `options`, separated by spaces ("stars linenum"); empty for none.
+std::string OptionWords(OptionFlags options);
+
+}  // namespace quorvin::tool

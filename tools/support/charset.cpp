@@ -1,0 +1,175 @@
+#include "support/charset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <utility>
+
+namespace quorvin::tool {
+namespace {
+
+const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+void Reset(iconv_t cd) { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+
+}  // namespace
+
+CharsetConversion::CharsetConversion(const std::string &to, const std::string &from, bool transliterate)
+    : cd_(iconv_open(to.c_str(), from.c_str())),
+      decode_(iconv_open("UTF-32BE", from.c_str())),
+      translit_(transliterate ? iconv_open((to + "//TRANSLIT").c_str(), from.c_str()) : kNone) {}
+
+CharsetConversion::~CharsetConversion() {
+  for (iconv_t cd : {cd_, decode_, translit_}) {
+    if (cd != kNone) iconv_close(cd);
+  }
+}
+
+bool CharsetConversion::ok() const { return cd_ != kNone; }
+
+std::size_t CharsetConversion::ConvertRun(std::string_view text, std::size_t offset, std::string &out) const {
+  Reset(cd_);
+  char *in = const_cast<char *>(text.data()) + offset;
+  std::size_t in_left = text.size() - offset;
+  char buffer[1024];
+  bool stopped = false;
+  while (in_left > 0 && !stopped) {
+    char *to = buffer;
+    std::size_t to_left = sizeof buffer;
+    stopped = iconv(cd_, &in, &in_left, &to, &to_left) == static_cast<std::size_t>(-1) && errno != E2BIG;
+    out.append(buffer, static_cast<std::size_t>(to - buffer));
+  }
+  char *to = buffer;
+  std::size_t to_left = sizeof buffer;
+  iconv(cd_, nullptr, nullptr, &to, &to_left);  // the end of a shift state, if any
+  out.append(buffer, static_cast<std::size_t>(to - buffer));
+  return text.size() - in_left;
+}
+
+Unconverted CharsetConversion::CharacterAt(std::string_view text, std::size_t offset) const {
+  Unconverted c{offset, 1, std::nullopt};
+  if (decode_ == kNone) return c;
+  Reset(decode_);
+  char *const start = const_cast<char *>(text.data()) + offset;
+  char *in = start;
+  std::size_t in_left = std::min<std::size_t>(text.size() - offset, 8);
+  unsigned char unit[4];
+  char *to = reinterpret_cast<char *>(unit);
+  std::size_t to_left = sizeof unit;
+  iconv(decode_, &in, &in_left, &to, &to_left);
+  if (to_left != 0 || in == start) return c;
+  c.length = static_cast<std::size_t>(in - start);
+  c.code_point = static_cast<char32_t>(unit[0]) << 24 | static_cast<char32_t>(unit[1]) << 16 |
+                 static_cast<char32_t>(unit[2]) << 8 | unit[3];
+  return c;
+}
+
+std::optional<std::string> CharsetConversion::Approximation(std::string_view bytes) const {
+  if (translit_ == kNone) return std::nullopt;
+  Reset(translit_);
+  char *in = const_cast<char *>(bytes.data());
+  std::size_t in_left = bytes.size();
+  char buffer[64];
+  char *to = buffer;
+  std::size_t to_left = sizeof buffer;
+  if (iconv(translit_, &in, &in_left, &to, &to_left) == static_cast<std::size_t>(-1)) return std::nullopt;
+  iconv(translit_, nullptr, nullptr, &to, &to_left);
+  std::string as(buffer, static_cast<std::size_t>(to - buffer));
+  // iconv writes "?" for a character it cannot approximate either.
+  if (as.empty() || std::all_of(as.begin(), as.end(), [](char b) { return b == '?'; })) return std::nullopt;
+  return as;
+}
+
+std::optional<std::string> CharsetConversion::Convert(std::string_view text) const {
+  Unconverted failure;
+  return Convert(text, failure, nullptr);
+}
+
+std::optional<std::string> CharsetConversion::Convert(std::string_view text, Unconverted &failure,
+                                                      std::vector<Transliterated> *transliterated) const {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t offset = 0;;) {
+    offset = ConvertRun(text, offset, out);
+    if (offset >= text.size()) return out;
+    const Unconverted c = CharacterAt(text, offset);
+    std::optional<std::string> as =
+        c.code_point ? Approximation(text.substr(offset, c.length)) : std::nullopt;
+    if (!as) {
+      failure = c;
+      return std::nullopt;
+    }
+    out += *as;
+    if (transliterated) transliterated->push_back({c, std::move(*as)});
+    offset += c.length;
+  }
+}
+
+std::string CharsetConversion::ConvertWith(
+    std::string_view text,
+    const std::function<void(std::string &out, std::string_view bytes)> &fallback) const {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t offset = ConvertRun(text, 0, out); offset < text.size();
+       offset = ConvertRun(text, offset, out)) {
+    const Unconverted c = CharacterAt(text, offset);
+    fallback(out, text.substr(offset, c.length));
+    offset += c.length;
+  }
+  return out;
+}
+
+namespace {
+
+struct LanguageCodePage {
+  std::string_view language;
+  std::string_view code_page;
+};
+
+constexpr LanguageCodePage kCodePages[] = {
+    {"ru", "CP1251"}, {"uk", "CP1251"}, {"bg", "CP1251"}, {"sr", "CP1251"}, {"be", "CP1251"},
+    {"mk", "CP1251"}, {"pl", "CP1250"}, {"cs", "CP1250"}, {"sk", "CP1250"}, {"hu", "CP1250"},
+    {"sl", "CP1250"}, {"hr", "CP1250"}, {"ro", "CP1250"}, {"el", "CP1253"}, {"tr", "CP1254"},
+    {"he", "CP1255"}, {"ar", "CP1256"}, {"lt", "CP1257"}, {"lv", "CP1257"}, {"et", "CP1257"},
+    {"vi", "CP1258"}, {"ja", "CP932"},  {"ko", "CP949"},
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+}  // namespace
+
+std::string CodePageForLanguage(std::string_view language) {
+  // language[_TERRITORY or -Script][.codeset][@modifier]
+  const std::string lower = Lower(language.substr(0, language.find_first_of(".@")));
+  const std::size_t at = language.find('@');
+  const std::string modifier = at == std::string_view::npos ? "" : Lower(language.substr(at + 1));
+  const std::size_t cut = lower.find_first_of("_-");
+  const std::string code = lower.substr(0, cut);
+  const std::string rest = cut == std::string::npos ? "" : lower.substr(cut + 1);
+  if (code == "zh") {
+    const bool traditional = rest == "tw" || rest == "hk" || rest == "mo" || rest.starts_with("hant");
+    return traditional ? "CP950" : "CP936";
+  }
+  if (code == "sr" && (modifier == "latin" || rest.starts_with("latn"))) return "CP1250";
+  for (const LanguageCodePage &row : kCodePages) {
+    if (row.language == code) return std::string(row.code_page);
+  }
+  return "";
+}
+
+bool SameCharset(std::string_view a, std::string_view b) {
+  auto key = [](std::string_view name) {
+    std::string k;
+    for (char c : name) {
+      if (c != '-' && c != '_') k += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return k;
+  };
+  return key(a) == key(b);
+}
+
+}  // namespace quorvin::tool
