@@ -10,6 +10,7 @@
 #include "plural/evaluate.h"
 #include "table/chunk.h"
 #include "table/read/reader.h"
+#include "table/load.h"
 #include "table/read/translation_file.h"
 #include "table/search.h"
 #include "table/search_index.h"
@@ -159,59 +160,113 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
   (void)b.texts.Reserve(padded);
 }
 
-// The rule of the file's last rule block; the default rule without one, or
-// when it is malformed (or memory for its code runs short).
+// The rule of the file's last rule block, when it has one with text, in
+// place of the rule so far; the default rule when it is malformed (or memory
+// for its code runs short), as for a file alone.
 void ReadRule(const LoadState &state, PluralRule &rule) {
   if (state.plural_rule_read && state.plural_rule.present) {
+    ReleasePluralRule(rule);
     (void)ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule);
   }
 }
 
 // The entry array's first capacity is set when the first pair has been read,
-// from what the file holds after it (TypicalEntries): a file that is mostly
+// from what the sources hold after it (TypicalEntries): a file that is mostly
 // one large pair, with nothing after it, gets the 100 entries of a small
-// file rather than room for pairs that are not there.
-void LoadPairs(LoadState &state, TableBuilder &builder, std::uint64_t file_size) {
+// file rather than room for pairs that are not there. `later_bytes`: the
+// bytes of the sources after this one. False when the entry array could not
+// grow: the load ends there, in this source.
+bool LoadPairs(LoadState &state, TableBuilder &builder, std::uint64_t size, std::uint64_t later_bytes) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
     if (builder.capacity == 0) {
       const std::uint64_t read = FileOffset(state.lines);
-      builder.first_capacity = TypicalEntries(read < file_size ? file_size - read : 0);
+      builder.first_capacity = TypicalEntries((read < size ? size - read : 0) + later_bytes);
     }
-    if (StorePair(builder, pair) == Stored::kTableFull) break;
+    if (StorePair(builder, pair) == Stored::kTableFull) return false;
+  }
+  return true;
+}
+
+bool StartSource(LoadState &state, const TableSource &source) {
+  if (source.file) {
+    std::setvbuf(source.file, nullptr, _IONBF, 0);  // the reader does its own large reads
+    return StartLoad(state, source.file);
+  }
+  return StartLoad(state, source.bytes, static_cast<std::size_t>(source.size));
+}
+
+void CloseSources(const TableSource *sources, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (sources[i].file) std::fclose(sources[i].file);
   }
 }
 
+// Reads the sources into the table; false when a source's read buffer cannot
+// be had. When the entry array cannot grow, the load ends as it ends in one
+// file: the table keeps the pairs read so far, and no later source is read.
+bool LoadSources(const TableSource *sources, std::size_t count, TranslationTable &table) {
+  std::uint64_t later = 0;
+  for (std::size_t i = 0; i < count; ++i) later += sources[i].size;
+  TableBuilder builder;
+  bool room = true;
+  for (std::size_t i = 0; i < count && room; ++i) {
+    LoadState state;
+    if (!StartSource(state, sources[i])) {
+      EndLoad(state);
+      return false;
+    }
+    if (i == 0) ReserveArena(builder, later);
+    later -= sources[i].size;
+    room = LoadPairs(state, builder, sources[i].size, later);
+    ReadRule(state, table.plural_rule);
+    EndLoad(state);
+  }
+  FinishTable(builder, table);
+  return true;
+}
+
 }  // namespace
+
+TranslationTable *CreateTable(const TableSource *sources, std::size_t count, const char *language) {
+  auto *table = static_cast<TranslationTable *>(Allocate(sizeof(TranslationTable)));
+  if (!table) {
+    CloseSources(sources, count);
+    return nullptr;
+  }
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, {}};
+  if (language) std::memcpy(table->language, language, std::strlen(language) + 1);
+  const bool loaded = LoadSources(sources, count, *table);
+  CloseSources(sources, count);
+  if (!loaded) {
+    QuorvinDestroy(table);
+    return nullptr;
+  }
+  return table;
+}
+
 }  // namespace quorvin
 
 using namespace quorvin;
 
 extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
-  std::uint64_t file_size = 0;
-  std::FILE *file = OpenTranslationFile(file_name ? file_name : "lang.txt", &file_size);
-  if (!file) return nullptr;
-  std::setvbuf(file, nullptr, _IONBF, 0);  // the reader does its own large reads
+  TableSource source{nullptr, nullptr, 0};
+  source.file = OpenTranslationFile(file_name ? file_name : "lang.txt", &source.size);
+  return source.file ? CreateTable(&source, 1, nullptr) : nullptr;
+}
 
-  auto *table = static_cast<TranslationTable *>(Allocate(sizeof(TranslationTable)));
-  LoadState state;
-  if (!table || !StartLoad(state, file)) {
-    Release(table);
-    EndLoad(state);
-    std::fclose(file);
-    return nullptr;
-  }
-  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}};
-  {
-    TableBuilder builder;
-    ReserveArena(builder, file_size);
-    LoadPairs(state, builder, file_size);
-    ReadRule(state, table->plural_rule);
-    EndLoad(state);
-    std::fclose(file);
-    FinishTable(builder, *table);
-  }
-  return table;
+#if defined(_WIN32)
+extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateW(const wchar_t *file_name) {
+  TableSource source{nullptr, nullptr, 0};
+  source.file = OpenTranslationFileW(file_name ? file_name : L"lang.txt", &source.size);
+  return source.file ? CreateTable(&source, 1, nullptr) : nullptr;
+}
+#endif
+
+extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateFromMemory(const char *bytes, size_t size) {
+  if (!bytes && size > 0) return nullptr;
+  const TableSource source{nullptr, bytes, size};
+  return CreateTable(&source, 1, nullptr);
 }
 
 extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english) {

@@ -57,6 +57,16 @@ bool PlainUpTo(LineReader &r, std::size_t stop) {
          Next(r, kRareFf) >= stop;
 }
 
+// Reads the next block's worth of the source into the block: the count read.
+std::size_t ReadSource(LineReader &r) {
+  if (r.file) return ReadFileBytes(r.file, r.block, kReadBlockSize);
+  const std::size_t n = std::min(r.memory_left, kReadBlockSize);
+  if (n) std::memcpy(r.block, r.memory, n);
+  r.memory += n;
+  r.memory_left -= n;
+  return n;
+}
+
 // Makes at least one raw byte available; false when the file has no more.
 // A read that gives nothing, at the end of the file or through a read error,
 // ends the file for good.
@@ -65,7 +75,7 @@ bool Fill(LineReader &r) {
   if (r.exhausted) return false;
   r.block_offset += r.end;
   r.position = 0;
-  r.end = ReadFileBytes(r.file, r.block, kReadBlockSize);
+  r.end = ReadSource(r);
   if (r.end == 0) {
     r.exhausted = true;
     return false;
