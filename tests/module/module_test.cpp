@@ -69,7 +69,7 @@ TEST(Module, NeedsNoCxxRuntime) {
 TEST(Module, LoadsResolvesEveryNameAndStartsWithNoTable) {
   void *module = dlopen(QUORVIN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(module, nullptr) << dlerror();
-  for (const std::string &name : kExports) EXPECT_NE(dlsym(module, name.c_str()), nullptr) << name;
+  for (const auto &[name, version] : kExports) EXPECT_NE(dlsym(module, name.c_str()), nullptr) << name;
   auto **global = static_cast<TranslationTable **>(dlsym(module, "Quorvin_Global_Object"));
   ASSERT_NE(global, nullptr);
   EXPECT_EQ(*global, nullptr);
