@@ -166,7 +166,8 @@ typedef struct TranslationTable TranslationTable;
 
 QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name);
 QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateFromMemory(const char *bytes, size_t size);
-QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateForLanguages(const char *pattern, const char *languages);
+QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateForLanguages(const char *pattern,
+                                                                     const char *languages);
 #if defined(_WIN32)
 QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateW(const wchar_t *file_name);
 #endif

@@ -70,7 +70,8 @@ extern "C" int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const ch
   if (!out && size > 0) return -1;
   va_list args;
   va_start(args, n);
-  const int length = quorvin::FormatPlural(Quorvin_Global_Object, out, size, english, english_plural, n, args);
+  const int length =
+      quorvin::FormatPlural(Quorvin_Global_Object, out, size, english, english_plural, n, args);
   va_end(args);
   return length;
 }

@@ -102,7 +102,8 @@ TranslationTable *LoadFirstLanguage(const char *pattern, const char *list) {
 
 using namespace quorvin;
 
-extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateForLanguages(const char *pattern, const char *languages) {
+extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateForLanguages(const char *pattern,
+                                                                    const char *languages) {
   if (!pattern || !std::strchr(pattern, '*')) return nullptr;
   if (languages) return LoadFirstLanguage(pattern, languages);
   char *user = ReadUserLanguages();

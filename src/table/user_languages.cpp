@@ -60,7 +60,8 @@ char *JoinNames(const WCHAR *names, std::size_t size) {
 char *ReadPreferredLanguages(bool &out_of_memory) {
   const PreferredLanguagesFunction preferred = PreferredLanguages();
   ULONG count = 0, size = 0;
-  if (!preferred || !preferred(kLanguageNames, &count, nullptr, &size) || count == 0 || size < 2) return nullptr;
+  if (!preferred || !preferred(kLanguageNames, &count, nullptr, &size) || count == 0 || size < 2)
+    return nullptr;
   auto *names = AllocateArray<WCHAR>(size);
   if (!names) {
     out_of_memory = true;

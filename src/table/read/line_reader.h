@@ -38,8 +38,8 @@ inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 enum RareByte { kRareCr, kRareCtrlZ, kRareNul, kRareBackslash, kRareVt, kRareFf, kRareKinds };
 
 struct LineReader {
-  std::FILE *file = nullptr;                    // the source: an open file, or, when null,
-  const unsigned char *memory = nullptr;        // the `memory_left` bytes here, not yet read
+  std::FILE *file = nullptr;              // the source: an open file, or, when null,
+  const unsigned char *memory = nullptr;  // the `memory_left` bytes here, not yet read
   std::size_t memory_left = 0;
   unsigned char *block = nullptr;               // kReadBlockSize bytes of the raw file
   std::size_t position = 0;                     // next unread byte of `block`

@@ -44,15 +44,15 @@ std::FILE *StreamOfDiskFile(HANDLE handle, std::uint64_t *size) {
 }  // namespace
 
 std::FILE *OpenTranslationFile(const char *name, std::uint64_t *size) {
-  return StreamOfDiskFile(
-      CreateFileA(name, GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-      size);
+  return StreamOfDiskFile(CreateFileA(name, GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
+                          size);
 }
 
 std::FILE *OpenTranslationFileW(const wchar_t *name, std::uint64_t *size) {
-  return StreamOfDiskFile(
-      CreateFileW(name, GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-      size);
+  return StreamOfDiskFile(CreateFileW(name, GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
+                          size);
 }
 
 #else
