@@ -1,9 +1,13 @@
 // quorvin check: the lint of translation files.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/comment_checks.h"
+#include "check/layer_checks.h"
 #include "check/pair_checks.h"
 #include "check/plural_checks.h"
 #include "check/size_checks.h"
@@ -19,7 +23,8 @@ namespace quorvin::tool {
 namespace {
 
 // Its synopsis lines, after "quorvin check ".
-constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] FILE..."};
+constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] FILE...",
+                                       "--layer [--stats] [--charset NAME] FILE..."};
 
 constexpr std::string_view kDescription = R"txt(
 Reads each translation file with the library's own reader and reports what the library passes over
@@ -79,6 +84,21 @@ translation, the library uses it all the same |
 A malformed text that spells a specifier in the POSIX form `%1$s` is told to write `%1:s`. A file
 shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
 rest.
+
+With `--layer`, the files are the layers of one language, the least specific first, as
+`QuorvinCreateForLanguages` loads a language's files into one table (`fr.txt fr-CA.txt`). Each file is
+checked on its own, with these findings besides, at the line of the file they are in:
+
+| Level | Finding |
+| note | a message that shadows the translation of an earlier file, naming its place |
+| note | a message that falls back to this file's translation: no later file gives it |
+| warning | a message whose blocks a later file leaves empty, which shadows the translation of an
+earlier file with the English text: to fall back, the later file leaves the message out |
+
+A last line counts the messages of the layered table, how many come from each file, and the
+translations shadowed:
+
+  layers fr.txt < fr-CA.txt: 14 messages, 5 from fr-CA.txt, 9 falling back to fr.txt, 2 translations shadowed
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
@@ -102,7 +122,11 @@ constexpr OptionSpec kOptions[] = {
      "also print, for each file, its pairs, empty translated blocks, duplicates, the options in force, its "
      "plural pairs and rule, and a line as `msgfmt --statistics` prints it: translated, fuzzy (a fuzzy mark "
      "before the pair) and untranslated (every block empty) pairs"},
-    {"charset", 0, "NAME", "the code page of the files (default CP1252)"}};
+    {"charset", 0, "NAME", "the code page of the files (default CP1252)"},
+    {"layer", 0, "",
+     "read the files as layers of one table, the least specific first (`fr.txt fr-CA.txt`), as "
+     "`QuorvinCreateForLanguages` layers a language's files: also report which messages fall back to an "
+     "earlier file and which translations a later file shadows"}};
 
 struct Counts {
   std::size_t pairs, english_texts, empty_blocks, plural_pairs;
@@ -141,33 +165,76 @@ Counts CountPairs(const Scan &scan, const Winners &winners) {
   return counts;
 }
 
-// Checks one file; kExitOk, kExitFindings or kExitTrouble.
-int CheckFile(const std::string &operand, const ScanSettings &settings, bool stats) {
+// One file, checked: its findings and what --stats prints of it.
+struct FileCheck {
+  std::string name;  // as the findings name it
+  Scan scan;
+  Diagnostics findings;
+  Counts counts;
+  std::string rule;
+};
+
+// Checks one file; nullopt, with the reason printed, when it cannot be read.
+std::optional<FileCheck> CheckFile(const std::string &operand, const ScanSettings &settings) {
   const std::optional<InputFile> input = OpenInput("check", operand);
-  if (!input) return kExitTrouble;
-  const std::string &path = input->name;
+  if (!input) return std::nullopt;
   std::string error = "out of memory";
   std::optional<Scan> scan = ScanFile(input->path, error, settings);
   Table table = scan ? LoadTable(input->path) : nullptr;
-  if (!scan || !table) return CannotRead("check", operand, error);
+  if (!scan || !table) {
+    CannotRead("check", operand, error);
+    return std::nullopt;
+  }
 
-  Diagnostics findings = scan->diagnostics;
-  const Winners winners = WinningPairs(scan->pairs, *table);
-  CheckDuplicates(scan->pairs, winners, findings);
-  CheckMessages(scan->pairs, findings);
-  CheckTableSize(scan->pairs, findings);
+  FileCheck check{input->name, std::move(*scan), {}, {}, {}};
+  Diagnostics &findings = check.findings;
+  findings = check.scan.diagnostics;
+  const Winners winners = WinningPairs(check.scan.pairs, *table);
+  CheckDuplicates(check.scan.pairs, winners, findings);
+  CheckMessages(check.scan.pairs, findings);
+  CheckTableSize(check.scan.pairs, findings);
   PluralRule rule;
-  const bool files_rule = CheckPluralRule(*scan, rule, findings);
-  CheckPluralForms(scan->pairs, rule, findings);
+  const bool files_rule = CheckPluralRule(check.scan, rule, findings);
+  CheckPluralForms(check.scan.pairs, rule, findings);
   ReleasePluralRule(rule);
-  CheckFuzzyMarks(scan->pairs, findings);
-  CheckNoPairs(*scan, findings);
-  SortByLine(findings);
-  CapFindings(findings);
-  for (const Diagnostic &d : findings) Print(stdout, path, d);
+  CheckFuzzyMarks(check.scan.pairs, findings);
+  CheckNoPairs(check.scan, findings);
+  check.counts = CountPairs(check.scan, winners);
+  check.rule = RuleText(check.scan, files_rule);
+  return check;
+}
 
-  if (stats) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
-  return HasErrors(findings) ? kExitFindings : kExitOk;
+// Prints the file's findings, and its statistics with --stats; kExitOk or
+// kExitFindings.
+int Report(FileCheck &check, bool stats) {
+  SortByLine(check.findings);
+  CapFindings(check.findings);
+  for (const Diagnostic &d : check.findings) Print(stdout, check.name, d);
+  if (stats) PrintStats(check.name, check.scan, check.counts, check.rule);
+  return HasErrors(check.findings) ? kExitFindings : kExitOk;
+}
+
+// The files as layers of one table, least specific first: each is checked
+// on its own, and the findings of the layering go with the file they are in.
+int CheckLayered(const std::vector<std::string> &operands, const ScanSettings &settings, bool stats) {
+  std::vector<FileCheck> checks;
+  for (const std::string &operand : operands) {
+    std::optional<FileCheck> check = CheckFile(operand, settings);
+    if (!check) return kExitTrouble;
+    checks.push_back(std::move(*check));
+  }
+  std::vector<Layer> layers;
+  std::vector<Diagnostics> findings(checks.size());
+  for (const FileCheck &check : checks) layers.push_back({check.name, &check.scan});
+  const LayerMap map = MapLayers(layers);
+  CheckLayers(layers, map, findings);
+  int status = kExitOk;
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    checks[i].findings.insert(checks[i].findings.end(), findings[i].begin(), findings[i].end());
+    status = std::max(status, Report(checks[i], stats));
+  }
+  if (!Quiet()) std::printf("%s\n", LayerSummary(layers, map).c_str());
+  return status;
 }
 
 int Run(const CommandLine &line) {
@@ -176,10 +243,11 @@ int Run(const CommandLine &line) {
   const std::optional<bool> single_byte = IsSingleByteCharset(settings.charset);
   if (!single_byte) return UsageError("check", "unknown code page " + settings.charset);
   settings.single_byte = *single_byte;
+  if (line.Has("layer")) return CheckLayered(line.operands, settings, line.Has("stats"));
   int status = kExitOk;
   for (const std::string &path : line.operands) {
-    const int file_status = CheckFile(path, settings, line.Has("stats"));
-    if (file_status > status) status = file_status;
+    std::optional<FileCheck> check = CheckFile(path, settings);
+    status = std::max(status, check ? Report(*check, line.Has("stats")) : kExitTrouble);
   }
   return status;
 }
