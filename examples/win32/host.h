@@ -21,14 +21,26 @@
 /* ---- texts.c ---- */
 
 /*
- * Loads `file_name` as the translation table (NULL: no translation) and lets
- * QuorvinFormatV translate through it. Returns 0 when a named file cannot be
+ * The host's translation table, which it holds itself: every text is
+ * translated and formatted through it, never through Quorvin_Global_Object.
+ * One of the three loads, or none (English):
+ *
+ * TextsLoadFile: the translation file `file_name`; 0 when it cannot be
  * loaded.
+ * TextsLoadForUser: the user's own languages, as the system lists them,
+ * from the files lang-LANGUAGE.txt beside the program (lang-fr-CA.txt over
+ * lang-fr.txt for fr-CA); English when no language has a file.
+ * TextsLoadBuiltIn: the French texts built into the program, an RCDATA
+ * resource; 0 when it cannot be loaded.
  */
-int TextsLoad(const char *file_name);
+int TextsLoadFile(const char *file_name);
+void TextsLoadForUser(void);
+int TextsLoadBuiltIn(HINSTANCE instance);
 void TextsUnload(void);
 
-/* The file's name without its directory, or NULL with no file. */
+/* Where the texts come from, as the windows show it (the file's name
+   without its directory; the files of a language's layers joined by " + "),
+   or NULL with no translation. */
 const char *TextsFileName(void);
 
 /* The translation of `english`, or `english` itself. */

@@ -16,7 +16,7 @@ if(NOT status EQUAL 0)
 endif()
 
 set(failures 0)
-foreach(lang en fr pseudo stars)
+foreach(lang en fr pseudo stars fr-CA built-in)
   foreach(view main menu quit about)
     set(picture ${DIR}/${lang}-${view}.png)
     if(NOT EXISTS ${picture})
