@@ -1,7 +1,8 @@
 // Arbitrary bytes as a translation file: the table must be the one the
 // reference reading gives, sorted by unsigned bytes with each English text
-// once, every stored text must be found again, and every pair's plural
-// forms must be the ones the reference gives, selected by the file's rule.
+// once, every stored text must be found again, every pair's plural forms
+// must be the ones the reference gives, selected by the file's rule, and the
+// same bytes loaded from memory must give the same table.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
   }
   CheckPluralForms(table, reference);
+  Check(MemoryTableContents(file) == TableContents(table), "the bytes in memory give the file's table");
   QuorvinDestroy(table);
   return 0;
 }

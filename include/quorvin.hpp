@@ -153,6 +153,10 @@ class table {
   // QuorvinCreate: null `path` loads "lang.txt".
   static table load(const char *path) noexcept { return table(QuorvinCreate(path)); }
   static table load(const std::string &path) noexcept { return load(path.c_str()); }
+# if defined(_WIN32)
+  // QuorvinCreateW: a UTF-16 name, which the ANSI code page need not spell.
+  static table load(const wchar_t *path) noexcept { return table(QuorvinCreateW(path)); }
+# endif
   // QuorvinCreateFromMemory: the bytes of a translation file, not kept.
   static table from_memory(std::string_view bytes) noexcept {
     return table(QuorvinCreateFromMemory(bytes.data(), bytes.size()));
