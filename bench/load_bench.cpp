@@ -18,32 +18,31 @@
 namespace quorvin::bench {
 namespace {
 
-void LoadTable(benchmark::State &state, const std::string &path) {
+// Times `load()` (a table, or null on failure) and destroys each table
+// untimed; `bytes` is what one load reads.
+template <class Load>
+void TimeLoads(benchmark::State &state, Load load, const std::string &what, std::size_t bytes) {
   for (auto _ : state) {
-    TranslationTable *table = QuorvinCreate(path.c_str());
+    TranslationTable *table = load();
     state.PauseTiming();
     if (!table) {
-      state.SkipWithError(("QuorvinCreate failed on " + path).c_str());
-      break;
-    }
-    QuorvinDestroy(table);
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize(path)));
-}
-
-void LoadLayers(benchmark::State &state, const std::string &pattern, std::size_t bytes) {
-  for (auto _ : state) {
-    TranslationTable *table = QuorvinCreateForLanguages(pattern.c_str(), "fr-CA");
-    state.PauseTiming();
-    if (!table) {
-      state.SkipWithError(("QuorvinCreateForLanguages failed on " + pattern).c_str());
+      state.SkipWithError(("cannot load " + what).c_str());
       break;
     }
     QuorvinDestroy(table);
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void LoadTable(benchmark::State &state, const std::string &path) {
+  TimeLoads(
+      state, [&path] { return QuorvinCreate(path.c_str()); }, path, FileSize(path));
+}
+
+void LoadLayers(benchmark::State &state, const std::string &pattern, std::size_t bytes) {
+  TimeLoads(
+      state, [&pattern] { return QuorvinCreateForLanguages(pattern.c_str(), "fr-CA"); }, pattern, bytes);
 }
 
 void ReadLines(benchmark::State &state, const std::string &path) {
