@@ -224,6 +224,7 @@ int CheckLayered(const std::vector<std::string> &operands, const ScanSettings &s
     checks.push_back(std::move(*check));
   }
   std::vector<Layer> layers;
+  layers.reserve(checks.size());
   std::vector<Diagnostics> findings(checks.size());
   for (const FileCheck &check : checks) layers.push_back({check.name, &check.scan});
   const LayerMap map = MapLayers(layers);
