@@ -39,11 +39,12 @@
  *
  * QuorvinCreateForLanguages(pattern, languages)
  *   Loads the translations of the first language of `languages` that has a
- *   file. `pattern` names the files, a '*' standing for the language
+ *   file. `pattern` names the files, each '*' standing for the language
  *   ("lang-*.txt", "C:\app\lang\*.txt"); a pattern without '*' gives
  *   NULL. `languages` is a list separated by ';' or ':' of Windows names
  *   (fr-CA) or POSIX ones (fr_CA.UTF-8@euro: the code set and the modifier
- *   are dropped). Each language is tried as written, with '-' and '_'
+ *   are dropped); a name of anything but ASCII letters, digits, '-' and '_'
+ *   is passed over. Each language is tried as written, with '-' and '_'
  *   swapped, then as its parents (zh-Hant-TW, zh-Hant, zh); the first that
  *   has a file is loaded with all of its parents' files, layered from the
  *   least to the most specific: for fr-CA, the fr file and then the fr-CA
