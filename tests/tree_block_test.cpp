@@ -41,8 +41,10 @@ TreeBlock BlockOf(const std::vector<std::uint64_t> &keys) {
 }
 
 TEST(TreeBlock, KeysReadBackAsTheyWereSet) {
-  const std::vector<std::uint64_t> keys = {
+  const std::uint64_t kHalves[] = {
       0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x80000000'00000000u, 0xFFFFFFFF'00000000u, UINT64_MAX};
+  std::vector<std::uint64_t> keys;
+  for (unsigned i = 0; i < kTreeKeys; ++i) keys.push_back(kHalves[i % std::size(kHalves)]);
   const TreeBlock block = BlockOf(keys);
   for (unsigned i = 0; i < kTreeKeys; ++i) EXPECT_EQ(TreeKeyAt(block, i), keys[i]) << i;
 }
@@ -87,7 +89,7 @@ TEST(TreeBlock, EveryWayCountsTheKeysBelow) {
         const auto expected =
             static_cast<unsigned>(std::lower_bound(keys.begin(), keys.end(), chunk) - keys.begin());
         ASSERT_EQ(way.count(block, ProbeOf(chunk)), expected)
-            << std::hex << "chunk " << chunk << ", keys " << keys[0] << " to " << keys[7];
+            << std::hex << "chunk " << chunk << ", keys " << keys.front() << " to " << keys.back();
       }
     }
   }

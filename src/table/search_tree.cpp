@@ -257,7 +257,9 @@ void BuildSearchTree(const TranslationEntry *entries, std::size_t count, const c
 }
 
 const char *FindInTree(const TranslationTable &table, const char *english, std::size_t length) {
-#if defined(QUORVIN_TREE_SSE2_IF_PRESENT)
+#if defined(QUORVIN_TREE_KEY_BY_KEY)  // a trial: no SSE2
+  return FindWith<CountKeyByKey>(table, english, length);
+#elif defined(QUORVIN_TREE_SSE2_IF_PRESENT)
   // One test of the processor's features (read by the compiler's runtime
   // when the module starts) per lookup.
   if (__builtin_cpu_supports("sse2")) return FindBySse2(table, english, length);

@@ -34,8 +34,13 @@
 
 namespace quorvin {
 
-inline constexpr unsigned kTreeKeys = 8;               // the keys of a block
-inline constexpr unsigned kTreeKeyBits = 3;            // log2 of that
+#if defined(QUORVIN_TREE_WIDE_BLOCKS)  // a trial: two cache lines a block
+inline constexpr unsigned kTreeKeys = 16;
+inline constexpr unsigned kTreeKeyBits = 4;
+#else
+inline constexpr unsigned kTreeKeys = 8;     // the keys of a block
+inline constexpr unsigned kTreeKeyBits = 3;  // log2 of that
+#endif
 inline constexpr std::uint64_t kTreeTop = UINT64_MAX;  // the key of padding, and of a level's last block
 
 struct alignas(64) TreeBlock {
@@ -96,9 +101,18 @@ struct CountBySse2 {
     const __m128i high = _mm_set1_epi32(probe.high), low = _mm_set1_epi32(probe.low);
     // Narrowed to 16 bits a key, the answers make a mask of two bits a key,
     // ones for the keys below, which come first.
+# if defined(QUORVIN_TREE_WIDE_BLOCKS)
+    const __m128i below =
+        _mm_packs_epi16(_mm_packs_epi32(FourBelow(block.high, block.low, high, low),
+                                        FourBelow(block.high + 4, block.low + 4, high, low)),
+                        _mm_packs_epi32(FourBelow(block.high + 8, block.low + 8, high, low),
+                                        FourBelow(block.high + 12, block.low + 12, high, low)));
+    return static_cast<unsigned>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(below))));
+# else
     const __m128i below = _mm_packs_epi32(FourBelow(block.high, block.low, high, low),
                                           FourBelow(block.high + 4, block.low + 4, high, low));
     return static_cast<unsigned>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(below)))) / 2;
+# endif
   }
 };
 #endif
