@@ -124,9 +124,8 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   // sort distributes them over many buckets. When its scratch memory cannot
   // be had it sorts in place instead, to the same table; any other failure
   // gives fewer pairs, earlier translations of repeated texts, or English
-  // texts standing in for their translations; when the first index that
-  // the lookups take cannot be had, the table is whole and is searched
-  // another way.
+  // texts standing in for their translations; when the hash side-index
+  // cannot be had, the table is whole and is searched by binary search.
   // Every table must be in order, hold only such pairs, and answer its own
   // lookups.
   std::mt19937 random(12);
@@ -141,12 +140,7 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   }
   TempFile fixture(file);
   const Pairs expected = ReferenceLoad(file);
-  FailAllocation(-1);
-  TranslationTable *unfailed = QuorvinCreate(fixture.path());
-  ASSERT_NE(unfailed, nullptr);
-  const bool hash_first = unfailed->index.slots != nullptr;
-  QuorvinDestroy(unfailed);
-  std::size_t whole_despite_a_failure = 0, whole_without_first_index = 0;
+  std::size_t whole_despite_a_failure = 0, whole_without_index = 0;
   SweepAllocationFailures(
       [&] {
         TranslationTable *table = QuorvinCreate(fixture.path());
@@ -165,13 +159,14 @@ TEST(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
         }
         if (FailureHappened() && pairs == expected) {
           ++whole_despite_a_failure;
-          if (hash_first ? !table->index.slots : !table->tree.memory) ++whole_without_first_index;
+          // Without its index, the table answers by binary search.
+          if (!table->index.slots) ++whole_without_index;
         }
         QuorvinDestroy(table);
       },
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
   EXPECT_GE(whole_despite_a_failure, 2u) << "no failure reached the sort";
-  EXPECT_GE(whole_without_first_index, 1u) << "no failure reached the first index";
+  EXPECT_EQ(whole_without_index, 1u) << "no failure reached the index, or one cost it more than the index";
 }
 
 TEST(AllocationFailure, PluralLoadsEndSoundly) {

@@ -2,17 +2,14 @@
 // sizes and shapes: every English text that the table holds is found, with
 // its translation, and every near miss of one (a byte changed, appended or
 // removed) that the table lacks comes back as the sought text itself. The
-// shapes are those that the searches' shortcuts depend on: texts that share
-// long beginnings, texts that are prefixes of others, bytes above 0x7F,
-// texts longer than the search copies, the empty text, and first bytes that
-// many texts share or none. Each table is searched every way: through its
-// hash side-index, through its ordered index, and by the binary search that
-// a table gets when neither index's memory can be had. Then each index's
-// own edges: the bytes the hash reads, the sizes where a slot's split
-// between entry and tag moves, texts that crowd one run of slots, up to a
-// file that defeats the hash; the ordered index's sizes around each level's
-// fan-out, beginnings shared past a chunk, files shaped against it, and its
-// failed allocations.
+// shapes are those that the binary search's shortcuts depend on: texts that
+// share long beginnings, texts that are prefixes of others, bytes above
+// 0x7F, texts longer than the search copies, the empty text, and first bytes
+// that many texts share or none. Each table is searched both ways: through
+// its hash side-index, and by the binary search that a table gets when the
+// index's memory cannot be had. Then the index's own edges: the bytes its
+// hash reads, the sizes where a slot's split between entry and tag moves,
+// texts that crowd one run of slots, up to a file that defeats the index.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -21,14 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "base/alloc.h"
 #include "quorvin.h"
 #include "support/fault_alloc.h"
 #include "support/table_pairs.h"
 #include "support/temp_file.h"
-#include "table/chunk.h"
 #include "table/search_index.h"
-#include "table/search_tree.h"
 #include "table/table.h"
 
 namespace quorvin::testing {
@@ -101,88 +95,64 @@ std::vector<std::string> NearMisses(Random &random, const std::string &text) {
   return misses;
 }
 
-// How a test searches its table: through the index that QuorvinCreate
-// gives it first or the one it takes instead, or by binary search, without
-// either.
-enum class Way { kHashIndex, kOrderedIndex, kBinarySearch };
-constexpr Way kWays[] = {Way::kHashIndex, Way::kOrderedIndex, Way::kBinarySearch};
+// How a test loads its table: as QuorvinCreate makes it, with its index, or
+// with the allocation of its index failed, which leaves the binary search.
+enum class Way { kIndexed, kBinarySearch };
 
-const char *NameOf(Way way) {
-  return way == Way::kHashIndex      ? "through the hash side-index"
-         : way == Way::kOrderedIndex ? "through the ordered index"
-                                     : "by binary search";
-}
+const char *NameOf(Way way) { return way == Way::kIndexed ? "through the index" : "by binary search"; }
 
-bool Takes(const TranslationTable *table, Way way) {
-  return (table->index.slots != nullptr) == (way == Way::kHashIndex) &&
-         (table->tree.memory != nullptr) == (way == Way::kOrderedIndex);
-}
-
-// The table of the file at `path` as QuorvinCreate makes it, searched `way`.
-// The indexes are built at the end of the load: when the table does not come
-// out that way, the allocations are failed from the last one back, first
-// one at a time (which leaves the other index) and then each with all after
-// it (which leaves neither), until the table comes out whole that way.
 TranslationTable *Load(const char *path, Way way) {
   FailAllocation(-1);
   TranslationTable *whole = QuorvinCreate(path);
-  if (!whole || Takes(whole, way)) return whole;
+  if (way == Way::kIndexed || !whole) return whole;
+  // The index is allocated near the end of the load: fail the allocations
+  // from the last one back until the table comes out whole without it.
   const std::int32_t count = whole->count;
-  const long made = static_cast<long>(AllocationsMade());
   QuorvinDestroy(whole);
-  for (void (*fail)(long) : {FailAllocation, FailAllocationsFrom}) {
-    for (long k = made - 1; k >= 0; --k) {
-      fail(k);
-      TranslationTable *table = QuorvinCreate(path);
-      FailAllocation(-1);
-      if (table && table->count == count && Takes(table, way)) return table;
-      QuorvinDestroy(table);
-    }
+  for (long k = static_cast<long>(AllocationsMade()) - 1; k >= 0; --k) {
+    FailAllocation(k);
+    TranslationTable *table = QuorvinCreate(path);
+    FailAllocation(-1);
+    if (table && table->count == count && !table->index.slots) return table;
+    QuorvinDestroy(table);
   }
-  ADD_FAILURE() << "no failed allocation left the table whole, searched " << NameOf(way);
+  ADD_FAILURE() << "no failed allocation left the table whole without its index";
   return nullptr;
-}
-
-// Each text of `held` found with its translation, and each of `sought`
-// answered with its translation when the table holds it and else with
-// itself, the very pointer.
-void ExpectAnswers(const TranslationTable *table, const std::map<std::string, std::string> &held,
-                   const std::vector<std::string> &sought) {
-  for (const auto &[text, translated] : held) {
-    ASSERT_STREQ(QuorvinFind(table, text.c_str()), translated.c_str()) << "looking up " << text;
-  }
-  for (const std::string &text : sought) {
-    const auto found = held.find(text);
-    const char *result = QuorvinFind(table, text.c_str());
-    if (found != held.end()) {
-      ASSERT_STREQ(result, found->second.c_str()) << "looking up " << text;
-    } else {
-      ASSERT_EQ(result, text.c_str()) << "looking up " << text << " gave " << result;
-    }
-  }
 }
 
 TEST(Search, FindsEveryTextAndAnswersEveryNearMissWithItself) {
   Random random(18);
   for (const Shape &shape : kShapes) {
     for (std::size_t count : {1u, 2u, 3u, 8u, 100u, 1000u, 20000u}) {
-      std::vector<std::string> english;
-      for (std::size_t i = 0; i < count; ++i) english.push_back(shape.make(random, english));
-      TempFile file(FileOf(english));
-      for (Way way : kWays) {
+      for (Way way : {Way::kIndexed, Way::kBinarySearch}) {
         SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(count) + " texts, " + NameOf(way));
+        std::vector<std::string> english;
+        for (std::size_t i = 0; i < count; ++i) english.push_back(shape.make(random, english));
+        TempFile file(FileOf(english));
         TranslationTable *table = Load(file.path(), way);
         ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->index.slots != nullptr, way == Way::kIndexed);
         // What the table holds, as the reader gave it (a file holds no empty
         // English text, which is only ever sought), in sorted order.
         std::map<std::string, std::string> held;
         for (const auto &[text, translated] : TablePairs(table)) held[text] = translated;
         ASSERT_FALSE(held.empty());
-        std::vector<std::string> sought = {""};
         for (const auto &[text, translated] : held) {
-          for (std::string &near : NearMisses(random, text)) sought.push_back(std::move(near));
+          ASSERT_STREQ(QuorvinFind(table, text.c_str()), translated.c_str()) << "looking up " << text;
         }
-        ExpectAnswers(table, held, sought);
+        for (const auto &[text, translated] : held) {
+          std::vector<std::string> sought = NearMisses(random, text);
+          sought.push_back("");
+          for (const std::string &near : sought) {
+            const auto found = held.find(near);
+            const char *result = QuorvinFind(table, near.c_str());
+            if (found != held.end()) {
+              ASSERT_STREQ(result, found->second.c_str()) << "looking up " << near;
+            } else {
+              ASSERT_EQ(result, near.c_str()) << "looking up " << near << " gave " << result;
+            }
+          }
+        }
         QuorvinDestroy(table);
       }
     }
@@ -195,7 +165,7 @@ TEST(Search, TheEmptyTextAndTheExtremeFirstBytes) {
   const std::vector<std::string> english = {"\x01", "\x01\x01", "\x01z",    "m",
                                             "mm",   "\xFF",     "\xFF\xFF", "\xFEz"};
   TempFile file(FileOf(english));
-  for (Way way : kWays) {
+  for (Way way : {Way::kIndexed, Way::kBinarySearch}) {
     SCOPED_TRACE(NameOf(way));
     TranslationTable *table = Load(file.path(), way);
     ASSERT_NE(table, nullptr);
@@ -237,12 +207,11 @@ TEST(SearchIndex, TheSizesWhereASlotsSplitMoves) {
     std::vector<std::string> english;
     for (std::size_t i = 0; i < count; ++i) english.push_back("text " + std::to_string(i));
     TempFile file(count == 0 ? std::string("no pairs\n") : FileOf(english));
-    TranslationTable *table = count == 0 ? QuorvinCreate(file.path()) : Load(file.path(), Way::kHashIndex);
+    TranslationTable *table = QuorvinCreate(file.path());
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(static_cast<std::size_t>(table->count), count);
     if (count == 0) {
       EXPECT_EQ(table->index.slots, nullptr);
-      EXPECT_EQ(table->tree.memory, nullptr);
     } else {
       ASSERT_NE(table->index.slots, nullptr);
       EXPECT_EQ(table->index.index_bits, static_cast<unsigned>(std::bit_width(count)));
@@ -276,8 +245,7 @@ std::vector<std::string> TextsOfOneHome(std::size_t wanted, std::size_t count, s
 // run's length, for the texts it holds (the last home's run goes past the
 // homes into the slots after them) and for misses of the same home; when a
 // file crowds a run further, which only a file made against the hash does,
-// the table gives up its index and answers the same through its ordered
-// index.
+// the table gives up its index and answers the same by binary search.
 TEST(SearchIndex, TextsThatCrowdOneRunOfSlots) {
   struct Case {
     std::size_t count;
@@ -292,7 +260,7 @@ TEST(SearchIndex, TextsThatCrowdOneRunOfSlots) {
     const std::vector<std::string> misses(english.end() - 3, english.end());
     english.resize(c.count);
     TempFile file(FileOf(english));
-    TranslationTable *table = Load(file.path(), c.indexed ? Way::kHashIndex : Way::kOrderedIndex);
+    TranslationTable *table = QuorvinCreate(file.path());
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->index.slots != nullptr, c.indexed);
     if (c.indexed) {
@@ -305,144 +273,6 @@ TEST(SearchIndex, TextsThatCrowdOneRunOfSlots) {
     for (const std::string &miss : misses) EXPECT_EQ(QuorvinFind(table, miss.c_str()), miss.c_str());
     QuorvinDestroy(table);
   }
-}
-
-// The text of item `number` after `beginning`; the fixtures' items are
-// even, so that an odd one falls between two neighbours.
-std::string Item(const std::string &beginning, std::size_t number) {
-  std::string digits = std::to_string(number);
-  return beginning + "item " + std::string(5 - digits.size(), '0') + digits;
-}
-
-// Groups of 1 to 4,097 chunks, around the blocks' eight keys and the
-// levels' 64 and 512: with no shared beginning (the items are the root
-// group's chunks), and after two beginnings that fill a first chunk, each
-// item group then compared from after a skip of a few bytes, or of more
-// than a chunk. Every item is found; those between, before and after them,
-// a beginning alone, shortened or changed in its skipped bytes, are not.
-TEST(SearchTree, TheSizesAroundEachLevelsFanOut) {
-  const std::vector<std::vector<std::string>> kBeginnings = {
-      {""},
-      {"Alpha, ", "Beta, "},
-      {"Alpha, a beginning longer than a chunk: ", "Beta, a beginning longer than a chunk: "}};
-  for (const std::vector<std::string> &beginnings : kBeginnings) {
-    for (std::size_t count : {1u, 2u, 7u, 8u, 9u, 63u, 64u, 65u, 511u, 512u, 513u, 4096u, 4097u}) {
-      SCOPED_TRACE(std::to_string(count) + " items after \"" + beginnings.back() + "\"");
-      std::vector<std::string> english, sought;
-      for (const std::string &beginning : beginnings) {
-        for (std::size_t i = 0; i < count; ++i) english.push_back(Item(beginning, 2 * i));
-        for (std::size_t i = 0; i <= count; ++i) sought.push_back(Item(beginning, 2 * i + 1));
-        std::string changed = beginning;
-        if (!changed.empty()) changed[changed.size() / 2] ^= 1;
-        sought.insert(sought.end(), {beginning, beginning + "item", beginning + "item 0000",
-                                     Item(beginning, 99999), Item(changed, 0)});
-        if (!beginning.empty()) sought.push_back(beginning.substr(0, beginning.size() - 1));
-      }
-      TempFile file(FileOf(english));
-      TranslationTable *table = Load(file.path(), Way::kOrderedIndex);
-      ASSERT_NE(table, nullptr);
-      // The groups that the fixture means to make.
-      const TreeGroup *groups = table->tree.groups;
-      if (beginnings.size() == 1) {
-        EXPECT_EQ(groups[0].count, count);
-      } else {
-        EXPECT_EQ(groups[0].count, 2u);
-        if (count > 1) {
-          EXPECT_EQ(groups[1].count, count);
-          EXPECT_EQ(groups[1].skip_length > kChunkBytes, beginnings[0].size() > kChunkBytes);
-        }
-      }
-      std::map<std::string, std::string> held;
-      for (std::size_t i = 0; i < english.size(); ++i) held[english[i]] = "t" + std::to_string(i);
-      ExpectAnswers(table, held, sought);
-      QuorvinDestroy(table);
-    }
-  }
-}
-
-// Files shaped against the ordered index: each text a prefix of the next (a
-// group for every eight bytes of the longest), texts that part in two at
-// every chunk (a group for all texts but one), and thousands of texts after
-// one long beginning. Each loads and answers as any table, and the index
-// holds a bounded number of bytes an entry.
-TEST(SearchTree, FilesShapedAgainstIt) {
-  struct Case {
-    const char *name;
-    std::vector<std::string> english;
-  };
-  Case prefixes = {"each text a prefix of the next", {}}, parting = {"parting at every chunk", {}},
-       beginning = {"one long beginning", {}};
-  for (std::size_t k = 1; k <= 1500; ++k) prefixes.english.push_back(std::string(k, 'x'));
-  for (std::size_t i = 0; i < 4096; ++i) {
-    std::string text;
-    for (unsigned bit = 0; bit < 12; ++bit) text += (i >> bit) & 1 ? "bbbbbbbb" : "aaaaaaaa";
-    parting.english.push_back(text);
-  }
-  for (std::size_t i = 0; i < 3000; ++i)
-    beginning.english.push_back(std::string(1000, 'y') + std::to_string(i));
-  for (const Case &c : {prefixes, parting, beginning}) {
-    SCOPED_TRACE(c.name);
-    TempFile file(FileOf(c.english));
-    const std::size_t before = LiveBytes();
-    TranslationTable *table = Load(file.path(), Way::kOrderedIndex);
-    ASSERT_NE(table, nullptr);
-    // (The reader cuts lines of more than 255 bytes into pieces joined by
-    // spaces: the table holds those texts.)
-    std::size_t texts = 0;
-    std::map<std::string, std::string> held;
-    std::vector<std::string> sought;
-    for (const auto &[text, translated] : TablePairs(table)) {
-      held[text] = translated;
-      texts += text.size() + translated.size() + 3;
-      sought.insert(sought.end(), {text + "z", text.substr(1), text.substr(0, text.size() - 1) + "c"});
-    }
-    ASSERT_EQ(held.size(), c.english.size());
-    EXPECT_LE(LiveBytes() - before, texts + held.size() * (sizeof(TranslationEntry) + 128) + 4096);
-    ExpectAnswers(table, held, sought);
-    QuorvinDestroy(table);
-  }
-}
-
-// Each allocation of the ordered index's build failed in turn: the build
-// leaves no index and holds nothing, or gives an index that answers as the
-// table does.
-TEST(SearchTree, EachFailedAllocationLeavesNoIndexAndHoldsNothing) {
-  // Enough groups that their list grows twice.
-  std::vector<std::string> english;
-  for (std::size_t i = 0; i < 3000; ++i) {
-    english.push_back("Stem " + std::to_string(i % 64) + " of many: " + std::to_string(i));
-  }
-  TempFile file(FileOf(english));
-  FailAllocation(-1);
-  TranslationTable *table = QuorvinCreate(file.path());
-  ASSERT_NE(table, nullptr);
-  // A table with an index keeps its keys as the sort left them, which the
-  // build reads.
-  ASSERT_TRUE(table->index.slots || table->tree.memory);
-  const auto pairs = TablePairs(table);
-  const std::size_t blocks = LiveBlocks();
-  std::size_t built = 0;
-  const std::size_t runs = SweepAllocationFailures(
-      [&] {
-        SearchTree tree;
-        BuildSearchTree(table->entries, static_cast<std::size_t>(table->count), table->texts, tree);
-        if (FailureHappened()) {
-          EXPECT_EQ(tree.memory, nullptr);
-          return;
-        }
-        ++built;
-        TranslationTable through_tree = *table;
-        through_tree.index = {};
-        through_tree.tree = tree;
-        for (const auto &[text, translated] : pairs) {
-          ASSERT_STREQ(QuorvinFind(&through_tree, text.c_str()), translated.c_str()) << text;
-        }
-        Release(tree.memory);
-      },
-      [&](long k) { EXPECT_EQ(LiveBlocks(), blocks) << "leak after failing allocation " << k; });
-  EXPECT_EQ(built, 1u);
-  EXPECT_GE(runs, 4u) << "the groups' growth and the index's block";
-  QuorvinDestroy(table);
 }
 
 }  // namespace

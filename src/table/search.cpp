@@ -7,8 +7,6 @@
 
 #include "table/chunk.h"
 #include "table/search_index.h"
-#include "table/search_tree.h"
-#include "table/sought_text.h"
 
 namespace quorvin {
 namespace {
@@ -86,6 +84,39 @@ void ReadKeys(TranslationEntry *e, std::size_t count, const char *texts) {
     e[i].tail = TailOf(next) | lean;
   }
 }
+
+// The sought text, readable eight bytes at a time at any byte up to its end
+// (from <= length), bytes past its end reading as zero. A text of up to
+// kCopied bytes is copied, with zero bytes after it, so that reading a chunk
+// is one load; a longer one is read where it lies, its last chunk shifted
+// into place, with no read past its end.
+constexpr std::size_t kCopied = 248;
+
+class CopiedText {
+ public:
+  CopiedText(const char *english, std::size_t length) {
+    std::memcpy(copy_, english, length);
+    std::memset(copy_ + length, 0, kChunkBytes);
+  }
+  std::uint64_t ChunkAt(std::size_t from) const { return ChunkOf(copy_ + from, kChunkBytes); }
+
+ private:
+  char copy_[kCopied + kChunkBytes];
+};
+
+class LongText {
+ public:
+  LongText(const char *english, std::size_t length) : text_(english), length_(length) {}
+  std::uint64_t ChunkAt(std::size_t from) const {
+    const std::size_t at = std::min(from, length_ - kChunkBytes);
+    const std::size_t shift = 8 * (from - at);  // 0 to 64
+    return ChunkOf(text_ + at, kChunkBytes) << shift / 2 << (shift - shift / 2);
+  }
+
+ private:
+  const char *text_;
+  std::size_t length_;  // at least kCopied
+};
 
 // What a probe tells the search: the sought text is the probe's, or it is
 // in the half below or above the probe, where the probe becomes the bound on
@@ -219,18 +250,11 @@ void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *tex
   ReadKeys(entries, count, texts);
 }
 
-const char *FindEnglish(const TranslationTable &table, const char *english, std::size_t length) {
-  const TranslationEntry *found;
-  if (table.index.slots) {
-    found = FindIndexed(table, english, length);
-  } else if (table.tree.memory) {
-    return FindInTree(table, english, length);
-  } else if (length <= kCopied) {
-    found = Search(table, CopiedText(english, length), static_cast<unsigned char>(english[0]));
-  } else {
-    found = Search(table, LongText(english, length), static_cast<unsigned char>(english[0]));
-  }
-  return found ? table.texts + found->english : nullptr;
+const TranslationEntry *FindEntry(const TranslationTable &table, const char *english, std::size_t length) {
+  if (table.index.slots) return FindIndexed(table, english, length);
+  const auto first_byte = static_cast<unsigned char>(english[0]);
+  if (length <= kCopied) return Search(table, CopiedText(english, length), first_byte);
+  return Search(table, LongText(english, length), first_byte);
 }
 
 }  // namespace quorvin

@@ -42,10 +42,9 @@ namespace quorvin {
 void PrepareSearch(TranslationEntry *entries, std::size_t count, const char *texts,
                    std::uint32_t first_byte_starts[kFirstByteRanges + 1]);
 
-// The table's copy of the English text `english` (of `length` bytes), or
-// null: through the table's hash side-index when it has one
-// (search_index.h), else through its ordered index when it has one
-// (search_tree.h), else by the binary search above.
-const char *FindEnglish(const TranslationTable &table, const char *english, std::size_t length);
+// The entry whose English text is `english` (of `length` bytes), or null:
+// through the table's hash side-index when it has one (search_index.h),
+// else by the binary search above.
+const TranslationEntry *FindEntry(const TranslationTable &table, const char *english, std::size_t length);
 
 }  // namespace quorvin

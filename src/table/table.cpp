@@ -12,7 +12,6 @@
 #include "table/read/translation_file.h"
 #include "table/search.h"
 #include "table/search_index.h"
-#include "table/search_tree.h"
 #include "table/sort.h"
 
 namespace quorvin {
@@ -125,22 +124,6 @@ void FitEntries(TableBuilder &b) {
   }
 }
 
-// The lookup's first choice of index, then the other, for a table without
-// the first (its memory, or a file that defeats the hash); the binary
-// search is the lookup only of a table without either. QUORVIN_LOOKUP_INDEX
-// picks the first choice (the build's option of the same name).
-void BuildIndexes(TranslationEntry *entries, std::size_t count, TranslationTable &table) {
-#if QUORVIN_LOOKUP_INDEX_TREE
-  BuildSearchTree(entries, count, table.texts, table.tree);
-  if (!table.tree.memory) BuildSearchIndex(entries, count, table.index);
-#elif QUORVIN_LOOKUP_INDEX_HASH
-  BuildSearchIndex(entries, count, table.index);
-  if (!table.index.slots) BuildSearchTree(entries, count, table.texts, table.tree);
-#endif
-  if (!table.index.slots && !table.tree.memory)
-    PrepareSearch(entries, count, table.texts, table.first_byte_starts);
-}
-
 void FinishTable(TableBuilder &b, TranslationTable &table) {
   if (b.count == 0) return;
   // Before the sort takes its scratch memory: the spare entries of the
@@ -153,7 +136,9 @@ void FinishTable(TableBuilder &b, TranslationTable &table) {
   table.texts = b.texts.Detach();
   SortEntries(b.entries, b.count, table.texts);
   b.count = DropOverridden(b.entries, b.count);
-  BuildIndexes(b.entries, b.count, table);
+  // The binary search is the lookup only of a table without an index.
+  BuildSearchIndex(b.entries, b.count, table.index);
+  if (!table.index.slots) PrepareSearch(b.entries, b.count, table.texts, table.first_byte_starts);
   FitEntries(b);  // the overridden entries
   table.entries = b.entries;
   table.count = static_cast<std::int32_t>(b.count);
@@ -215,7 +200,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     std::fclose(file);
     return nullptr;
   }
-  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, {}};
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}};
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);
@@ -232,9 +217,9 @@ extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, c
   if (!table) return english;
   if (!english) return nullptr;
   std::size_t length = std::strlen(english);
-  const char *found = FindEnglish(*table, english, length);
+  const TranslationEntry *found = FindEntry(*table, english, length);
   // The translated text follows the English one, which is `english` itself.
-  return found ? found + length + 1 : english;
+  return found ? table->texts + found->english + length + 1 : english;
 }
 
 extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
@@ -242,11 +227,11 @@ extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *ta
   const char *untranslated = n == 1 ? english : english_plural;
   if (!table || !english || !english_plural) return untranslated;
   const std::size_t length = std::strlen(english);
-  const char *found = FindEnglish(*table, english, length);
+  const TranslationEntry *found = FindEntry(*table, english, length);
   if (!found) return untranslated;
-  const unsigned char form_byte = static_cast<unsigned char>(found[-1]);
+  const unsigned char form_byte = static_cast<unsigned char>(table->texts[found->english - 1]);
   const std::uint32_t forms = (form_byte & kFormCountMask) + 1u;
-  const char *form = found + length + 1;  // form 0
+  const char *form = table->texts + found->english + length + 1;  // form 0
   std::uint32_t index;
   if (form_byte & kFormsUntranslated) {
     // Chosen as for a message the file lacks, by n == 1, not by the rule:
@@ -263,7 +248,6 @@ extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *ta
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {
   if (!table) return;
   Release(table->index.slots);
-  Release(table->tree.memory);
   Release(table->entries);
   Release(table->texts);
   ReleasePluralRule(table->plural_rule);

@@ -79,18 +79,6 @@ struct SearchIndex {
   std::uint32_t longest_probe;  // the most slots that any entry lies after its home
 };
 
-// The ordered index over the sorted entries (search_tree.h): one block of
-// memory holding its blocks, its groups and its values; memory is null when
-// the table has none.
-struct TreeBlock;
-struct TreeGroup;
-struct SearchTree {
-  void *memory;
-  const TreeBlock *blocks;
-  const TreeGroup *groups;
-  const std::uint32_t *values;
-};
-
 // The entries whose English texts begin with byte b are
 // entries[first_byte_starts[b], first_byte_starts[b + 1]) (search.h).
 inline constexpr std::size_t kFirstByteRanges = 256;
@@ -104,7 +92,6 @@ struct TranslationTable {
   quorvin::PluralRule plural_rule;                                 // which form a number selects
   std::uint32_t first_byte_starts[quorvin::kFirstByteRanges + 1];  // where each first byte's entries begin
   quorvin::SearchIndex index;                                      // the hash side-index, if it has one
-  quorvin::SearchTree tree;                                        // the ordered index, if it has one
 };
 
 namespace quorvin {

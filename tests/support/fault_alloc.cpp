@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kHeader = 16;
 
 std::atomic<long> fail_at{-1};
-std::atomic<bool> fail_after{false};  // every allocation from fail_at on fails
 std::atomic<long> made{0};
 std::atomic<bool> failed{false};
 std::atomic<std::size_t> live_blocks{0};
@@ -23,8 +22,7 @@ std::atomic<std::size_t> peak_bytes{0};
 
 bool ShouldFail() {
   long n = made.fetch_add(1);
-  const long k = fail_at.load();
-  if (n == k || (fail_after.load() && k >= 0 && n > k)) {
+  if (n == fail_at.load()) {
     failed = true;
     return true;
   }
@@ -80,12 +78,7 @@ namespace testing {
 void FailAllocation(long k) {
   made = 0;
   failed = false;
-  fail_after = false;
   fail_at = k;
-}
-void FailAllocationsFrom(long k) {
-  FailAllocation(k);
-  fail_after = true;
 }
 std::size_t AllocationsMade() { return static_cast<std::size_t>(made.load()); }
 bool FailureHappened() { return failed.load(); }

@@ -12,9 +12,6 @@ namespace quorvin::testing {
 
 // Makes allocation number `k` (counted from 0 after this call) fail; -1 fails none.
 void FailAllocation(long k);
-// Makes allocation `k` and every one after it fail, until the next call of
-// either.
-void FailAllocationsFrom(long k);
 // Allocations (Allocate and Reallocate calls) since the last FailAllocation.
 std::size_t AllocationsMade();
 // True when the armed failure has happened.
