@@ -32,6 +32,7 @@ fi
 cache=()
 show=Ir
 if [ "${CACHE:-0}" = 1 ]; then
+  # shellcheck disable=SC2054  # the commas are valgrind's
   cache=(--cache-sim=yes --D1=32768,8,64 --LL=8388608,16,64)
   show=Ir,D1mr,DLmr
 fi

@@ -42,7 +42,7 @@ for ((r = 1; r <= repetitions; ++r)); do
   echo "bench-compare: repetition $r of $repetitions"
   order=("${!builds[@]}")
   # Every other repetition runs the builds in the other order.
-  ((r % 2)) || order=($(printf '%s\n' "${order[@]}" | tac))
+  ((r % 2)) || mapfile -t order < <(printf '%s\n' "${order[@]}" | tac)
   for side in "${order[@]}"; do
     build="${builds[$side]}"
     # Each lookup catalogue in a process of its own, as scripts/bench.sh runs them.
