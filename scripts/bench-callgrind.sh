@@ -11,7 +11,7 @@ if [ $# -lt 1 ]; then
   echo "usage: scripts/bench-callgrind.sh BUILD [BUILD...]   (build directories holding bench/quorvin_lookup_instructions)" >&2
   exit 2
 fi
-command -v valgrind >/dev/null || { echo "bench-callgrind: valgrind is missing (scripts/install-bench-deps.sh)" >&2; exit 2; }
+scripts/install-bench-deps.sh
 sizes="${SIZES:-1000 10000 100000 1000000}"
 data="${DATA:-build/default/bench/data}"
 limit="${LIMIT:-100000}"
