@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/temp_file.h"
@@ -280,6 +281,22 @@ TEST(Update, LeavesTheFileAsItWasWhenAStepFails) {
     EXPECT_EQ(ReadFile(file.path()), content);
     EXPECT_FALSE(std::filesystem::exists(std::string(file.path()) + ".quorvin-update"));
   }
+}
+
+TEST(Update, AFileNamedAsAnOptionIsMergedAsAFile) {
+  // msgmerge is given "--" before its files, so that the template
+  // "--version" is a file to msgmerge, not its option.
+  TempFile file(":ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n");
+  const std::filesystem::path dir = file.directory();
+  std::ofstream(dir / "--version") << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                      "msgid \"Quit\"\nmsgstr \"\"\n\nmsgid \"New\"\nmsgstr \"\"\n";
+  const int status =
+      RunShell("cd '" + dir.string() + "' && '" QUORVIN_TOOL "' update lang.txt -- --version >out 2>err");
+  EXPECT_EQ(status, 0) << ReadFile((dir / "err").string());
+  EXPECT_EQ(ReadFile((dir / "out").string()),
+            "lang.txt: 1 translated, 0 fuzzy (proposals in \"# fuzzy:\" comments, not yet used), 1 "
+            "untranslated.\n");
+  EXPECT_NE(ReadFile(file.path()).find(":ENGLISH:\nNew\n"), std::string::npos);
 }
 
 TEST(Update, KeepsTranslationsAndOptionsAndSaysWhatItDid) {
