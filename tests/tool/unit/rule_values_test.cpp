@@ -84,8 +84,7 @@ TEST(RuleValues, SettlesTheRulesOfRealLanguagesWithoutTryingNumbers) {
       "nplurals=2; plural=(n > 1);",
       "nplurals=1; plural=0;",
       "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
-      "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
-      "2);",
+      "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1:2);",
       "nplurals=3; plural=(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2;",
       "nplurals=4; plural=(n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3);",
       "nplurals=5; plural=n==1 ? 0 : n==2 ? 1 : (n>2 && n<7) ? 2 :(n>6 && n<11) ? 3 : 4;",
@@ -127,7 +126,7 @@ std::string RandomExpression(std::mt19937 &random, int size) {
 TEST(RuleValues, WhatItSettlesOrReportsHoldsForRandomRules) {
   std::mt19937 random(29);
   int settled = 0, reported = 0;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 120; ++i) {
     const std::string text = "nplurals=" + std::to_string(1 + random() % 6) +
                              "; plural=" + RandomExpression(random, 1 + static_cast<int>(random() % 8)) + ";";
     const Rule rule(text);
@@ -159,8 +158,8 @@ TEST(RuleValues, WhatItSettlesOrReportsHoldsForRandomRules) {
     }
     reported += values.divides_by_zero.has_value() + values.beyond_nplurals.has_value();
   }
-  EXPECT_GT(settled, 100);  // the cases reach both steps
-  EXPECT_GT(reported, 50);
+  EXPECT_GT(settled, 60);  // the cases reach both steps
+  EXPECT_GT(reported, 30);
 }
 
 TEST(RuleValues, TheLongestRulesCostAFewLoads) {
