@@ -805,7 +805,10 @@ class language_lock {
   pthread_rwlock_t lock_ = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
 };
 #  else
-using language_lock = std::shared_mutex;  // fair where it is an SRWLOCK (Windows)
+// Elsewhere std::shared_mutex: an SRWLOCK with MSVC, which is fair, and
+// winpthreads' lock with mingw-w64, which lets switches through too (the
+// language-switch tests run it under Wine).
+using language_lock = std::shared_mutex;
 #  endif
 
 }  // namespace detail
