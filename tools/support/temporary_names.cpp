@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <string_view>
 
@@ -30,12 +31,18 @@ bool IsRandomPart(std::string_view text) {
   return true;
 }
 
+// Six characters from the system's random bytes, or, where it has none to
+// give, from the clock, the process and a count (splitmix64).
 std::string RandomPart() {
   unsigned char bytes[kRandomLength];
   if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    const unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) * 2654435761ul ^
-                              static_cast<unsigned long>(::getpid()) ^ reinterpret_cast<unsigned long>(bytes);
-    for (std::size_t i = 0; i < kRandomLength; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
+    static std::uint64_t count = 0;
+    std::uint64_t x = static_cast<std::uint64_t>(std::time(nullptr)) ^
+                      static_cast<std::uint64_t>(::getpid()) << 32 ^ ++count * 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    for (std::size_t i = 0; i < kRandomLength; ++i) bytes[i] = static_cast<unsigned char>(x >> (i * 8));
   }
   std::string part;
   for (unsigned char b : bytes) part += kRandomCharacters[b % kRandomCharacters.size()];
