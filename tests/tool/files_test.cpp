@@ -90,8 +90,8 @@ TEST_F(Files, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy) {
   };
   const Case cases[] = {
       // A file size limit fails the write part of the way, as a full file
-      // system does (SIGXFSZ at its default, which would end the tool).
-      {"file size limit", "echo old >out", "out", "(trap - XFSZ; ulimit -f 1; %)", "File too large"},
+      // system does (SIGXFSZ at its default, below, which would end the tool).
+      {"file size limit", "echo old >out", "out", "(ulimit -f 1; %)", "File too large"},
       {"a device that is full", "", "/dev/full", "%", "No space left on device"},
       {"a parent that is a file", "echo old >file", "file/out", "%", "Not a directory"},
       {"a parent that is gone", "", "gone/out", "%", "No such file or directory"},
@@ -99,6 +99,9 @@ TEST_F(Files, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy) {
       {"a read-only directory", "mkdir ro && echo old >ro/out && chmod 555 ro", "ro/out", "%",
        "Permission denied"},
   };
+  // As a login shell starts the tool, whatever this test was started with:
+  // a shell cannot set back a signal that it was started with ignored.
+  std::signal(SIGXFSZ, SIG_DFL);
   for (const auto &[command, input] : kWriters) {
     for (const Case &c : cases) {
       SCOPED_TRACE(command + ": " + c.name);
