@@ -251,8 +251,10 @@ void ReadEnglish(LoadState &state) {
 // translated block, ReadPluralForms reads the plural blocks as forms.) When
 // memory runs short for it, the pair is left out.
 void ReadEnglishPlural(LoadState &state) {
-  const bool read = ReadBlock(state, state.block);
-  if (!read && state.pending_english.present) DropPendingPair(state);
+  if (!ReadBlock(state, state.block)) {
+    DropPendingPair(state);
+    return;
+  }
   if (!state.pending_english.present) {
     Report(state, ReaderFact::kPluralSkipped);
     Discard(state.block);
