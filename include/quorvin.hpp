@@ -88,8 +88,11 @@
 //   The current language of a host whose threads format while it changes:
 //   owns the current table, formats through it (never through
 //   Quorvin_Global_Object, which it leaves alone), and keeps its switches
-//   apart from its own calls with a reader-writer lock (std::shared_mutex;
-//   absent where the standard library has none). format(text, args...),
+//   apart from its own calls with a reader-writer lock that lets no thread
+//   in to format while a switch waits (on glibc a pthread_rwlock_t that
+//   prefers the writer, elsewhere std::shared_mutex; absent where the
+//   standard library has none), so that threads which format without pause
+//   cannot keep a switch waiting. format(text, args...),
 //   format_to(buffer, text, args...) and format_plural, checked as
 //   quorvin::format is, and find(english), run under the shared lock; find
 //   returns a copy, since a translation of the table would be destroyed by
@@ -121,6 +124,12 @@
 # include <tuple>
 # include <type_traits>
 # include <utility>
+
+# if defined(__GLIBC__)
+#  include <pthread.h>
+
+#  include <cerrno>
+# endif
 
 # include "quorvin.h"
 # include "quorvin_grammar.hpp"
@@ -867,6 +876,41 @@ std::size_t table::format_plural_to(std::span<char> buffer, unsigned long n, sin
 
 # if defined(__cpp_lib_shared_mutex)
 
+namespace detail {
+
+#  if defined(PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP)
+// glibc's reader-writer lock, and std::shared_mutex, which is made of it
+// there, let readers in while a writer waits: threads that format without
+// pause would keep a switch waiting for ever. This one prefers the writer
+// (and so, like the recipe's, may not be taken again by a thread that holds
+// it).
+class language_lock {
+ public:
+  language_lock() = default;
+  language_lock(const language_lock &) = delete;
+  language_lock &operator=(const language_lock &) = delete;
+  ~language_lock() { pthread_rwlock_destroy(&lock_); }
+
+  void lock() { pthread_rwlock_wrlock(&lock_); }
+  void unlock() { pthread_rwlock_unlock(&lock_); }
+  void lock_shared() {
+    while (pthread_rwlock_rdlock(&lock_) == EAGAIN) {  // as many readers as it counts
+    }
+  }
+  void unlock_shared() { pthread_rwlock_unlock(&lock_); }
+
+ private:
+  pthread_rwlock_t lock_ = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+};
+#  else
+// Elsewhere std::shared_mutex: an SRWLOCK with MSVC, which is fair, and
+// winpthreads' lock with mingw-w64, which lets switches through too (the
+// language-switch tests run it under Wine).
+using language_lock = std::shared_mutex;
+#  endif
+
+}  // namespace detail
+
 // A current language that threads format through while it changes: readers
 // share the lock, a switch holds it alone only to swap two tables, and no
 // table is loaded or destroyed under the lock. It formats through its own
@@ -886,34 +930,34 @@ class language {
   bool switch_to(table next) {
     if (!next) return false;
     {
-      const std::lock_guard<std::shared_mutex> exclusive(mutex_);
+      const std::lock_guard<detail::language_lock> exclusive(mutex_);
       std::swap(current_, next);
     }
     return true;  // `next`, now the previous table, is destroyed unlocked
   }
 
   template <class... Args> std::string format(format_text<Args...> text, const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.format<Args...>(text, args...);
   }
 
   template <class... Args>
   std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.format_to<Args...>(buffer, text, args...);
   }
 
   template <class... Args>
   std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                             const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.format_plural<Args...>(n, english, english_plural, args...);
   }
 
   // The form of `english` that n selects in the current language, copied
   // while the table cannot go (QuorvinFindPlural); null texts give "".
   std::string find_plural(const char *english, const char *english_plural, unsigned long n) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     const char *form = current_.find_plural(english, english_plural, n);
     return form ? form : "";
   }
@@ -922,13 +966,13 @@ class language {
   // itself, copied while the table cannot go; a null `english` gives "".
   std::string find(const char *english) const {
     if (!english) return {};
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.find(english);
   }
   std::string find(const std::string &english) const { return find(english.c_str()); }
 
  private:
-  mutable std::shared_mutex mutex_;
+  mutable detail::language_lock mutex_;
   table current_;
 };
 

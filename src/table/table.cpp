@@ -160,14 +160,33 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
   (void)b.texts.Reserve(padded);
 }
 
-// The rule of the file's last rule block, when it has one with text, in
-// place of the rule so far; the default rule when it is malformed (or memory
-// for its code runs short), as for a file alone.
-void ReadRule(const LoadState &state, PluralRule &rule) {
-  if (state.plural_rule_read && state.plural_rule.present) {
-    ReleasePluralRule(rule);
-    (void)ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule);
+// What a file's rule blocks gave the table.
+enum class RuleRead {
+  kNone,  // no rule block with text: the rule so far stays
+  kRead,  // the rule of its last one (the default when it is malformed) replaces the rule so far
+  kLost,  // memory ran short for the rule (its text or its code): the table has the default rule,
+          // or an earlier file's, not the one that the file's plural pairs were written for
+};
+
+RuleRead ReadRule(const LoadState &state, PluralRule &rule) {
+  if (state.plural_rule_lost) return RuleRead::kLost;
+  if (!state.plural_rule_read || !state.plural_rule.present) return RuleRead::kNone;
+  ReleasePluralRule(rule);
+  return ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule) ==
+                 PluralRuleStatus::kOutOfMemory
+             ? RuleRead::kLost
+             : RuleRead::kRead;
+}
+
+// Leaves out every pair with plural forms, for a table whose rule was lost:
+// their forms would be chosen by another language's rule.
+void DropPluralPairs(TableBuilder &b) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < b.count; ++i) {
+    const auto form_byte = static_cast<unsigned char>(b.texts.data()[b.entries[i].english - 1]);
+    if ((form_byte & kFormCountMask) == 0) b.entries[kept++] = b.entries[i];
   }
+  b.count = kept;
 }
 
 // The entry array's first capacity is set when the first pair has been read,
@@ -205,11 +224,13 @@ void CloseSources(const TableSource *sources, std::size_t count) {
 // Reads the sources into the table; false when a source's read buffer cannot
 // be had. When the entry array cannot grow, the load ends as it ends in one
 // file: the table keeps the pairs read so far, and no later source is read.
+// When a source's rule is lost and no later one gives the table its rule,
+// the table keeps no pair with plural forms.
 bool LoadSources(const TableSource *sources, std::size_t count, TranslationTable &table) {
   std::uint64_t later = 0;
   for (std::size_t i = 0; i < count; ++i) later += sources[i].size;
   TableBuilder builder;
-  bool room = true;
+  bool room = true, rule_lost = false;
   for (std::size_t i = 0; i < count && room; ++i) {
     LoadState state;
     if (!StartSource(state, sources[i])) {
@@ -219,9 +240,14 @@ bool LoadSources(const TableSource *sources, std::size_t count, TranslationTable
     if (i == 0) ReserveArena(builder, later);
     later -= sources[i].size;
     room = LoadPairs(state, builder, sources[i].size, later);
-    ReadRule(state, table.plural_rule);
+    switch (ReadRule(state, table.plural_rule)) {
+      case RuleRead::kNone: break;
+      case RuleRead::kRead: rule_lost = false; break;
+      case RuleRead::kLost: rule_lost = true; break;
+    }
     EndLoad(state);
   }
+  if (rule_lost) DropPluralPairs(builder);
   FinishTable(builder, table);
   return true;
 }
