@@ -7,6 +7,7 @@
 #include "base/alloc.h"
 #include "base/byte_buffer.h"
 #include "base/growth.h"
+#include "base/message_key.h"
 #include "plural/evaluate.h"
 #include "table/chunk.h"
 #include "table/read/reader.h"
@@ -214,22 +215,24 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   return table;
 }
 
+// `english` is the key: a message with a context is looked up by its context,
+// 0x04 and its English text. Where the table has no pair for it, the answer
+// is the caller's own English text, after the key's first 0x04.
 extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english) {
-  if (!table) return english;
+  if (!table) return EnglishOfKey(english);
   if (!english) return nullptr;
   std::size_t length = std::strlen(english);
   const TranslationEntry *found = FindEntry(*table, english, length);
   // The translated text follows the English one, which is `english` itself.
-  return found ? table->texts + found->english + length + 1 : english;
+  return found ? table->texts + found->english + length + 1 : EnglishOfKey(english, length);
 }
 
 extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
                                                       const char *english_plural, unsigned long n) {
-  const char *untranslated = n == 1 ? english : english_plural;
-  if (!table || !english || !english_plural) return untranslated;
+  if (!table || !english || !english_plural) return n == 1 ? EnglishOfKey(english) : english_plural;
   const std::size_t length = std::strlen(english);
   const TranslationEntry *found = FindEntry(*table, english, length);
-  if (!found) return untranslated;
+  if (!found) return n == 1 ? EnglishOfKey(english, length) : english_plural;
   const unsigned char form_byte = static_cast<unsigned char>(table->texts[found->english - 1]);
   const std::uint32_t forms = (form_byte & kFormCountMask) + 1u;
   const char *form = table->texts + found->english + length + 1;  // form 0

@@ -135,6 +135,10 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
                      "nor the translated or plural blocks of a pair",
                      "plural block attaches to nothing"});
       break;
+    case ReaderFact::kContextHeader:
+    case ReaderFact::kContext:
+    case ReaderFact::kContextDropped:
+    case ReaderFact::kContextLost: break;
     case ReaderFact::kPluralRule:
       w.scan.has_rule = true;
       w.scan.rule.assign(text);
