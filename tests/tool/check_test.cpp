@@ -231,7 +231,7 @@ TEST(CheckStats, CountsPairsEmptyBlocksDuplicatesAndOptions) {
             "4: warning: English text \"A\" is given again at line 9: lookups return the "
             "translation given there, not this one\n"
             " pairs 3, English texts 2, empty translated blocks 1, duplicates 1, options stars "
-            "linenum, plural pairs 0, plural rule nplurals=2; plural=(n != 1);\n"
+            "linenum, plural pairs 0, pairs with a context 0, plural rule nplurals=2; plural=(n != 1);\n"
             " 2 translated messages, 0 fuzzy translations, 1 untranslated message.\n");
   EXPECT_EQ(run.status, 0);
 }

@@ -119,7 +119,7 @@ Counts CountMessages(const std::string &po_path) {
   if (!po) return counts;
   po_message_iterator_t it = po_message_iterator(po, nullptr);
   while (po_message_t m = po_next_message(it)) {
-    if (!*po_message_msgid(m) || po_message_msgctxt(m)) continue;
+    if (!*po_message_msgid(m)) continue;
     const char *text = po_message_msgid_plural(m) ? po_message_msgstr_plural(m, 0) : po_message_msgstr(m);
     if (po_message_is_obsolete(m)) {
       ++counts.obsolete;

@@ -104,15 +104,23 @@ bool ReadEntryLine(std::string_view line, EntryComments &entry) {
 }
 
 void ReadObsoleteLine(std::string_view line, std::vector<ObsoleteEntry> &obsolete) {
-  if (line.starts_with("msgid ")) {
+  if (line.starts_with("msgctxt ")) {
     // The entry that its translator comments began, or a new one.
+    if (obsolete.empty() || !obsolete.back().english.empty() || obsolete.back().context)
+      obsolete.emplace_back();
+    obsolete.back().context = Unescape(line.substr(8));
+    return;
+  }
+  if (line.starts_with("msgid ")) {
+    // The entry that its translator comments or its context began, or a new one.
     if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
     obsolete.back().english = Unescape(line.substr(6));
     return;
   }
   if (line.starts_with("# ") || line == "#") {
-    // Translator comments come before the msgid that starts their entry.
-    if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
+    // Translator comments come before the msgctxt or msgid that starts their entry.
+    if (obsolete.empty() || !obsolete.back().english.empty() || obsolete.back().context)
+      obsolete.emplace_back();
     obsolete.back().translator.emplace_back(line.size() > 1 ? line.substr(2) : "");
     return;
   }
@@ -199,6 +207,7 @@ void WriteEntryComments(std::FILE *out, const EntryComments &c) {
 
 void WriteObsoleteEntry(std::FILE *out, const ObsoleteEntry &e) {
   for (const std::string &t : e.translator) WriteLine(out, t.empty() ? "#~ #" : "#~ # " + t);
+  if (e.context) WriteLine(out, "#~ msgctxt " + EscapeForFile(*e.context));
   WriteLine(out, "#~ msgid " + EscapeForFile(e.english));
   if (e.english_plural) WriteLine(out, "#~ msgid_plural " + EscapeForFile(*e.english_plural));
   for (std::size_t k = 0; k < e.forms.size(); ++k) {
@@ -232,10 +241,12 @@ std::optional<FileComments> ReadComments(const std::string &path) {
       continue;
     }
     if (IsHeaderLine(line.data(), line.size())) {
-      if (HeaderOpened(line) == ":ENGLISH:" && !run.empty())
-        file.entries.emplace_back(number, std::move(run));
-      run.clear();
+      const std::string_view header = HeaderOpened(line);
       in_block = true;
+      // A context block comes between a pair's comments and its English block.
+      if (header == ":CONTEXT:") continue;
+      if (header == ":ENGLISH:" && !run.empty()) file.entries.emplace_back(number, std::move(run));
+      run.clear();
       continue;
     }
     const std::string_view text = line;
