@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "base/copy_bytes.h"
-#include "base/message_key.h"
 #include "format/combined.h"
 #include "format/compat.h"
 #include "format/direct.h"
 #include "format/parse.h"
 #include "quorvin.h"
+#include "table/table.h"
 
 namespace quorvin {
 namespace {
@@ -52,8 +52,8 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
 int FormatPositional(char *out, std::size_t size, const char *key, va_list args) {
   if (!key) return FailFormat(out, size);
   ParsedText own, translation;
-  const char *found = QuorvinFind(Quorvin_Global_Object, key);
-  const ParsedText *shown = ChooseShownText(EnglishOfKey(key), found, own, translation);
+  const Lookup lookup = FindMessage(Quorvin_Global_Object, key);
+  const ParsedText *shown = ChooseShownText(lookup.english, lookup.found, own, translation);
   if (!shown) return FailFormat(out, size);
   return FormatParsed(out, size, own, *shown, args);
 }

@@ -215,15 +215,28 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   return table;
 }
 
-// `english` is the key: a message with a context is looked up by its context,
-// 0x04 and its English text. Where the table has no pair for it, the answer
-// is the caller's own English text, after the key's first 0x04.
+namespace quorvin {
+
+// `key` is the message's key: a message with a context is looked up by its
+// context, 0x04 and its English text. Where the table has no pair for it,
+// the answer is the caller's own English text, after the key's first 0x04.
+Lookup FindMessage(const TranslationTable *table, const char *key) {
+  if (!key) return {nullptr, nullptr};
+  const std::size_t length = std::strlen(key);
+  const TranslationEntry *found = table ? FindEntry(*table, key, length) : nullptr;
+  const char *english = EnglishOfKey(key, length);
+  // The translated text follows the key, which is the caller's text itself.
+  return {found ? table->texts + found->english + length + 1 : english, english};
+}
+
+}  // namespace quorvin
+
+// The same answer as FindMessage's, without the English text of a key that
+// the table holds.
 extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english) {
-  if (!table) return EnglishOfKey(english);
   if (!english) return nullptr;
-  std::size_t length = std::strlen(english);
-  const TranslationEntry *found = FindEntry(*table, english, length);
-  // The translated text follows the English one, which is `english` itself.
+  const std::size_t length = std::strlen(english);
+  const TranslationEntry *found = table ? FindEntry(*table, english, length) : nullptr;
   return found ? table->texts + found->english + length + 1 : EnglishOfKey(english, length);
 }
 
