@@ -597,12 +597,14 @@ template <class... Args> class basic_format_text {
   requires std::is_convertible_v<const Text &, const char *>
   consteval basic_format_text(const Text &text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
-    detail::RejectAtCompileTime(signature_.Check(english()));
+    const detail::CheckResult checked = signature_.Check(english());
+    detail::RejectAtCompileTime(checked);
   }
   consteval basic_format_text(contextual_text text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text.english)), context_(text.context) {
     detail::RejectAtCompileTime(detail::CheckContext(context_));
-    detail::RejectAtCompileTime(signature_.Check(english()));
+    const detail::CheckResult checked = signature_.Check(english());
+    detail::RejectAtCompileTime(checked);
   }
   basic_format_text(runtime_text text) : text_(text.text), context_(text.context) {
     detail::RequireFits(detail::CheckContext(context_), signature_.Check(english()), english());

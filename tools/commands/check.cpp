@@ -103,8 +103,8 @@ show what a host does with it:
 
   $ quorvin check --stats examples/lang.txt
   examples/lang.txt:78: error: translation "%1:s fichiers" does not fit its English text "%1:d files": it reads argument 1 as narrow string (%1:s), the English text as int (%1:d); QuorvinFormat shows the English text instead
-  examples/lang.txt: pairs 12, English texts 12, empty translated blocks 1, duplicates 0, options none, plural pairs 1, pairs with a context 0, plural rule nplurals=2; plural=(n > 1);
-  examples/lang.txt: 11 translated messages, 0 fuzzy translations, 1 untranslated message.
+  examples/lang.txt: pairs 14, English texts 14, empty translated blocks 1, duplicates 0, options none, plural pairs 1, pairs with a context 2, plural rule nplurals=2; plural=(n > 1);
+  examples/lang.txt: 13 translated messages, 0 fuzzy translations, 1 untranslated message.
 )txt";
 
 constexpr OptionSpec kOptions[] = {

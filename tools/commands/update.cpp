@@ -59,7 +59,7 @@ written, `msgmerge` fails, or on a usage error.
 
 constexpr std::string_view kDetails = R"txt(
   $ quorvin update lang.txt messages.pot
-  lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
+  lang.txt: 9 translated, 3 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
 )txt";
 
 constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
