@@ -8,6 +8,7 @@
 // compared at; and texts shown with C escapes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -106,6 +107,29 @@ LeftOut ReadLeftOut(std::size_t i, const WorkFiles &files);
 // file's messages) and it reported nothing else left out.
 bool AccountForLeftOut(std::size_t i, const Catalogue &c, const TranslationTable *table,
                        const WorkFiles &files, std::vector<std::size_t> &left_out);
+
+// Converts the catalogues and loads their tables (the first time taken
+// into `converting`), then calls compare(i, table) for each catalogue (the
+// second into `comparing`, in seconds); false when a conversion or a load
+// fails.
+template <class Compare>
+bool ConvertAndCompare(const std::vector<Catalogue> &catalogues, const WorkFiles &files,
+                       const std::string &msgunfmt, const std::string &quorvin, Compare compare,
+                       double &converting, double &comparing) {
+  const auto started = std::chrono::steady_clock::now();
+  if (!ConvertAll(catalogues, files, msgunfmt, quorvin)) return false;
+  std::vector<TranslationTable *> tables;
+  const bool loaded = LoadTables(catalogues.size(), files, tables);
+  const auto converted = std::chrono::steady_clock::now();
+  if (loaded) {
+    for (std::size_t i = 0; i < catalogues.size(); ++i) compare(i, tables[i]);
+  }
+  for (TranslationTable *table : tables) QuorvinDestroy(table);
+  const auto done = std::chrono::steady_clock::now();
+  converting = std::chrono::duration<double>(converted - started).count();
+  comparing = std::chrono::duration<double>(done - converted).count();
+  return loaded;
+}
 
 // The numbers compared: every one to 200, a few past 1000, and the edges of
 // 32 and 64 bits that an unsigned long holds.

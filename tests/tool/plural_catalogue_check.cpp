@@ -20,7 +20,6 @@
 #include <libintl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -169,7 +168,6 @@ int main(int argc, char **argv) {
     std::cerr << "usage: " << argv[0] << " QUORVIN WORK_DIR [LOCALE_ROOT]\n";
     return 2;
   }
-  const auto started = std::chrono::steady_clock::now();
   const std::string quorvin = argv[1];
   const WorkFiles files(fs::absolute(argv[2]));
   const fs::path locale_root = argc > 3 ? argv[3] : "/usr/share/locale";
@@ -189,21 +187,14 @@ int main(int argc, char **argv) {
     return kSkipped;
   }
 
-  if (!ConvertAll(catalogues, files, msgunfmt, quorvin)) return 1;
-  std::vector<TranslationTable *> tables;
-  const bool loaded = LoadTables(catalogues.size(), files, tables);
-  const auto converted = std::chrono::steady_clock::now();
   const std::vector<unsigned long> numbers = Numbers();
   Comparison result;
-  if (loaded) {
-    for (std::size_t i = 0; i < catalogues.size(); ++i)
-      CompareCatalogue(i, catalogues[i], tables[i], files, numbers, result);
-  }
-  for (TranslationTable *table : tables) QuorvinDestroy(table);
-  if (!loaded) return 1;
-  const auto done = std::chrono::steady_clock::now();
-  auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
-  PrintSummary(catalogues.size(), installed_count, locale_root, numbers.size(), result,
-               seconds(started, converted), seconds(converted, done));
+  double converting = 0, comparing = 0;
+  auto compare = [&](std::size_t i, const TranslationTable *table) {
+    CompareCatalogue(i, catalogues[i], table, files, numbers, result);
+  };
+  if (!ConvertAndCompare(catalogues, files, msgunfmt, quorvin, compare, converting, comparing)) return 1;
+  PrintSummary(catalogues.size(), installed_count, locale_root, numbers.size(), result, converting,
+               comparing);
   return Verdict(result);
 }
