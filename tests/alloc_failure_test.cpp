@@ -255,7 +255,8 @@ TEST_P(AllocationFailure, AContextIsNeverLostFromItsMessage) {
           EXPECT_TRUE(allowed.count(found)) << looked_up.substr(0, 20) << "... gave " << found;
         }
         for (const auto &[held, translated] : TablePairs(table)) {
-          EXPECT_TRUE(outcomes.count(held)) << "a key the file does not give: " << held.substr(0, 20) << "...";
+          EXPECT_TRUE(outcomes.count(held))
+              << "a key the file does not give: " << held.substr(0, 20) << "...";
         }
         const std::string with_context = QuorvinFind(table, key.c_str());
         const std::string after = QuorvinFind(table, "after");

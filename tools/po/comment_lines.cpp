@@ -103,25 +103,26 @@ bool ReadEntryLine(std::string_view line, EntryComments &entry) {
   return true;
 }
 
+// The entry that a line of its start belongs to: the one that lines before
+// it began (translator comments, and before a msgid its context), or a new
+// one. An entry's lines come in the order comments, msgctxt, msgid.
+ObsoleteEntry &StartedEntry(std::vector<ObsoleteEntry> &obsolete, bool after_context) {
+  if (obsolete.empty() || !obsolete.back().english.empty() || (obsolete.back().context && !after_context))
+    obsolete.emplace_back();
+  return obsolete.back();
+}
+
 void ReadObsoleteLine(std::string_view line, std::vector<ObsoleteEntry> &obsolete) {
   if (line.starts_with("msgctxt ")) {
-    // The entry that its translator comments began, or a new one.
-    if (obsolete.empty() || !obsolete.back().english.empty() || obsolete.back().context)
-      obsolete.emplace_back();
-    obsolete.back().context = Unescape(line.substr(8));
+    StartedEntry(obsolete, false).context = Unescape(line.substr(8));
     return;
   }
   if (line.starts_with("msgid ")) {
-    // The entry that its translator comments or its context began, or a new one.
-    if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
-    obsolete.back().english = Unescape(line.substr(6));
+    StartedEntry(obsolete, true).english = Unescape(line.substr(6));
     return;
   }
   if (line.starts_with("# ") || line == "#") {
-    // Translator comments come before the msgctxt or msgid that starts their entry.
-    if (obsolete.empty() || !obsolete.back().english.empty() || obsolete.back().context)
-      obsolete.emplace_back();
-    obsolete.back().translator.emplace_back(line.size() > 1 ? line.substr(2) : "");
+    StartedEntry(obsolete, false).translator.emplace_back(line.size() > 1 ? line.substr(2) : "");
     return;
   }
   if (obsolete.empty()) return;
