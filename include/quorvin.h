@@ -22,10 +22,14 @@
  *   FIFO or pipe, a device such as /dev/zero or CON, a socket: refused at
  *   once, never waited on), or memory for the table runs short. Lines of the
  *   file that fit no rule are skipped silently: a malformed file gives fewer
- *   pairs, never an error. When memory runs short for one pair, that pair is
- *   left out and the load goes on. A table holds at most 4 GiB of text (both
- *   texts of every pair, with their terminators); pairs past that are left
- *   out in the same way.
+ *   pairs, never an error. When memory runs short for one pair (for any of
+ *   its blocks: its English text, its English plural, its translation or
+ *   one of its plural forms), that pair is left out whole and the load goes
+ *   on: a pair is never kept with English in the place of a form. When it
+ *   runs short for the plural rule, every pair with plural forms is left
+ *   out, as their forms were written for that rule. A table holds at most
+ *   4 GiB of text (both texts of every pair, with their terminators); pairs
+ *   past that are left out in the same way.
  *
  * Message contexts
  *   One English text with two meanings ("Open" on a menu, "Open" as a

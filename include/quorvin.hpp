@@ -96,7 +96,10 @@
 //   The current language of a host whose threads format while it changes:
 //   owns the current table, designates it in Quorvin_Global_Object, and
 //   keeps its switches apart from its own calls with a reader-writer lock
-//   (std::shared_mutex; absent where the standard library has none).
+//   that lets no thread in to format while a switch waits (on glibc a
+//   pthread_rwlock_t that prefers the writer, elsewhere std::shared_mutex;
+//   absent where the standard library has none), so that threads which
+//   format without pause cannot keep a switch waiting.
 //   format(text, args...) and format_to(buffer, text, args...), checked as
 //   quorvin::format is, and find(english), run under the shared lock; find
 //   returns a copy, since a translation of the table would be destroyed by
@@ -129,6 +132,12 @@
 # include <tuple>
 # include <type_traits>
 # include <utility>
+
+# if defined(__GLIBC__)
+#  include <pthread.h>
+
+#  include <cerrno>
+# endif
 
 # include "quorvin.h"
 # include "quorvin_grammar.hpp"
@@ -916,6 +925,41 @@ std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_t
 }
 # if defined(__cpp_lib_shared_mutex)
 
+namespace detail {
+
+#  if defined(PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP)
+// glibc's reader-writer lock, and std::shared_mutex, which is made of it
+// there, let readers in while a writer waits: threads that format without
+// pause would keep a switch waiting for ever. This one prefers the writer
+// (and so, like the recipe's, may not be taken again by a thread that holds
+// it).
+class language_lock {
+ public:
+  language_lock() = default;
+  language_lock(const language_lock &) = delete;
+  language_lock &operator=(const language_lock &) = delete;
+  ~language_lock() { pthread_rwlock_destroy(&lock_); }
+
+  void lock() { pthread_rwlock_wrlock(&lock_); }
+  void unlock() { pthread_rwlock_unlock(&lock_); }
+  void lock_shared() {
+    while (pthread_rwlock_rdlock(&lock_) == EAGAIN) {  // as many readers as it counts
+    }
+  }
+  void unlock_shared() { pthread_rwlock_unlock(&lock_); }
+
+ private:
+  pthread_rwlock_t lock_ = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+};
+#  else
+// Elsewhere std::shared_mutex: an SRWLOCK with MSVC, which is fair, and
+// winpthreads' lock with mingw-w64, which lets switches through too (the
+// language-switch tests run it under Wine).
+using language_lock = std::shared_mutex;
+#  endif
+
+}  // namespace detail
+
 // The recipe of docs/applications.md for switching language while threads
 // format, ready-made: readers share the lock, a switch holds it alone only to swap
 // two pointers, and no table is loaded or destroyed under the lock.
@@ -937,7 +981,7 @@ class language {
   bool switch_to(table next) {
     if (!next) return false;
     {
-      const std::lock_guard<std::shared_mutex> exclusive(mutex_);
+      const std::lock_guard<detail::language_lock> exclusive(mutex_);
       std::swap(current_, next);
       Quorvin_Global_Object = current_.get();
     }
@@ -945,20 +989,20 @@ class language {
   }
 
   template <class... Args> std::string format(format_text<Args...> text, const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return quorvin::format<Args...>(text, args...);
   }
 
   template <class... Args>
   std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return quorvin::format_to<Args...>(buffer, text, args...);
   }
 
   template <class... Args>
   std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                             const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return quorvin::format_plural<Args...>(n, english, english_plural, args...);
   }
 
@@ -968,7 +1012,7 @@ class language {
     return find_plural(contextual_text{nullptr, english}, english_plural, n);
   }
   std::string find_plural(contextual_text english, const char *english_plural, unsigned long n) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     const char *form = current_.find_plural(english, english_plural, n);
     return form ? form : "";
   }
@@ -979,12 +1023,12 @@ class language {
   std::string find(const std::string &english) const { return find(english.c_str()); }
   std::string find(contextual_text english) const {
     if (!english.english) return {};
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.find(english);
   }
 
  private:
-  mutable std::shared_mutex mutex_;
+  mutable detail::language_lock mutex_;
   table current_;
 };
 

@@ -161,11 +161,25 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
 }
 
 // The rule of the file's last rule block; the default rule without one, or
-// when it is malformed (or memory for its code runs short).
-void ReadRule(const LoadState &state, PluralRule &rule) {
-  if (state.plural_rule_read && state.plural_rule.present) {
-    (void)ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule);
+// when it is malformed. False when memory ran short for the rule (its text
+// or its code): the table then has the default rule, which is not the one
+// that the file's plural pairs were written for.
+bool ReadRule(const LoadState &state, PluralRule &rule) {
+  if (state.plural_rule_lost) return false;
+  if (!state.plural_rule_read || !state.plural_rule.present) return true;
+  return ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule) !=
+         PluralRuleStatus::kOutOfMemory;
+}
+
+// Leaves out every pair with plural forms, for a table whose rule was lost:
+// their forms would be chosen by another language's rule.
+void DropPluralPairs(TableBuilder &b) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < b.count; ++i) {
+    const auto form_byte = static_cast<unsigned char>(b.texts.data()[b.entries[i].english - 1]);
+    if ((form_byte & kFormCountMask) == 0) b.entries[kept++] = b.entries[i];
   }
+  b.count = kept;
 }
 
 // The entry array's first capacity is set when the first pair has been read,
@@ -207,7 +221,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     TableBuilder builder;
     ReserveArena(builder, file_size);
     LoadPairs(state, builder, file_size);
-    ReadRule(state, table->plural_rule);
+    if (!ReadRule(state, table->plural_rule)) DropPluralPairs(builder);
     EndLoad(state);
     std::fclose(file);
     FinishTable(builder, *table);

@@ -1,6 +1,7 @@
 #include "check/plural_checks.h"
 
 #include "check/explanations.h"
+#include "check/rule_values.h"
 #include "library/library.h"
 #include "support/escape.h"
 
@@ -24,28 +25,22 @@ const char *WhyRuleIsMalformed(PluralRuleStatus status) {
   return "";
 }
 
-// The first n from 0 on for which the rule divides by zero, and the first
-// for which it selects a form at or above nplurals.
-void CheckRuleValues(const Scan &scan, const PluralRule &rule, Diagnostics &out) {
-  bool division_found = false, range_found = false;
-  for (std::uint64_t n = 0; n <= kRuleCheckedUpTo && !(division_found && range_found); ++n) {
-    bool divided_by_zero = false;
-    const std::uint64_t value = EvaluatePluralRule(rule, n, &divided_by_zero);
-    if (divided_by_zero && !division_found) {
-      division_found = true;
-      out.push_back({scan.rule_line, Severity::kError,
-                     "plural rule divides by zero for n = " + std::to_string(n) +
-                         ": the division gives 0 here (gettext would crash)",
-                     "plural rule divides by zero"});
-    }
-    if (value >= rule.nplurals && !range_found) {
-      range_found = true;
-      out.push_back({scan.rule_line, Severity::kError,
-                     "plural rule selects form " + std::to_string(value) + " for n = " + std::to_string(n) +
-                         ", at or above nplurals=" + std::to_string(rule.nplurals) +
-                         ": form 0 is shown instead",
-                     "plural rule out of range"});
-    }
+// A number from 0 on for which the rule divides by zero, and one for which
+// it selects a form at or above nplurals (rule_values.h).
+void ReportRuleValues(int line, const PluralRule &rule, Diagnostics &out) {
+  const RuleValues values = CheckRuleValues(rule);
+  if (const auto &fault = values.divides_by_zero) {
+    out.push_back({line, Severity::kError,
+                   "plural rule divides by zero for n = " + std::to_string(fault->n) +
+                       ": the division gives 0 here (gettext would crash)",
+                   "plural rule divides by zero"});
+  }
+  if (const auto &fault = values.beyond_nplurals) {
+    out.push_back(
+        {line, Severity::kError,
+         "plural rule selects form " + std::to_string(fault->form) + " for n = " + std::to_string(fault->n) +
+             ", at or above nplurals=" + std::to_string(rule.nplurals) + ": form 0 is shown instead",
+         "plural rule out of range"});
   }
 }
 
@@ -78,17 +73,20 @@ bool IsPluralPair(const ScannedPair &pair) {
 bool CheckPluralRule(const Scan &scan, PluralRule &rule, Diagnostics &out) {
   rule = DefaultPluralRule();
   if (!scan.has_rule) return false;
-  const PluralRuleStatus status = ParsePluralForms(scan.rule.data(), scan.rule.size(), rule);
+  return CheckPluralRuleText(scan.rule, scan.rule_line, rule, out);
+}
+
+bool CheckPluralRuleText(const std::string &text, int line, PluralRule &rule, Diagnostics &out) {
+  const PluralRuleStatus status = ParsePluralForms(text.data(), text.size(), rule);
   if (status != PluralRuleStatus::kParsed) {
-    out.push_back(
-        {scan.rule_line, Severity::kError,
-         "plural rule " + Quote(scan.rule) + " is malformed: " +
-             (scan.rule.empty() ? std::string("its block has no text") : WhyRuleIsMalformed(status)) +
-             "; the table uses " + kDefaultRule + " instead",
-         "malformed plural rule"});
+    out.push_back({line, Severity::kError,
+                   "plural rule " + Quote(text) + " is malformed: " +
+                       (text.empty() ? std::string("its block has no text") : WhyRuleIsMalformed(status)) +
+                       "; the table uses " + kDefaultRule + " instead",
+                   "malformed plural rule"});
     return false;
   }
-  CheckRuleValues(scan, rule, out);
+  ReportRuleValues(line, rule, out);
   return true;
 }
 

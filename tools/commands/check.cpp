@@ -48,7 +48,9 @@ its own |
 | error | pairs past the 4 GiB of text that a table holds, which the load leaves out |
 | error | a plural rule that is malformed (the finding says why; the table uses `nplurals=2;
 plural=(n != 1);`), or that selects a form at or above `nplurals` or divides by zero for some n from
-0 to 1,000,000 (the first such n) |
+0 to 1,000,000 (the first such n found: the rule's structure rules both out for the rules of real
+languages at once; others are tried for every n from 0 and at the edges of every constant they hold,
+as far as a few loads of the file take) |
 | error | a plural block that attaches to nothing: neither an English block with text nor the
 translated or plural blocks of a pair come before it |
 | error | a context that holds the byte 0x04 (an escape such as `\004`): lookups take the key's

@@ -60,8 +60,10 @@ Reports go to standard error.
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
-0, 1 when a message (or the plural rule) was left out, 2 when a file cannot be read or written or on
-a usage error.
+0, 1 when a message (or the plural rule) was left out or the file holds what the library will not
+use (reported as `check` reports it: a plural rule that is malformed, or that selects a form at or
+above nplurals or divides by zero, and the forms of a message past the 16 that a pair keeps), 2 when
+a file cannot be read or written or on a usage error.
 )txt";
 
 constexpr std::string_view kDetails = R"txt(

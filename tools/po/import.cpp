@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/plural_checks.h"
 #include "library/library.h"
 #include "po/block_writer.h"
 #include "po/comment_lines.h"
@@ -37,8 +38,9 @@ struct Import {
   std::string own_file;
   std::map<std::string, bool, std::less<>> is_own_file;  // by reference file
   int left_out = 0;
-  int messages = 0;         // of the PO file, but its header and obsolete entries
-  int unconverted = 0;      // messages with a text that does not convert
+  int unused = 0;       // what the file holds but the library will not use (the rule, forms past the last)
+  int messages = 0;     // of the PO file, but its header and obsolete entries
+  int unconverted = 0;  // messages with a text that does not convert
   int charset_reports = 0;  // about texts that do not convert or were transliterated
 
   bool IsOwnFile(const char *file) {
@@ -319,6 +321,24 @@ std::optional<EntryComments> Comments(Import &import, po_message_t message, std:
   return c;
 }
 
+// A message with more forms than a pair keeps: the library reads the
+// blocks past the last one and leaves them out, as check says.
+void ReportFormsPastTheLast(Import &import, const TextRef &ref, std::size_t forms) {
+  ++import.unused;
+  const int first = static_cast<int>(kMaxPluralForms);
+  const std::optional<PoPlace> place =
+      import.places.Find(ref.domain, ref.index, PoTextKind::kMsgstr, first, 0);
+  const std::string range =
+      "msgstr[" + std::to_string(first) + "]" +
+      (forms > kMaxPluralForms + 1 ? " to msgstr[" + std::to_string(forms - 1) + "]" : "");
+  Print(stderr, import.path,
+        {place ? static_cast<int>(place->line) : 0, Severity::kWarning,
+         range + " of " + Quote(po_message_msgid(ref.message), 40) +
+             (forms > kMaxPluralForms + 1 ? " are" : " is") +
+             " left out by the library: its pair already has " + std::to_string(kMaxPluralForms) +
+             " forms, the most that a rule selects"});
+}
+
 void ImportMessage(Import &import, const TextRef &ref) {
   po_message_t message = ref.message;
   std::vector<std::string> exact;
@@ -353,6 +373,7 @@ void ImportMessage(Import &import, const TextRef &ref) {
   if (!written) return LeaveOut(import, ref, "it has more than 254 bytes without a space");
   WriteEntryComments(import.out, *comments);
   for (const auto &[header, lines] : blocks) WriteBlock(import.out, header, lines);
+  if (texts->forms.size() > kMaxPluralForms) ReportFormsPastTheLast(import, ref, texts->forms.size());
 }
 
 // A message that the application dropped, as comment lines; false when a
@@ -447,6 +468,36 @@ void Summarize(const Import &import, po_file_t po, bool transliterating) {
   std::fprintf(stderr, "%s: %s\n", import.path.c_str(), line.c_str());
 }
 
+// The line of the header's Plural-Forms field, or 0.
+int RuleLine(Import &import, po_file_t po) {
+  po_message_iterator_t it = po_message_iterator(po, nullptr);
+  int line = 0;
+  for (std::size_t index = 0; po_message_t message = po_next_message(it); ++index) {
+    if (*po_message_msgid(message) || po_message_is_obsolete(message)) continue;
+    const std::string_view header = po_message_msgstr(message);
+    const std::size_t at = header.find("Plural-Forms:");
+    const std::optional<PoPlace> place =
+        at == std::string_view::npos
+            ? std::nullopt
+            : import.places.Find(po_file_domains(po)[0], index, PoTextKind::kMsgstr, -1, at);
+    if (place) line = static_cast<int>(place->line);
+    break;
+  }
+  po_message_iterator_free(it);
+  return line;
+}
+
+// A rule that the library will not use, or that selects a form at or above
+// nplurals or divides by zero for some n: reported as check reports it.
+void CheckRule(Import &import, po_file_t po, const std::string &rule_text) {
+  Diagnostics findings;
+  PluralRule rule;
+  (void)CheckPluralRuleText(rule_text, RuleLine(import, po), rule, findings);
+  ReleasePluralRule(rule);
+  for (const Diagnostic &finding : findings) Print(stderr, import.path, finding);
+  if (!findings.empty()) ++import.unused;
+}
+
 // The header's Plural-Forms value as the file's rule block.
 void WriteRule(Import &import, po_file_t po) {
   const std::string rule = HeaderField(po, "Plural-Forms");
@@ -464,6 +515,7 @@ void WriteRule(Import &import, po_file_t po) {
     return;
   }
   WriteBlock(import.out, ":PLURAL-FORMS:", *lines);
+  CheckRule(import, po, *converted);  // the block's text, as the reader reads it back
 }
 
 }  // namespace
@@ -492,7 +544,7 @@ int WriteTranslationFile(po_file_t po, const CharsetConversion &convert, const I
   WriteRule(import, po);
   ImportFile(import, po);
   Summarize(import, po, settings.transliterate);
-  return import.left_out ? kExitFindings : kExitOk;
+  return import.left_out || import.unused ? kExitFindings : kExitOk;
 }
 
 }  // namespace quorvin::tool

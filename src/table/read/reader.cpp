@@ -94,9 +94,9 @@ void Free(BlockText &text) {
 }
 
 // Reads the lines of one block into `block`: joined with single spaces,
-// then unescaped. When memory runs short the block has no text, the lines
-// after the one that could not be stored are left to the header scan, and
-// the result is false.
+// then unescaped. False when memory runs short: the block then has no text,
+// and the lines after the one that could not be stored are left to the
+// header scan.
 //
 // A plain line (no backslash, and no line terminator but its final LF) is
 // what the unescape step makes of it once that LF is gone, and no escape
@@ -191,33 +191,45 @@ bool CopyPluralFallback(const LoadState &state, BlockText &form) {
                                       : CopyEnglishOf(form, state.pending_english);
 }
 
+// The forms of the pair being completed, as ReadPluralForms reads them.
+struct PairForms {
+  std::size_t count = 1;      // the translation and the plural forms kept so far
+  bool closed = false;        // the pair has its most forms: later plural blocks are left out
+  bool spoiled = false;       // memory ran short for a form: the pair is left out
+  bool untranslated = false;  // every block so far was empty
+};
+
 // A plural block after the pair's translated block: the pair's next form.
 // An empty one is a copy of the English plural, or of the English text when
-// the file gives none. When the pair has its most forms, or memory runs
-// short, the block is left out (and so are the pair's later ones, which
-// then cannot keep their places).
-void ReadPluralForm(LoadState &state, std::size_t &count, bool &closed, bool &untranslated) {
-  closed = closed || count == kMaxPluralForms;
-  BlockText &form = closed ? state.dropped_form : state.plural_forms[count - 1];
-  ReadBlock(state, form);
-  if (form.present) untranslated = false;
-  if (closed || (!form.present && !CopyPluralFallback(state, form))) {
-    closed = true;
-    Report(state, ReaderFact::kPluralFormDropped);
+// the file gives none. When the pair has its most forms, the block is left
+// out (and so are the pair's later ones, which then cannot keep their
+// places). When memory runs short for the block or its copy, the whole pair
+// is left out: a pair is never kept with English in the place of a form.
+void ReadPluralForm(LoadState &state, PairForms &pair) {
+  pair.closed = pair.closed || pair.count == kMaxPluralForms;
+  const bool kept = !pair.closed && !pair.spoiled;
+  BlockText &form = kept ? state.plural_forms[pair.count - 1] : state.dropped_form;
+  const bool read = ReadBlock(state, form);
+  if (!kept) {
+    if (pair.closed && !pair.spoiled) Report(state, ReaderFact::kPluralFormDropped);
+    Discard(form);
+    return;
+  }
+  if (form.present) pair.untranslated = false;
+  if (!read || (!form.present && !CopyPluralFallback(state, form))) {
+    pair.spoiled = true;
     Discard(form);
     return;
   }
   Report(state, ReaderFact::kPluralForm, form);
   ApplyOptionsInForce(state, form);
-  ++count;
+  ++pair.count;
 }
 
 // Reads the plural blocks that follow a pair's translated block, with only
 // comment lines between; the first other header ends them and is left for
-// the next ReadEntry call. Returns the pair's form count.
-std::size_t ReadPluralForms(LoadState &state, bool &untranslated) {
-  std::size_t count = 1;
-  bool closed = false;
+// the next ReadEntry call.
+void ReadPluralForms(LoadState &state, PairForms &pair) {
   while (NextLine(state)) {
     const Header header = HeaderOf(state.lines.piece, LineLength(state.lines));
     if (header == Header::kNone) continue;  // a comment line
@@ -226,12 +238,19 @@ std::size_t ReadPluralForms(LoadState &state, bool &untranslated) {
       break;
     }
     Report(state, ReaderFact::kPluralHeader);
-    ReadPluralForm(state, count, closed, untranslated);
+    ReadPluralForm(state, pair);
   }
-  return count;
 }
 
 // --- One step per header kind ------------------------------------------------
+
+// Memory ran short for a block of the pair being read: the English text
+// waiting for its translation goes, with its English plural, and the
+// pair's later blocks attach to nothing.
+void DropPendingPair(LoadState &state) {
+  Discard(state.pending_english);
+  Discard(state.english_plural);
+}
 
 // An English text still waiting for its translated block is dropped, and so
 // is its English plural: a new message begins.
@@ -283,9 +302,10 @@ bool JoinKey(LoadState &state) {
 
 // :ENGLISH: the block waits for its translated block, keyed with the context
 // that waits for it, if one does; an English block still waiting is dropped,
-// and so is its English plural.
+// and so is its English plural. (An English block that memory runs short for
+// has no text: nothing waits then.)
 void ReadEnglish(LoadState &state) {
-  ReadBlock(state, state.block);
+  (void)ReadBlock(state, state.block);
   DropPendingEnglish(state);
   const bool with_context = state.pending_context.present || state.context_lost;
   if (with_context && state.block.present) {
@@ -302,9 +322,13 @@ void ReadEnglish(LoadState &state) {
 
 // :PLURAL: before a translated block: the English plural of the waiting
 // English block (a later one replaces it), or nothing without one. (After a
-// translated block, ReadPluralForms reads the plural blocks as forms.)
+// translated block, ReadPluralForms reads the plural blocks as forms.) When
+// memory runs short for it, the pair is left out.
 void ReadEnglishPlural(LoadState &state) {
-  ReadBlock(state, state.block);
+  if (!ReadBlock(state, state.block)) {
+    DropPendingPair(state);
+    return;
+  }
   if (!state.pending_english.present) {
     Report(state, ReaderFact::kPluralSkipped);
     Discard(state.block);
@@ -316,7 +340,7 @@ void ReadEnglishPlural(LoadState &state) {
 
 // The pair leaves the load state: the caller copies it before the next
 // call, which starts by discarding its texts.
-void HandOutPair(LoadState &state, std::size_t form_count, bool untranslated, EntryTexts &entry) {
+void HandOutPair(LoadState &state, const PairForms &pair, EntryTexts &entry) {
   state.pending_english.present = false;
   const BlockText &translated = state.block;
   const BlockText &plural = state.english_plural;
@@ -325,42 +349,47 @@ void HandOutPair(LoadState &state, std::size_t form_count, bool untranslated, En
            translated.text(),
            translated.length(),
            state.plural_forms,
-           form_count,
+           pair.count,
            plural.present ? plural.text() : nullptr,
            plural.present ? plural.length() : 0,
-           untranslated};
+           pair.untranslated};
   state.english_plural.present = false;
 }
 
 // :TRANSLATED: completes the pair of the waiting English block, with the
 // plural blocks that follow; an empty block is a copy of the English text.
-// True when a pair is handed out in `entry`.
+// True when a pair is handed out in `entry`. When memory runs short for
+// the block, for the copy, or for any of the pair's forms, the pair is left
+// out and the load goes on.
 bool ReadTranslation(LoadState &state, EntryTexts &entry) {
-  ReadBlock(state, state.block);
+  const bool read = ReadBlock(state, state.block);
   BlockText &translated = state.block;
   if (!state.pending_english.present) {
     Report(state, ReaderFact::kTranslationSkipped);
     Discard(translated);
     return false;
   }
-  bool untranslated = !translated.present;
-  if (!translated.present && !CopyEnglishOf(translated, state.pending_english)) {
-    // No memory for the copy: this pair is dropped, the load goes on.
+  PairForms pair;
+  pair.untranslated = !translated.present;
+  if (!read || (!translated.present && !CopyEnglishOf(translated, state.pending_english))) {
     Free(translated);
-    Discard(state.pending_english);
-    Discard(state.english_plural);
+    DropPendingPair(state);
     return false;
   }
   Report(state, ReaderFact::kTranslation, translated);
   ApplyOptionsInForce(state, translated);
-  const std::size_t form_count = ReadPluralForms(state, untranslated);
-  HandOutPair(state, form_count, untranslated, entry);
+  ReadPluralForms(state, pair);
+  if (pair.spoiled) {
+    DropPendingPair(state);
+    return false;
+  }
+  HandOutPair(state, pair, entry);
   return true;
 }
 
 // :OPTIONS: its keywords apply to every translation after it.
 void ReadOptionsBlock(LoadState &state) {
-  ReadBlock(state, state.block);
+  (void)ReadBlock(state, state.block);
   if (state.block.present) {
     state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
   }
@@ -369,7 +398,7 @@ void ReadOptionsBlock(LoadState &state) {
 
 // :PLURAL-FORMS: the last one of the file holds the table's rule.
 void ReadPluralRule(LoadState &state) {
-  ReadBlock(state, state.block);
+  state.plural_rule_lost = !ReadBlock(state, state.block);
   Report(state, ReaderFact::kPluralRule, state.block);
   MoveText(state.plural_rule, state.block);
   state.plural_rule_read = true;

@@ -54,6 +54,7 @@ struct LoadState {
   BlockText dropped_form;                       // a plural block read but left out of its pair
   BlockText plural_rule;                        // the text of the last rule block, when it had one
   bool plural_rule_read = false;                // a rule block has been read
+  bool plural_rule_lost = false;                // memory ran short for the last one's text
   Header pending_header = Header::kNone;        // a header line read but not yet acted on
   OptionFlags option_flags = 0;
   std::uint64_t line_count = 0;    // lines read so far; never wraps in practice
@@ -82,9 +83,10 @@ void EndLoad(LoadState &state);
 // Reads lines until one pair is complete: its translated block, and the
 // plural blocks that follow it with only comment lines between. False at the
 // end of the file.
-// When memory runs short for a pair (a block that cannot be collected, its
-// context or its key, or the copy of its English text for an empty
-// translated block), that pair is dropped and the reading goes on.
+// When memory runs short for a pair (any of its blocks: the context, the
+// English text, the English plural, the translation, a plural form; its
+// key; or the copy of an English text for an empty block), that pair is
+// left out whole and the reading goes on.
 bool ReadEntry(LoadState &state, EntryTexts &entry);
 
 // The number of the line read last; the first line of the file is line 1.

@@ -40,7 +40,7 @@ enum class ReaderFact : std::uint8_t {
   kPluralForm,          // the next form of the pair being completed, before any
                         // pseudo-translation: `text`
   kPluralFormDropped,   // the plural block just read is left out of its pair:
-                        // the pair has kMaxPluralForms, or memory ran short
+                        // the pair has kMaxPluralForms
   kPluralSkipped,       // the plural block just read attaches to nothing
   kPluralRule,          // the rule block just read: `text`, or null when it has none
   kContextHeader,       // the line just read opens a context block
