@@ -49,12 +49,27 @@
 //   throw quorvin::format_error.
 //
 // quorvin::accepts<Args...>(text)
-//   The same rule as a constexpr predicate.
+//   The same rule as a constexpr predicate (for a literal key, on its English
+//   text).
 //
 // quorvin::runtime(text)
 //   An English text that is not a constant: format(quorvin::runtime(s), ...)
 //   checks the same rule when called and throws quorvin::format_error, with
 //   the argument number and kind in what(), instead of formatting.
+//
+// quorvin::in_context(context, english)
+//   A message with a context: the same English text with another meaning
+//   ("Open" on a menu, "Open" as a file's state) is another message, keyed
+//   by its context, 0x04 and its English text. It goes wherever an English
+//   text goes: format(in_context("menu", "Open %1:s"), name),
+//   table::find(in_context("menu", "Open")), find_plural, format_plural and
+//   quorvin::language's calls; runtime(in_context(c, s)) for texts that are
+//   not constants. The check reads the English text (its errors name its
+//   columns); a context holding the byte 0x04 does not compile (at run time,
+//   format_error). Where the library answers with the caller's own text,
+//   the call gives the English text passed, never the context. A literal key
+//   QUORVIN_CONTEXT("menu", "Open %1:s") works too: everything after its
+//   first 0x04 is its English text.
 //
 // quorvin::format_plural(n, english, english_plural, args...) -> std::string
 // quorvin::format_plural_to(buffer, n, english, english_plural, args...)
@@ -141,6 +156,78 @@ class format_error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An English text with its context (quorvin::in_context).
+struct contextual_text {
+  const char *context;
+  const char *english;
+};
+
+constexpr contextual_text in_context(const char *context, const char *english) noexcept {
+  return {context, english};
+}
+
+struct runtime_text {
+  const char *text;
+  const char *context = nullptr;
+};
+
+inline runtime_text runtime(const char *text) noexcept { return {text}; }
+inline runtime_text runtime(const std::string &text) noexcept { return {text.c_str()}; }
+inline runtime_text runtime(contextual_text text) noexcept { return {text.english, text.context}; }
+
+namespace detail {
+
+// The English text of a key: after its first 0x04, or the whole key.
+constexpr const char *EnglishOfKey(const char *key) {
+  if (!key) return nullptr;
+  for (const char *at = key; *at; ++at) {
+    if (*at == '\004') return at + 1;
+  }
+  return key;
+}
+
+// A message's key as the library looks it up: its context, 0x04 and its
+// English text. Without a context the key is the English text itself, never
+// copied; with one it is joined here, on the heap only when long.
+class message_key {
+ public:
+  message_key(const char *context, const char *english) : english_(english), key_(english) {
+    if (!context || !english) return;
+    const std::size_t context_length = std::char_traits<char>::length(context);
+    const std::size_t english_length = std::char_traits<char>::length(english);
+    const std::size_t length = context_length + 1 + english_length;
+    char *key = small_;
+    if (length >= sizeof small_) {
+      large_.resize(length);
+      key = large_.data();
+    }
+    std::char_traits<char>::copy(key, context, context_length);
+    key[context_length] = '\004';
+    std::char_traits<char>::copy(key + context_length + 1, english, english_length + 1);
+    key_ = key;
+    english_in_key_ = key + context_length + 1;
+  }
+  message_key(const message_key &) = delete;
+  message_key &operator=(const message_key &) = delete;
+
+  const char *get() const noexcept { return key_; }
+
+  // The library's answer for the key: a pointer into the key, at its English
+  // text, is the caller's own English text.
+  const char *answer(const char *found) const noexcept {
+    return found && found == english_in_key_ ? english_ : found;
+  }
+
+ private:
+  const char *english_;
+  const char *key_;
+  const char *english_in_key_ = nullptr;
+  char small_[128];
+  std::string large_;
+};
+
+}  // namespace detail
+
 // The text types of the format functions (below).
 template <class... Args> class basic_format_text;
 template <class... Args> using format_text = basic_format_text<std::type_identity_t<Args>...>;
@@ -181,13 +268,23 @@ class table {
   // QuorvinLanguage: the language the table was loaded for, or null.
   const char *language() const noexcept { return QuorvinLanguage(table_); }
 
-  // The translation of `english`, or `english` itself.
+  // The translation of `english`, or `english` itself (after the context of
+  // a key that has one).
   const char *find(const char *english) const noexcept { return QuorvinFind(table_, english); }
+  // The translation of the English text in its context, or that English text.
+  const char *find(contextual_text text) const {
+    const detail::message_key key(text.context, text.english);
+    return key.answer(QuorvinFind(table_, key.get()));
+  }
 
   // The form of the translation of `english` that the table's plural rule
   // selects for `n`, or `n == 1 ? english : english_plural` (QuorvinFindPlural).
   const char *find_plural(const char *english, const char *english_plural, unsigned long n) const noexcept {
     return QuorvinFindPlural(table_, english, english_plural, n);
+  }
+  const char *find_plural(contextual_text english, const char *english_plural, unsigned long n) const {
+    const detail::message_key key(english.context, english.english);
+    return key.answer(QuorvinFindPlural(table_, key.get(), english_plural, n));
   }
 
   // quorvin::format and its kin, through this table rather than the one
@@ -225,13 +322,6 @@ class global_object_guard {
  private:
   TranslationTable *previous_;
 };
-
-struct runtime_text {
-  const char *text;
-};
-
-inline runtime_text runtime(const char *text) noexcept { return {text}; }
-inline runtime_text runtime(const std::string &text) noexcept { return {text.c_str()}; }
 
 namespace detail {
 
@@ -304,11 +394,12 @@ constexpr bool Accepts(ArgumentKind kind, const ArgumentType &type) {
 enum class Problem : std::uint8_t {
   kNone,
   kNullText,
-  kMalformed,        // `malformed` says why, `column` where: the '%' of the first malformed specifier
-  kCountConversion,  // %n at `number` (anywhere in the text, last conversion or not)
-  kArgumentCount,    // the text reads `reads` arguments, the call passes `passed`
-  kWrongType,        // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
-  kWrongStarType,    // a star argument of `number` is no int
+  kContextSeparator,  // the context holds the byte 0x04 at `column`
+  kMalformed,         // `malformed` says why, `column` where: the '%' of the first malformed specifier
+  kCountConversion,   // %n at `number` (anywhere in the text, last conversion or not)
+  kArgumentCount,     // the text reads `reads` arguments, the call passes `passed`
+  kWrongType,         // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
+  kWrongStarType,     // a star argument of `number` is no int
 };
 
 struct CheckResult {
@@ -331,6 +422,19 @@ constexpr std::size_t CountReads(const char *text) {
     return true;
   });
   return reads;
+}
+
+// A context: without the byte 0x04, which would end it there.
+constexpr CheckResult CheckContext(const char *context) {
+  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', grammar::Malformed::kNone, 0, 0, 0};
+  for (std::size_t i = 0; context && context[i]; ++i) {
+    if (context[i] == '\004') {
+      result.problem = Problem::kContextSeparator;
+      result.column = i + 1;
+      break;
+    }
+  }
+  return result;
 }
 
 // A text on its own: well formed and without %n (the whole check of a
@@ -402,6 +506,7 @@ template <std::int32_t ArgumentNumber> void star_argument_needs_int();
 template <std::int32_t ArgumentNumber> void count_conversion_n_is_refused();
 template <std::int32_t TextReads, std::int32_t CallPasses> void argument_count_differs_from_the_text();
 template <std::int32_t AtByte, grammar::Malformed Reason> void malformed_specifier_in_the_text();
+template <std::int32_t AtByte> void context_holds_the_byte_0x04();
 void english_text_is_null();
 
 // Numbers, columns and counts up to this are shown in the message; a larger
@@ -429,6 +534,7 @@ template <std::int32_t... I> struct Reports<std::integer_sequence<std::int32_t, 
       &argument_type_does_not_fit_the_kind_character_or_int<I - 1>...};
   static constexpr Report kStar[kShownCount] = {&star_argument_needs_int<I - 1>...};
   static constexpr Report kCountConversion[kShownCount] = {&count_conversion_n_is_refused<I - 1>...};
+  static constexpr Report kContextSeparator[kShownCount] = {&context_holds_the_byte_0x04<I - 1>...};
   template <grammar::Malformed Reason>
   static constexpr Report kMalformedOf[kShownCount] = {&malformed_specifier_in_the_text<I - 1, Reason>...};
 };
@@ -458,6 +564,8 @@ constexpr void RejectAtCompileTime(const CheckResult &r) {
   switch (r.problem) {
     case Problem::kNone: return;
     case Problem::kNullText: return english_text_is_null();  // the English text is a null pointer
+    case Problem::kContextSeparator:
+      return ShownReports::kContextSeparator[Shown(r.column)]();  // 0x04 would end the context there
     case Problem::kMalformed:
       return ReasonReports::kMalformed[why][Shown(r.column)]();  // the English text is malformed
     case Problem::kCountConversion:
@@ -479,6 +587,8 @@ inline std::string Describe(const CheckResult &r, const char *text) {
   switch (r.problem) {
     case Problem::kNone: return {};
     case Problem::kNullText: return "quorvin: null English text";
+    case Problem::kContextSeparator:
+      return "quorvin: the context holds the byte 0x04 at byte " + std::to_string(r.column);
     case Problem::kMalformed:
       return "quorvin: malformed specifier at byte " + std::to_string(r.column) + " of \"" + text +
              "\": " + std::string(grammar::MalformedDescription(r.malformed));
@@ -520,26 +630,48 @@ template <class Text> constexpr const char *text_is_not_a_constant_pass_quorvin_
 
 }  // namespace detail
 
-// The English text of a format call, checked against the argument types.
+namespace detail {
+
+// The check of a call's text with its context: the context first, then the
+// English text (after the first 0x04 of a literal key).
+inline void RequireFits(const CheckResult &context, const CheckResult &english, const char *text) {
+  if (context.problem != Problem::kNone) throw format_error(Describe(context, text));
+  if (english.problem != Problem::kNone) throw format_error(Describe(english, text));
+}
+
+}  // namespace detail
+
+// The English text of a format call, checked against the argument types,
+// with its context if it has one.
 template <class... Args> class basic_format_text {
  public:
   template <class Text>
   requires std::is_convertible_v<const Text &, const char *>
   consteval basic_format_text(const Text &text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
-    const detail::CheckResult checked = signature_.Check(text_);
+    const detail::CheckResult checked = signature_.Check(english());
     detail::RejectAtCompileTime(checked);
   }
-  basic_format_text(runtime_text text) : text_(text.text) {
-    const detail::CheckResult r = signature_.Check(text_);
-    if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
+  consteval basic_format_text(contextual_text text)
+      : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text.english)), context_(text.context) {
+    detail::RejectAtCompileTime(detail::CheckContext(context_));
+    const detail::CheckResult checked = signature_.Check(english());
+    detail::RejectAtCompileTime(checked);
+  }
+  basic_format_text(runtime_text text) : text_(text.text), context_(text.context) {
+    detail::RequireFits(detail::CheckContext(context_), signature_.Check(english()), english());
   }
 
+  // The text as given: the English text, or a literal key with its context.
   const char *get() const noexcept { return text_; }
+  const char *context() const noexcept { return context_; }
+  // The English text, which the arguments are checked against.
+  constexpr const char *english() const noexcept { return detail::EnglishOfKey(text_); }
   detail::ArgumentKind read(std::size_t i) const noexcept { return signature_.reads[i]; }
 
  private:
   const char *text_;
+  const char *context_ = nullptr;
   detail::Signature<Args...> signature_;
 };
 
@@ -548,7 +680,7 @@ template <class... Args> class basic_format_text {
 //   static_assert(quorvin::accepts<const char *, int>("%1:s has %2:d files"));
 template <class... Args> constexpr bool accepts(const char *english) {
   detail::Signature<Args...> signature;
-  return signature.Check(english).problem == detail::Problem::kNone;
+  return signature.Check(detail::EnglishOfKey(english)).problem == detail::Problem::kNone;
 }
 
 namespace detail {
@@ -634,7 +766,7 @@ template <class Arg, class Next> int Pass(const Arg &value, ArgumentKind kind, N
 template <std::size_t I, class Text, class Args, class Finish, class... Passed>
 int PassFrom(const Text &text, const Args &args, Finish &finish, Passed... passed) {
   if constexpr (I == std::tuple_size_v<Args>) {
-    return finish(text.get(), passed...);
+    return finish(passed...);
   } else {
     return Pass(std::get<I>(args), text.read(I),
                 [&](auto value) { return PassFrom<I + 1>(text, args, finish, passed..., value); });
@@ -694,20 +826,22 @@ namespace detail {
 template <class... Args>
 std::string FormatThrough(const TranslationTable *table, format_text<Args...> text, const Args &...args) {
   std::string message;
-  auto finish = [table, &message](const char *english, auto... passed) {
-    return FormatToString(table, &message, english, passed...);
+  const message_key key(text.context(), text.get());
+  auto finish = [table, &message, &key](auto... passed) {
+    return FormatToString(table, &message, key.get(), passed...);
   };
-  LengthOrThrow(PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
+  LengthOrThrow(PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.english());
   return message;
 }
 
 template <class... Args>
 std::size_t FormatToThrough(const TranslationTable *table, std::span<char> buffer, format_text<Args...> text,
                             const Args &...args) {
-  auto finish = [table, buffer](const char *english, auto... passed) {
-    return FormatV(table, buffer.empty() ? nullptr : buffer.data(), buffer.size(), english, passed...);
+  const message_key key(text.context(), text.get());
+  auto finish = [table, buffer, &key](auto... passed) {
+    return FormatV(table, buffer.empty() ? nullptr : buffer.data(), buffer.size(), key.get(), passed...);
   };
-  return LengthOrThrow(PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
+  return LengthOrThrow(PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.english());
 }
 
 }  // namespace detail
@@ -784,26 +918,34 @@ inline int FormatPluralToString(const TranslationTable *table, std::string *mess
 
 }  // namespace detail
 
-// The English singular of a plural format call: a literal is checked when
-// the call compiles (well formed, no %n), quorvin::runtime(text) when it
-// runs. Whether it fits the English plural is checked when the call runs.
+// The English singular of a plural format call, with its context if it has
+// one: a literal is checked when the call compiles (well formed, no %n),
+// quorvin::runtime(text) when it runs. Whether it fits the English plural
+// is checked when the call runs.
 class singular_text {
  public:
   template <class Text>
   requires std::is_convertible_v<const Text &, const char *>
   consteval singular_text(const Text &text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
-    detail::RejectAtCompileTime(detail::CheckWellFormed(text_));
+    detail::RejectAtCompileTime(detail::CheckWellFormed(english()));
   }
-  singular_text(runtime_text text) : text_(text.text) {
-    const detail::CheckResult r = detail::CheckWellFormed(text_);
-    if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
+  consteval singular_text(contextual_text text)
+      : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text.english)), context_(text.context) {
+    detail::RejectAtCompileTime(detail::CheckContext(context_));
+    detail::RejectAtCompileTime(detail::CheckWellFormed(english()));
+  }
+  singular_text(runtime_text text) : text_(text.text), context_(text.context) {
+    detail::RequireFits(detail::CheckContext(context_), detail::CheckWellFormed(english()), english());
   }
 
   const char *get() const noexcept { return text_; }
+  const char *context() const noexcept { return context_; }
+  constexpr const char *english() const noexcept { return detail::EnglishOfKey(text_); }
 
  private:
   const char *text_;
+  const char *context_ = nullptr;
 };
 
 namespace detail {
@@ -811,12 +953,13 @@ namespace detail {
 template <class... Args>
 std::string FormatPluralThrough(const TranslationTable *table, unsigned long n, singular_text english,
                                 format_text<Args...> english_plural, const Args &...args) {
-  RequireSingularFits(english.get(), english_plural.get());
+  RequireSingularFits(english.english(), english_plural.english());
   std::string message;
-  auto finish = [&](const char *plural, auto... passed) {
-    return FormatPluralToString(table, &message, n, english.get(), plural, passed...);
+  const message_key key(english.context(), english.get());
+  auto finish = [&](auto... passed) {
+    return FormatPluralToString(table, &message, n, key.get(), english_plural.english(), passed...);
   };
-  LengthOrThrow(PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish), english_plural.get());
+  LengthOrThrow(PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish), english_plural.english());
   return message;
 }
 
@@ -824,13 +967,14 @@ template <class... Args>
 std::size_t FormatPluralToThrough(const TranslationTable *table, std::span<char> buffer, unsigned long n,
                                   singular_text english, format_text<Args...> english_plural,
                                   const Args &...args) {
-  RequireSingularFits(english.get(), english_plural.get());
-  auto finish = [&](const char *plural, auto... passed) {
-    return FormatPluralV(table, buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, english.get(),
-                         plural, passed...);
+  RequireSingularFits(english.english(), english_plural.english());
+  const message_key key(english.context(), english.get());
+  auto finish = [&](auto... passed) {
+    return FormatPluralV(table, buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, key.get(),
+                         english_plural.english(), passed...);
   };
   return LengthOrThrow(PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
-                       english_plural.get());
+                       english_plural.english());
 }
 
 }  // namespace detail
@@ -839,6 +983,8 @@ std::size_t FormatPluralToThrough(const TranslationTable *table, std::span<char>
 // QuorvinFormatPluralV: the English plural decides the arguments (checked
 // against them as format checks its text), the singular must fit it.
 //   quorvin::format_plural(count, "%1:d file", "%1:d files", count)
+// The key is the singular's (its context and English text); the English
+// plural is passed as its English text alone.
 template <class... Args>
 std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                           const Args &...args) {
@@ -957,6 +1103,9 @@ class language {
   // The form of `english` that n selects in the current language, copied
   // while the table cannot go (QuorvinFindPlural); null texts give "".
   std::string find_plural(const char *english, const char *english_plural, unsigned long n) const {
+    return find_plural(contextual_text{nullptr, english}, english_plural, n);
+  }
+  std::string find_plural(contextual_text english, const char *english_plural, unsigned long n) const {
     const std::shared_lock<detail::language_lock> shared(mutex_);
     const char *form = current_.find_plural(english, english_plural, n);
     return form ? form : "";
@@ -964,12 +1113,13 @@ class language {
 
   // The translation of `english` in the current language, or `english`
   // itself, copied while the table cannot go; a null `english` gives "".
-  std::string find(const char *english) const {
-    if (!english) return {};
+  std::string find(const char *english) const { return find(contextual_text{nullptr, english}); }
+  std::string find(const std::string &english) const { return find(english.c_str()); }
+  std::string find(contextual_text english) const {
+    if (!english.english) return {};
     const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.find(english);
   }
-  std::string find(const std::string &english) const { return find(english.c_str()); }
 
  private:
   mutable detail::language_lock mutex_;

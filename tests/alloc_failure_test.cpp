@@ -278,6 +278,54 @@ TEST_P(AllocationFailure, LayeredLoadsEndSoundly) {
   }
 }
 
+TEST_P(AllocationFailure, AContextIsNeverLostFromItsMessage) {
+  // A context and an English text long enough that the context's block, the
+  // key that joins them and the copy of an English text for an empty
+  // translated block each need memory of their own. Whatever fails, a
+  // message with a context is found by its key or not at all: never by its
+  // English text alone, where it would stand in for the message without a
+  // context that comes before it.
+  const std::string c(150, 'c'), e(150, 'e'), q(150, 'q');
+  const std::string context = c + " " + c, english = e + " " + e, quit = q + " " + q;
+  const std::string key = context + '\x04' + english, menu_key = "menu\x04" + quit;
+  TempFile file(PairRecord(e + "\n" + e, "sans contexte") + ":CONTEXT:\n" + c + "\n" + c + "\n\n" +
+                PairRecord(e + "\n" + e, "avec contexte") + ":CONTEXT:\nmenu\n\n" +
+                PairRecord(q + "\n" + q, "") + PairRecord("after", "apres"));
+  const std::map<std::string, std::set<std::string>> outcomes = {
+      {key, {"avec contexte", english}},
+      {english, {"sans contexte", english}},
+      {menu_key, {quit}},
+      {"after", {"apres", "after"}},
+  };
+  std::size_t whole = 0, dropped_alone = 0;
+  SweepAllocationFailures(
+      GetParam(),
+      [&] {
+        TranslationTable *table = QuorvinCreate(file.path());
+        for (const auto &[looked_up, allowed] : outcomes) {
+          const std::string found = QuorvinFind(table, looked_up.c_str());
+          EXPECT_TRUE(allowed.count(found)) << looked_up.substr(0, 20) << "... gave " << found;
+        }
+        for (const auto &[held, translated] : TablePairs(table)) {
+          EXPECT_TRUE(outcomes.count(held))
+              << "a key the file does not give: " << held.substr(0, 20) << "...";
+        }
+        const std::string with_context = QuorvinFind(table, key.c_str());
+        const std::string after = QuorvinFind(table, "after");
+        if (with_context == "avec contexte" &&
+            std::string(QuorvinFind(table, english.c_str())) == "sans contexte" && after == "apres") {
+          ++whole;
+        }
+        if (with_context == english && after == "apres") ++dropped_alone;
+        QuorvinDestroy(table);
+      },
+      [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_GE(whole, 1u);
+  if (GetParam() == FaultMode::kOnce) {
+    EXPECT_GE(dropped_alone, 2u) << "no failure reached the context pair alone";
+  }
+}
+
 TEST_P(AllocationFailure, APluralPairIsKeptWholeOrLeftOut) {
   // Polish plural pairs whose every block is longer than the blocks before
   // it, so that each one needs memory of its own: when any of them cannot be

@@ -3,9 +3,11 @@
 // be the same. The files mix every construct the format has, in the places
 // where the rules meet: headers in any case or swallowed into blocks, lines
 // near the 255-byte cut, escapes at line ends, CR LF and lone CR, NUL bytes,
-// options between an English block and its translation.
+// options between an English block and its translation, contexts before
+// English blocks and elsewhere, and the byte 0x04 in texts, raw or escaped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,7 +36,9 @@ const KnownRule kRules[] = {
 
 class FileGenerator {
  public:
-  explicit FileGenerator(unsigned seed) : random_(seed) {}
+  // Without `contexts`, the files have neither context headers nor the byte
+  // 0x04: files as they were before message contexts.
+  explicit FileGenerator(unsigned seed, bool contexts = true) : random_(seed), contexts_(contexts) {}
 
   std::string File() {
     std::string file;
@@ -60,27 +64,40 @@ class FileGenerator {
                                         "\\x41", "\\101",   "\\0",    "\\q",     "\\x",      "  ",
                                         "\t",    "\xE9",    "STARS",  "linenum", "elbonian", "xtdelbon",
                                         "Why?",  "\\\\",    "\\7777", "\\x1234"};
+    static const char *const context_words[] = {"menu\\004", "\\4", "\x04", "\\x04Open"};
     std::string text;
     int n = 1 + Pick(4);
-    for (int i = 0; i < n; ++i) text += std::string(i ? " " : "") + OneOf(words);
+    for (int i = 0; i < n; ++i)
+      text += std::string(i ? " " : "") + (contexts_ && Pick(10) == 0 ? OneOf(context_words) : OneOf(words));
     if (Pick(12) == 0)
       text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
     if (Pick(10) == 0) text = std::string(static_cast<std::size_t>(245 + Pick(20)), 'x') + text;
     return text;
   }
 
-  // A header, one to three lines of text and, mostly, a blank line.
+  // A header, one to three lines of text and, mostly, a blank line; with
+  // contexts, a context block often comes first.
   std::string Block() {
     static const char *const headers[] = {
         ":ENGLISH:", ":TRANSLATED:", ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
         ":OPTIONS:", ":PLURAL:",     ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:"};
+    static const char *const context_headers[] = {":CONTEXT:", ":context: of the next", ":CoNtExT:"};
+    if (contexts_ && Pick(12) == 0) {
+      std::string context = OneOf(context_headers) + End() + BlockText();
+      return Pick(4) ? context + ":ENGLISH:" + End() + BlockText() : context;
+    }
     std::string header = OneOf(headers);
     std::string block = header + End();
     if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
+    return block + BlockText();
+  }
+
+  std::string BlockText() {
+    std::string text;
     int lines = Pick(4);
-    for (int i = 0; i < lines; ++i) block += Text() + End();
-    if (Pick(8)) block += "\n";
-    return block;
+    for (int i = 0; i < lines; ++i) text += Text() + End();
+    if (Pick(8)) text += "\n";
+    return text;
   }
 
   std::string Line() {
@@ -90,25 +107,48 @@ class FileGenerator {
     static const char *const blanks[] = {"", " ", "\t", " \v\f", "\0junk"};
     switch (Pick(5)) {
       case 0:
-      case 1: return OneOf(headers) + End();
+      case 1: return (contexts_ && Pick(8) == 0 ? std::string(":CONTEXT:") : OneOf(headers)) + End();
       case 2: return std::string(OneOf(blanks), Pick(2) ? 0 : 1) + End();
       default: return Text() + End();
     }
   }
 
   std::mt19937 random_;
+  bool contexts_;
 };
 
 TEST(Differential, RandomFilesGiveTheReferenceTable) {
   FileGenerator generator(20261222);
   std::size_t pairs = 0;
+  std::ptrdiff_t context_pairs = 0;
   for (int round = 0; round < 1500; ++round) {
     std::string file = generator.File();
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
     pairs += expected.size();
+    context_pairs += std::count_if(expected.begin(), expected.end(),
+                                   [](const auto &p) { return p.first.find('\x04') != std::string::npos; });
   }
-  EXPECT_GT(pairs, 800u);  // the files are more than noise
+  EXPECT_GT(pairs, 800u);         // the files are more than noise
+  EXPECT_GT(context_pairs, 200);  // contexts, from blocks and from escapes, came up
+}
+
+TEST(Differential, FilesWithoutContextsLoadAsBefore) {
+  // A reader from before message contexts gives the same tables, but where
+  // an escape or a cut makes a 0x04 in an English text (an empty translated
+  // block copies only what follows it now): those rounds are left out.
+  FileGenerator generator(20261225, false);
+  int compared = 0;
+  for (int round = 0; round < 1000; ++round) {
+    const std::string file = generator.File();
+    const Pairs before = ReferenceLoad(file, ReferenceHeaders::kWithoutContexts);
+    if (std::any_of(before.begin(), before.end(),
+                    [](const auto &p) { return p.first.find('\x04') != std::string::npos; }))
+      continue;
+    ASSERT_EQ(LoadPairs(file), before) << "round " << round;
+    ++compared;
+  }
+  EXPECT_GT(compared, 990);
 }
 
 // The contents of the table that QuorvinCreate makes of a file of `bytes`.

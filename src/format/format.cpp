@@ -13,6 +13,7 @@
 #include "format/direct.h"
 #include "format/parse.h"
 #include "quorvin.h"
+#include "table/table.h"
 
 namespace quorvin {
 namespace {
@@ -45,12 +46,15 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
   return static_cast<int>(length);
 }
 
-int FormatPositional(const TranslationTable *table, char *out, std::size_t size, const char *english,
+// `key` is the message's key; its English text, after a context, is the
+// caller's own, which says what the caller passed (and is what a miss of the
+// table hands back).
+int FormatPositional(const TranslationTable *table, char *out, std::size_t size, const char *key,
                      va_list args) {
-  if (!english) return FailFormat(out, size);
+  if (!key) return FailFormat(out, size);
   ParsedText own, translation;
-  const char *found = QuorvinFind(table, english);
-  const ParsedText *shown = ChooseShownText(english, found, own, translation);
+  const Lookup lookup = FindMessage(table, key);
+  const ParsedText *shown = ChooseShownText(lookup.english, lookup.found, own, translation);
   if (!shown) return FailFormat(out, size);
   return FormatParsed(out, size, own, *shown, args);
 }

@@ -7,6 +7,7 @@
 #include "base/alloc.h"
 #include "base/byte_buffer.h"
 #include "base/growth.h"
+#include "base/message_key.h"
 #include "plural/evaluate.h"
 #include "table/chunk.h"
 #include "table/load.h"
@@ -295,22 +296,37 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateFromMemory(const char *by
   return CreateTable(&source, 1, nullptr);
 }
 
+namespace quorvin {
+
+// `key` is the message's key: a message with a context is looked up by its
+// context, 0x04 and its English text. Where the table has no pair for it,
+// the answer is the caller's own English text, after the key's first 0x04.
+Lookup FindMessage(const TranslationTable *table, const char *key) {
+  if (!key) return {nullptr, nullptr};
+  const std::size_t length = std::strlen(key);
+  const TranslationEntry *found = table ? FindEntry(*table, key, length) : nullptr;
+  const char *english = EnglishOfKey(key, length);
+  // The translated text follows the key, which is the caller's text itself.
+  return {found ? table->texts + found->english + length + 1 : english, english};
+}
+
+}  // namespace quorvin
+
+// The same answer as FindMessage's, without the English text of a key that
+// the table holds.
 extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english) {
-  if (!table) return english;
   if (!english) return nullptr;
-  std::size_t length = std::strlen(english);
-  const TranslationEntry *found = FindEntry(*table, english, length);
-  // The translated text follows the English one, which is `english` itself.
-  return found ? table->texts + found->english + length + 1 : english;
+  const std::size_t length = std::strlen(english);
+  const TranslationEntry *found = table ? FindEntry(*table, english, length) : nullptr;
+  return found ? table->texts + found->english + length + 1 : EnglishOfKey(english, length);
 }
 
 extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
                                                       const char *english_plural, unsigned long n) {
-  const char *untranslated = n == 1 ? english : english_plural;
-  if (!table || !english || !english_plural) return untranslated;
+  if (!table || !english || !english_plural) return n == 1 ? EnglishOfKey(english) : english_plural;
   const std::size_t length = std::strlen(english);
   const TranslationEntry *found = FindEntry(*table, english, length);
-  if (!found) return untranslated;
+  if (!found) return n == 1 ? EnglishOfKey(english, length) : english_plural;
   const unsigned char form_byte = static_cast<unsigned char>(table->texts[found->english - 1]);
   const std::uint32_t forms = (form_byte & kFormCountMask) + 1u;
   const char *form = table->texts + found->english + length + 1;  // form 0

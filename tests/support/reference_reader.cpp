@@ -166,31 +166,53 @@ template <class Pair, class Key> std::vector<Pair> LastOfEachSorted(std::vector<
   return unique;
 }
 
+// The English text of a key: after its first 0x04.
+std::string EnglishOf(const std::string &key) {
+  const std::size_t separator = key.find('\x04');
+  return separator == std::string::npos ? key : key.substr(separator + 1);
+}
+
 }  // namespace
 
-ReferenceTable ReferencePluralLoad(const std::string &file) {
+ReferenceTable ReferencePluralLoad(const std::string &file, ReferenceHeaders headers) {
   Reader r{Lines(file)};
   ReferenceTable table;
-  std::optional<std::string> english, english_plural;
+  std::optional<std::string> context, english, english_plural;
   unsigned flags = 0;
   auto rewrite = [&](const std::string &t) { return flags ? ReferenceRewrite(t, flags, r.line_count) : t; };
+  const bool contexts = headers == ReferenceHeaders::kAll;
+  auto is_context = [&](const std::string &line) { return contexts && HasHeader(line, ":context:"); };
+  // What an empty block copies of the key: its English text (before contexts,
+  // the whole key).
+  auto english_text = [&](const std::string &key) { return contexts ? EnglishOf(key) : key; };
   std::optional<std::string> held;  // a header line that ended a pair's forms
   for (;;) {
     std::optional<std::string> line = held ? held : r.Line();
     held.reset();
     if (!line) break;
-    if (HasHeader(*line, ":english:")) {
+    // Only the English block after it takes a context.
+    std::optional<std::string> waiting_context = context;
+    context.reset();
+    if (is_context(*line)) {
+      context = r.Block().value_or("");
+      english.reset();
+      english_plural.reset();
+    } else if (HasHeader(*line, ":english:")) {
       english = r.Block();
+      if (english && waiting_context) english = *waiting_context + '\x04' + *english;
       english_plural.reset();
     } else if (HasHeader(*line, ":translated:")) {
       std::optional<std::string> translated = r.Block();
       if (!english) continue;
-      ReferencePair pair{
-          *english, {rewrite(translated ? *translated : *english)}, english_plural, !translated};
+      ReferencePair pair{*english,
+                         {rewrite(translated ? *translated : english_text(*english))},
+                         english_plural,
+                         !translated};
       // Plural blocks after it, with only comment lines between.
       while (auto next = r.Line()) {
         const bool header = HasHeader(*next, ":english:") || HasHeader(*next, ":translated:") ||
-                            HasHeader(*next, ":options:") || HasHeader(*next, ":plural-forms:");
+                            HasHeader(*next, ":options:") || HasHeader(*next, ":plural-forms:") ||
+                            is_context(*next);
         if (header) {
           held = next;
           break;
@@ -198,7 +220,7 @@ ReferenceTable ReferencePluralLoad(const std::string &file) {
         if (!HasHeader(*next, ":plural:")) continue;
         std::optional<std::string> form = r.Block();
         if (form) pair.untranslated = false;
-        const std::string text = form ? *form : english_plural ? *english_plural : *english;
+        const std::string text = form ? *form : english_plural ? *english_plural : english_text(*english);
         if (pair.forms.size() < 16) pair.forms.push_back(rewrite(text));
       }
       table.pairs.push_back(pair);
@@ -212,15 +234,17 @@ ReferenceTable ReferencePluralLoad(const std::string &file) {
     } else if (HasHeader(*line, ":plural-forms:")) {
       table.rule = r.Block();
       table.rule_read = true;
+    } else {
+      context = waiting_context;  // a comment line
     }
   }
   table.pairs = LastOfEachSorted(table.pairs, [](const ReferencePair &p) { return p.english; });
   return table;
 }
 
-Pairs ReferenceLoad(const std::string &file) {
+Pairs ReferenceLoad(const std::string &file, ReferenceHeaders headers) {
   Pairs pairs;
-  for (const ReferencePair &pair : ReferencePluralLoad(file).pairs)
+  for (const ReferencePair &pair : ReferencePluralLoad(file, headers).pairs)
     pairs.emplace_back(pair.english, pair.forms[0]);
   return pairs;
 }

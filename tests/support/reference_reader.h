@@ -14,7 +14,7 @@ namespace quorvin::testing {
 
 // A pair with its plural forms.
 struct ReferencePair {
-  std::string english;
+  std::string english;             // the key: context, 0x04 and English text for a message with a context
   std::vector<std::string> forms;  // the translation, then the plural forms
   std::optional<std::string> english_plural;
   bool untranslated;  // its translated and plural blocks were all empty
@@ -26,13 +26,20 @@ struct ReferenceTable {
   bool rule_read = false;
 };
 
-// The table that loading `file` gives: pairs sorted by unsigned bytes of the
-// English text, the last pair of the file winning for a repeated text,
-// pseudo-translations applied.
-ReferenceTable ReferencePluralLoad(const std::string &file);
+// The headers a reading knows: all of them, or all but the context header,
+// as a reader from before message contexts: its context blocks are lines
+// outside any block to it, and an empty translated block copies the whole
+// English text, a 0x04 in it included.
+enum class ReferenceHeaders { kAll, kWithoutContexts };
 
-// The same as (English text, translation) pairs: form 0 of each.
-Pairs ReferenceLoad(const std::string &file);
+// The table that loading `file` gives: pairs sorted by unsigned bytes of the
+// key, the last pair of the file winning for a repeated key,
+// pseudo-translations applied.
+ReferenceTable ReferencePluralLoad(const std::string &file,
+                                   ReferenceHeaders headers = ReferenceHeaders::kAll);
+
+// The same as (key, translation) pairs: form 0 of each.
+Pairs ReferenceLoad(const std::string &file, ReferenceHeaders headers = ReferenceHeaders::kAll);
 
 // What a reader that knows only the English, translated and options headers
 // gives: plural blocks are lines outside any block to it.

@@ -267,8 +267,8 @@ TEST_F(Files, QuietLeavesWarningsOutAndKeepsErrors) {
   EXPECT_NE(quiet.out.find("error:"), std::string::npos) << quiet.out;
   EXPECT_EQ(quiet.status, loud.status);
 
-  Write("context.po", "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Ouvrir\"\n");
-  const ToolRun import = Sh("\"$Q\" import-po --quiet context.po");
+  Write("long.po", "msgid \"" + std::string(300, 'x') + "\"\nmsgstr \"\"\n");
+  const ToolRun import = Sh("\"$Q\" import-po --quiet long.po");
   EXPECT_EQ(import.status, 1);  // the message is still left out
   EXPECT_EQ(import.err, "");
 }

@@ -230,7 +230,6 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
   EXPECT_EQ(WithoutPath(run.err, po.path()),
             "16: warning: msgstr of \"Euro\", column 11: U+0100 (Latin) does not convert to CP1252; "
             "the message is kept untranslated\n"
-            "27: warning: msgid \"Open\" left out: it has a context\n"
             "35: warning: msgid \"" +
                 std::string(60, 'x') +
                 "\"... left out: it has more than 254 bytes without a space\n"
@@ -244,7 +243,8 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
             "\"Euro\" -> \"E\\313u\\374ro\\366&\"\n"
             "\"Fuzzy\" -> \"Fu\\374zzy\\377&\"\n"
             "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n"
-            "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n");
+            "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n"
+            "\"Open\" (context \"menu\") -> \"O\\326u\\374vri\\357r&\"\n");
 }
 
 TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {

@@ -1,7 +1,5 @@
 #include "check/layer_checks.h"
 
-#include "support/escape.h"
-
 namespace quorvin::tool {
 namespace {
 
@@ -46,14 +44,14 @@ void CheckLayers(std::span<const Layer> layers, const LayerMap &map, std::span<D
       Diagnostics &out = findings[givers[k].layer];
       if (pair.untranslated && !below.untranslated) {
         out.push_back({pair.translated_line, Severity::kWarning,
-                       "the empty blocks of " + Quote(english) + " shadow its translation in " +
+                       "the empty blocks of " + QuotedMessage(pair) + " shadow its translation in " +
                            Place(layers, givers[k - 1]) +
                            ": the layered table shows the English text; leave the message out of this file "
                            "to fall back to that translation",
                        "empty blocks shadow"});
       } else {
         out.push_back({pair.english_line, Severity::kNote,
-                       Quote(english) + " shadows its translation in " + Place(layers, givers[k - 1]),
+                       QuotedMessage(pair) + " shadows its translation in " + Place(layers, givers[k - 1]),
                        "shadows"});
       }
     }
@@ -61,7 +59,8 @@ void CheckLayers(std::span<const Layer> layers, const LayerMap &map, std::span<D
     if (source.layer + 1 < layers.size()) {
       findings[source.layer].push_back(
           {layers[source.layer].scan->pairs[source.pair].english_line, Severity::kNote,
-           Quote(english) + " falls back to this translation: " + LaterLayersLackIt(layers, source.layer),
+           QuotedMessage(layers[source.layer].scan->pairs[source.pair]) +
+               " falls back to this translation: " + LaterLayersLackIt(layers, source.layer),
            "falls back"});
     }
   }

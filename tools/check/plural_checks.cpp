@@ -47,7 +47,7 @@ void ReportRuleValues(int line, const PluralRule &rule, Diagnostics &out) {
 void CheckForm(const ScannedPair &pair, std::size_t index, const std::string &form, int line,
                const ParsedText &plural, const char *against, Diagnostics &out) {
   ParsedText parsed;
-  const std::string name = "form " + std::to_string(index) + " " + Quote(form) + " of " + Quote(pair.english);
+  const std::string name = "form " + std::to_string(index) + " " + Quote(form) + " of " + QuotedMessage(pair);
   if (ParseText(form.c_str(), parsed) == ParseStatus::kMalformed) {
     out.push_back({line, Severity::kError,
                    name + " is malformed: " + WhyMalformed(form.c_str(), parsed) +
@@ -97,16 +97,16 @@ void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &r
     // or, without one, against the English text, whose numbers a host's
     // plural text normally shares.
     const bool has_plural = pair.english_plural_line != 0;
-    const std::string &english_plural = has_plural ? pair.english_plural : pair.english;
+    const std::string &english_plural = has_plural ? pair.english_plural : pair.english_text;
     const char *against = has_plural ? "its English plural" : "its English text";
     ParsedText plural, singular;
     if (ParseText(english_plural.c_str(), plural) != ParseStatus::kParsed)
       continue;  // reported as an English text
-    if (has_plural && ParseText(pair.english.c_str(), singular) == ParseStatus::kParsed) {
+    if (has_plural && ParseText(pair.english_text.c_str(), singular) == ParseStatus::kParsed) {
       const Compatibility fit = CheckCompatibility(plural, singular);
       if (fit.mismatch != Mismatch::kNone) {
         out.push_back({pair.english_line, Severity::kWarning,
-                       "English text " + Quote(pair.english) + " does not fit its English plural " +
+                       "English text " + QuotedMessage(pair) + " does not fit its English plural " +
                            Quote(pair.english_plural) + ": " + WhyIncompatible(plural, singular, fit) +
                            "; QuorvinFormatPlural fails (-1) on the pair",
                        "English plural does not fit"});
@@ -116,7 +116,7 @@ void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &r
     const std::size_t forms = 1 + pair.plural_forms.size();
     if (forms != rule.nplurals) {
       out.push_back({pair.translated_line, Severity::kWarning,
-                     "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+                     "translation of " + QuotedMessage(pair) + " has " + std::to_string(forms) +
                          (forms == 1 ? " form" : " forms") + ", the plural rule " +
                          std::to_string(rule.nplurals) +
                          (forms < rule.nplurals ? ": numbers that select a missing form show form 0" : ""),

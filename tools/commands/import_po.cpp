@@ -25,7 +25,9 @@ and a translated block with its `msgstr`. A message with plural forms gets a plu
 `msgid_plural` after the English block, and its `msgstr[0]` as the translated block, followed by a
 plural block for each of `msgstr[1]`, `msgstr[2]`, ... The `Plural-Forms` value of the PO header
 becomes a rule block (`:PLURAL-FORMS:`) at the top, but not a POT file's placeholder,
-`nplurals=INTEGER`.
+`nplurals=INTEGER`. A message with a `msgctxt` gets a context block (`:CONTEXT:`) with it right
+before its English block, so that its key is the context, 0x04 and the English text, as gettext
+keys it (an empty `msgctxt` gives an empty context block: the empty context).
 
 An empty `msgstr` gives an empty translated block, which shows the English text; an empty
 `msgstr[k]` an empty block, which shows the English text (k = 0) or its plural. A fuzzy message gets
@@ -41,13 +43,13 @@ Every text is written so that the library reads it back exactly: escapes for con
 backslashes, long texts broken at spaces into lines of at most 254 bytes, `\040` for a line that
 would start with a space, `\072` for one that would read as a header. A message with a text that
 cannot be so written (more than 254 bytes without a space), one whose comment lines do not convert
-to the code page, and messages with a context are reported and left out.
+to the code page, and one whose context holds the byte 0x04 are reported and left out.
 
 Texts are converted from the PO file's charset to the code page. A text with a character that the
 code page lacks is reported at its line with the character and its column: a `msgstr` (or
 `msgstr[k]`) that does not convert leaves its message untranslated (empty translated and plural
-blocks; a fuzzy message loses its proposal), a `msgid` or `msgid_plural` leaves the message out, as
-no lookup could find it. After 100 such reports the others are counted. A last line counts the
+blocks; a fuzzy message loses its proposal), a `msgctxt`, `msgid` or `msgid_plural` leaves the
+message out, as no lookup could find it. After 100 such reports the others are counted. A last line counts the
 messages and suggests a code page for the language of the PO header (`the PO file's language is ru:
 try --charset CP1251`), or else `--transliterate` and `--charset UTF-8`, for an application whose
 texts are UTF-8.

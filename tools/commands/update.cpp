@@ -61,7 +61,7 @@ written, `msgmerge` fails, or on a usage error.
 
 constexpr std::string_view kDetails = R"txt(
   $ quorvin update lang.txt messages.pot
-  lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
+  lang.txt: 9 translated, 3 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
 )txt";
 
 constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
@@ -138,7 +138,7 @@ Counts CountMessages(const std::string &po_path) {
   if (!po) return counts;
   po_message_iterator_t it = po_message_iterator(po, nullptr);
   while (po_message_t m = po_next_message(it)) {
-    if (!*po_message_msgid(m) || po_message_msgctxt(m)) continue;
+    if (!*po_message_msgid(m)) continue;
     const char *text = po_message_msgid_plural(m) ? po_message_msgstr_plural(m, 0) : po_message_msgstr(m);
     if (po_message_is_obsolete(m)) {
       ++counts.obsolete;

@@ -80,13 +80,20 @@ struct TextRef {
   int form;  // k of msgstr[k], or -1
 };
 
+// The message as reports name it: its msgid, quoted, and its context.
+std::string MessageName(po_message_t message, std::size_t limit = 60) {
+  std::string name = Quote(po_message_msgid(message), limit);
+  if (const char *context = po_message_msgctxt(message)) name += " (context " + Quote(context, limit) + ")";
+  return name;
+}
+
 // "FILE:LINE: warning: msgid "..." left out: why", at the msgid's line.
 void LeaveOut(Import &import, const TextRef &ref, const std::string &why) {
   if (!Quiet()) {
     const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, PoTextKind::kMsgid, -1, 0);
     const std::string line = place ? std::to_string(place->line) + ":" : "";
     std::fprintf(stderr, "%s:%s warning: msgid %s left out: %s\n", import.path.c_str(), line.c_str(),
-                 Quote(po_message_msgid(ref.message)).c_str(), why.c_str());
+                 MessageName(ref.message).c_str(), why.c_str());
   }
   ++import.left_out;
 }
@@ -98,8 +105,9 @@ std::string Where(Import &import, const TextRef &ref, std::size_t offset) {
   std::string where = import.path + ":";
   if (place) where += std::to_string(place->line) + ":";
   where += " warning: ";
-  const std::string msgid = Quote(po_message_msgid(ref.message), 40);
+  const std::string msgid = MessageName(ref.message, 40);
   switch (ref.kind) {
+    case PoTextKind::kMsgctxt: where += "msgctxt of " + msgid; break;
     case PoTextKind::kMsgid: where += "msgid " + msgid; break;
     case PoTextKind::kMsgidPlural: where += "msgid_plural of " + msgid; break;
     case PoTextKind::kMsgstr:
@@ -120,7 +128,9 @@ std::string Character(std::string_view text, const Unconverted &c) {
 // `from_posix` is set when the text was in the POSIX form.
 std::optional<std::string> ConvertText(Import &import, const TextRef &ref, const char *text,
                                        const char *consequence, bool &from_posix) {
-  const std::string po_text = FromPoText(ref.message, text);
+  // A context is no format string: it stands as it is.
+  const std::string po_text =
+      ref.kind == PoTextKind::kMsgctxt ? std::string(text) : FromPoText(ref.message, text);
   from_posix = from_posix || po_text != text;
   Unconverted failure;
   std::vector<Transliterated> approximated;
@@ -156,12 +166,14 @@ std::vector<std::string> CommentLines(const char *comments) {
   return lines;
 }
 
-// The message's texts as the translation file holds them: its msgid, its
-// msgid_plural (if it has one) and its msgstr or msgstr[k] (a fuzzy
-// message's as proposals, its forms empty); nullopt when an English text
-// does not convert. A translation that does not convert leaves every form
-// empty (and no proposal): the message stays, untranslated.
+// The message's texts as the translation file holds them: its msgctxt (if
+// it has one), its msgid, its msgid_plural (if it has one) and its msgstr or
+// msgstr[k] (a fuzzy message's as proposals, its forms empty); nullopt when
+// its context or an English text does not convert. A translation that does
+// not convert leaves every form empty (and no proposal): the message stays,
+// untranslated.
 struct MessageTexts {
+  std::optional<std::string> context;
   std::string english;
   std::optional<std::string> english_plural;
   std::vector<std::string> forms;
@@ -194,6 +206,10 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
   const char *const kept = fuzzy ? "the fuzzy proposal is left out" : "the message is kept untranslated";
   MessageTexts texts;
   bool &from_posix = texts.converted_from_posix;
+  if (const char *context = po_message_msgctxt(message)) {
+    texts.context = ConvertText(import, ref(PoTextKind::kMsgctxt, -1), context, kLeftOut, from_posix);
+    if (!texts.context) return std::nullopt;
+  }
   const char *msgid = po_message_msgid(message);
   const auto english = ConvertText(import, ref(PoTextKind::kMsgid, -1), msgid, kLeftOut, from_posix);
   if (!english) return std::nullopt;
@@ -325,7 +341,6 @@ void ReportFormsPastTheLast(Import &import, const TextRef &ref, std::size_t form
 
 void ImportMessage(Import &import, const TextRef &ref) {
   po_message_t message = ref.message;
-  if (po_message_msgctxt(message)) return LeaveOut(import, ref, "it has a context");
   std::vector<std::string> exact;
   std::optional<EntryComments> comments = Comments(import, message, exact);
   const std::optional<MessageTexts> texts = ConvertTexts(import, ref, exact);
@@ -336,6 +351,8 @@ void ImportMessage(Import &import, const TextRef &ref) {
   }
   if (!comments)
     return LeaveOut(import, ref, "a comment line or previous msgid does not convert to " + import.charset);
+  if (texts->context && texts->context->find('\x04') != std::string::npos)
+    return LeaveOut(import, ref, "its context holds the byte 0x04, which ends a context");
   // The c-format mark of a message written in the POSIX form is that form's.
   if (texts->converted_from_posix) std::erase(comments->flags, "c-format");
   comments->fuzzy = texts->proposals;
@@ -347,7 +364,8 @@ void ImportMessage(Import &import, const TextRef &ref) {
     blocks.emplace_back(header, std::move(*lines));
     return true;
   };
-  bool written = add(":ENGLISH:", texts->english);
+  bool written = !texts->context || add(":CONTEXT:", *texts->context);
+  written = written && add(":ENGLISH:", texts->english);
   if (texts->english_plural) written = written && add(":PLURAL:", *texts->english_plural);
   for (std::size_t k = 0; k < texts->forms.size(); ++k) {
     written = written && add(k == 0 ? ":TRANSLATED:" : ":PLURAL:", texts->forms[k]);
@@ -367,6 +385,10 @@ bool Obsolete(const Import &import, po_message_t message, ObsoleteEntry &entry) 
     return converted.has_value();
   };
   if (!ConvertLines(import, CommentLines(po_message_comments(message)), entry.translator)) return false;
+  if (const char *context = po_message_msgctxt(message)) {
+    entry.context = import.convert.Convert(context);
+    if (!entry.context) return false;
+  }
   if (!convert(po_message_msgid(message), entry.english)) return false;
   if (const char *plural = po_message_msgid_plural(message)) {
     if (!convert(plural, entry.english_plural.emplace())) return false;

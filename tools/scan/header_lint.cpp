@@ -15,8 +15,8 @@ struct HeaderName {
 };
 
 constexpr HeaderName kHeaders[] = {
-    {":ENGLISH:", "ENGLISH"}, {":TRANSLATED:", "TRANSLATED"},    {":OPTIONS:", "OPTIONS"},
-    {":PLURAL:", "PLURAL"},   {":PLURAL-FORMS:", "PLURALFORMS"},
+    {":CONTEXT:", "CONTEXT"}, {":ENGLISH:", "ENGLISH"}, {":TRANSLATED:", "TRANSLATED"},
+    {":OPTIONS:", "OPTIONS"}, {":PLURAL:", "PLURAL"},   {":PLURAL-FORMS:", "PLURALFORMS"},
 };
 
 // A misspelled name longer than this (between its colons) is taken for text.

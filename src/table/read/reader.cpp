@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/alloc.h"
+#include "base/message_key.h"
 #include "table/read/byte_classes.h"
 #include "table/read/pseudo.h"
 #include "table/read/unescape.h"
@@ -31,6 +32,7 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
 Header HeaderOf(const char *line, std::size_t length) {
   if (length < 2 || line[0] != ':') return Header::kNone;
   switch (LowerAsciiLetter(line[1])) {
+    case 'c': return StartsWithFolded(line, length, ":context:") ? Header::kContext : Header::kNone;
     case 'e': return StartsWithFolded(line, length, ":english:") ? Header::kEnglish : Header::kNone;
     case 't': return StartsWithFolded(line, length, ":translated:") ? Header::kTranslated : Header::kNone;
     case 'o': return StartsWithFolded(line, length, ":options:") ? Header::kOptions : Header::kNone;
@@ -128,11 +130,20 @@ bool ReadBlock(LoadState &state, BlockText &block) {
   return true;
 }
 
-bool CopyText(BlockText &to, const BlockText &from) {
+bool CopyText(BlockText &to, const char *text, std::size_t length) {
   to.buffer.Clear();
-  if (!to.buffer.Append(from.text(), from.length()) || !to.buffer.Terminate()) return false;
+  if (!to.buffer.Append(text, length) || !to.buffer.Terminate()) return false;
   to.present = true;
   return true;
+}
+
+bool CopyText(BlockText &to, const BlockText &from) { return CopyText(to, from.text(), from.length()); }
+
+// A copy of the English text of the key `key`: what an empty translated
+// block shows, never the context.
+bool CopyEnglishOf(BlockText &to, const BlockText &key) {
+  const char *english = EnglishOfKey(key.text(), key.length());
+  return CopyText(to, english, key.length() - static_cast<std::size_t>(english - key.text()));
 }
 
 // Moves the text of `from` into `to`, keeping both buffers for reuse.
@@ -163,6 +174,7 @@ void ReportHeader(const LoadState &state, Header header) {
   if (!state.events) [[likely]]
     return;
   switch (header) {
+    case Header::kContext: return Report(state, ReaderFact::kContextHeader);
     case Header::kEnglish: return Report(state, ReaderFact::kEnglishHeader);
     case Header::kTranslated: return Report(state, ReaderFact::kTranslatedHeader);
     case Header::kOptions: return Report(state, ReaderFact::kOptionsHeader);
@@ -170,6 +182,13 @@ void ReportHeader(const LoadState &state, Header header) {
     case Header::kPluralForms: return Report(state, ReaderFact::kPluralFormsHeader);
     case Header::kNone: return;
   }
+}
+
+// What an empty plural block shows: the English plural, or the English
+// text when the file gives none.
+bool CopyPluralFallback(const LoadState &state, BlockText &form) {
+  return state.english_plural.present ? CopyText(form, state.english_plural)
+                                      : CopyEnglishOf(form, state.pending_english);
 }
 
 // The forms of the pair being completed, as ReadPluralForms reads them.
@@ -197,8 +216,7 @@ void ReadPluralForm(LoadState &state, PairForms &pair) {
     return;
   }
   if (form.present) pair.untranslated = false;
-  const BlockText &fallback = state.english_plural.present ? state.english_plural : state.pending_english;
-  if (!read || (!form.present && !CopyText(form, fallback))) {
+  if (!read || (!form.present && !CopyPluralFallback(state, form))) {
     pair.spoiled = true;
     Discard(form);
     return;
@@ -234,16 +252,72 @@ void DropPendingPair(LoadState &state) {
   Discard(state.english_plural);
 }
 
-// :ENGLISH: the block waits for its translated block; an English block still
-// waiting is dropped, and so is its English plural. (An English block that
-// memory runs short for has no text: nothing waits then.)
-void ReadEnglish(LoadState &state) {
-  (void)ReadBlock(state, state.block);
+// An English text still waiting for its translated block is dropped, and so
+// is its English plural: a new message begins.
+void DropPendingEnglish(LoadState &state) {
   if (state.pending_english.present) {
     Report(state, ReaderFact::kEnglishDropped, state.pending_english);
   }
-  MoveText(state.pending_english, state.block);
+  Discard(state.pending_english);
   Discard(state.english_plural);
+}
+
+// A waiting context goes to no English text: a block other than an English
+// one comes after it.
+void DropContext(LoadState &state) {
+  if (state.pending_context.present) Report(state, ReaderFact::kContextDropped, state.pending_context);
+  Discard(state.pending_context);
+  state.context_lost = false;
+}
+
+// :CONTEXT: starts a new message; its text waits for the English block after
+// it, and replaces a context that still waits. A block without text gives
+// the empty context. When memory runs short, the message is dropped: its
+// English block must not be keyed without its context.
+void ReadContext(LoadState &state) {
+  DropPendingEnglish(state);
+  DropContext(state);
+  BlockText &context = state.pending_context;
+  state.context_lost = !ReadBlock(state, context) || (!context.present && !CopyText(context, "", 0));
+  if (state.context_lost) {
+    Free(context);
+    Report(state, ReaderFact::kContextLost);
+    return;
+  }
+  Report(state, ReaderFact::kContext, context);
+}
+
+// The key of the English text in state.block with the waiting context:
+// context, 0x04, English text, built in the context's buffer and moved into
+// state.block. False when memory runs short.
+bool JoinKey(LoadState &state) {
+  BlockText &key = state.pending_context;
+  if (!key.buffer.Append(kContextSeparator) || !key.buffer.Append(state.block.text(), state.block.length()) ||
+      !key.buffer.Terminate()) {
+    return false;
+  }
+  MoveText(state.block, key);
+  return true;
+}
+
+// :ENGLISH: the block waits for its translated block, keyed with the context
+// that waits for it, if one does; an English block still waiting is dropped,
+// and so is its English plural. (An English block that memory runs short for
+// has no text: nothing waits then.)
+void ReadEnglish(LoadState &state) {
+  (void)ReadBlock(state, state.block);
+  DropPendingEnglish(state);
+  const bool with_context = state.pending_context.present || state.context_lost;
+  if (with_context && state.block.present) {
+    if (state.context_lost || !JoinKey(state)) {
+      if (!state.context_lost) Report(state, ReaderFact::kContextLost);
+      Free(state.pending_context);
+      Discard(state.block);
+    }
+    state.context_lost = false;
+  }
+  DropContext(state);
+  MoveText(state.pending_english, state.block);
 }
 
 // :PLURAL: before a translated block: the English plural of the waiting
@@ -297,7 +371,7 @@ bool ReadTranslation(LoadState &state, EntryTexts &entry) {
   }
   PairForms pair;
   pair.untranslated = !translated.present;
-  if (!read || (!translated.present && !CopyText(translated, state.pending_english))) {
+  if (!read || (!translated.present && !CopyEnglishOf(translated, state.pending_english))) {
     Free(translated);
     DropPendingPair(state);
     return false;
@@ -330,13 +404,11 @@ void ReadPluralRule(LoadState &state) {
   state.plural_rule_read = true;
 }
 
-// The end of the file: an English block still waiting has no translation.
+// The end of the file: an English block still waiting has no translation,
+// and a context still waiting no English block.
 void ReadEndOfFile(LoadState &state) {
-  if (state.pending_english.present) {
-    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
-  }
-  Discard(state.pending_english);
-  Discard(state.english_plural);
+  DropPendingEnglish(state);
+  DropContext(state);
 }
 
 }  // namespace
@@ -358,6 +430,7 @@ bool StartLoad(LoadState &state, const char *bytes, std::size_t size) {
 void EndLoad(LoadState &state) {
   Release(state.lines.block);
   state.lines.block = nullptr;
+  Free(state.pending_context);
   Free(state.pending_english);
   Free(state.english_plural);
   Free(state.block);
@@ -373,7 +446,12 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
   Header header;
   while (NextHeader(state, header)) {
     ReportHeader(state, header);
+    // Only an English block takes the context that waits; a context block
+    // replaces it, and every other block drops it.
+    if (header != Header::kNone && header != Header::kEnglish && header != Header::kContext)
+      DropContext(state);
     switch (header) {
+      case Header::kContext: ReadContext(state); break;
       case Header::kEnglish: ReadEnglish(state); break;
       case Header::kPlural: ReadEnglishPlural(state); break;
       case Header::kTranslated:

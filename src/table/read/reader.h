@@ -2,6 +2,8 @@
 // English text and its translation, with their plural forms, one pair per
 // ReadEntry call.
 //
+//   :CONTEXT:        opens the context of the next English block: the pair
+//                    is keyed by context, 0x04, English text
 //   :ENGLISH:        opens an English block
 //   :PLURAL:         after an English block: its English plural; after the
 //                    translated block of a pair: the pair's next form
@@ -13,6 +15,13 @@
 // a block runs to its first blank line or the end of the file, and its lines
 // are joined with one space and unescaped. Lines that fit no rule are
 // skipped; nothing is ever reported.
+//
+// A context block starts a new message, as an English block does: an English
+// text still waiting for its translated block is dropped. Its text (an empty
+// block gives the empty context, which is not no context) goes to the English
+// block right after it; any other block drops it. A translation copied from
+// the English text (an empty translated or plural block) is the English text
+// after the key's first 0x04, never its context.
 #pragma once
 
 #include <cstddef>
@@ -31,11 +40,13 @@ namespace quorvin {
 // left out.
 inline constexpr std::size_t kMaxPluralForms = 16;
 
-enum class Header : std::uint8_t { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralForms };
+enum class Header : std::uint8_t { kNone, kContext, kEnglish, kTranslated, kOptions, kPlural, kPluralForms };
 
 struct LoadState {
   LineReader lines;
-  BlockText pending_english;                    // the last English block not yet paired
+  BlockText pending_context;                    // the context of the next English block, if one waits
+  bool context_lost = false;                    // memory ran short for the context that waits
+  BlockText pending_english;                    // the key of the last English block not yet paired
   BlockText english_plural;                     // its English plural, when a plural block gave one
   BlockText block;                              // the block being read
   BlockText rewritten;                          // scratch for pseudo-translation
@@ -53,7 +64,7 @@ struct LoadState {
 // A pair returned by ReadEntry. Its texts live in the load state and stay
 // valid until the next ReadEntry call.
 struct EntryTexts {
-  const char *english;
+  const char *english;  // the key: the English text, after its context and 0x04 if it has one
   std::size_t english_length;
   const char *translated;  // form 0
   std::size_t translated_length;
@@ -74,10 +85,10 @@ void EndLoad(LoadState &state);
 // Reads lines until one pair is complete: its translated block, and the
 // plural blocks that follow it with only comment lines between. False at the
 // end of the file.
-// When memory runs short for a pair (any of its blocks: the English text,
-// the English plural, the translation, a plural form; or the copy of an
-// English text for an empty block), that pair is left out whole and the
-// reading goes on.
+// When memory runs short for a pair (any of its blocks: the context, the
+// English text, the English plural, the translation, a plural form; its
+// key; or the copy of an English text for an empty block), that pair is
+// left out whole and the reading goes on.
 bool ReadEntry(LoadState &state, EntryTexts &entry);
 
 // The number of the line read last; the first line of the file is line 1.
