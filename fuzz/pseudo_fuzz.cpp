@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   quorvin::BlockText block, scratch;
   if (!block.buffer.Append(text.data(), text.size()) || !block.buffer.Terminate()) return 0;
   block.present = true;
-  quorvin::ApplyOptions(block, scratch, flags, line);
+  quorvin::ApplyOptions(block, scratch, flags, line, {});
   std::string got(block.text(), block.length());
   if (block.text()[block.length()] != '\0' || got != quorvin::testing::ReferenceRewrite(text, flags, line)) {
     std::fprintf(stderr, "rewrite differs from the reference\n");

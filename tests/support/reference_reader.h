@@ -24,15 +24,22 @@ struct ReferenceTable {
   std::vector<ReferencePair> pairs;  // sorted, each English text once
   std::optional<std::string> rule;   // the last rule block's text, if it had one
   bool rule_read = false;
+  std::optional<std::string> charset;  // what QuorvinCharset gives, if anything
 };
+
+// The readers to compare with: today's, and one from before files named
+// their code page, to which a byte order mark is three bytes of the first
+// line and the :CHARSET: and ":+" headers are comment lines.
+enum class ReferenceFormat { kCurrent, kBeforeCodePages };
 
 // The table that loading `file` gives: pairs sorted by unsigned bytes of the
 // English text, the last pair of the file winning for a repeated text,
 // pseudo-translations applied.
-ReferenceTable ReferencePluralLoad(const std::string &file);
+ReferenceTable ReferencePluralLoad(const std::string &file,
+                                   ReferenceFormat format = ReferenceFormat::kCurrent);
 
 // The same as (English text, translation) pairs: form 0 of each.
-Pairs ReferenceLoad(const std::string &file);
+Pairs ReferenceLoad(const std::string &file, ReferenceFormat format = ReferenceFormat::kCurrent);
 
 // What a reader that knows only the English, translated and options headers
 // gives: plural blocks are lines outside any block to it.
@@ -43,8 +50,15 @@ Pairs ReferenceLoadWithoutPlurals(const std::string &file);
 // their LF, NULs kept.
 std::vector<std::string> ReferencePieces(const std::string &raw);
 
+// How the rewrites see the bytes of a file's code page.
+enum class ReferencePage { kSingleByte, kUtf8, kCp932, kCp936, kGb18030, kCp949, kCp950 };
+
+// The code page of a :CHARSET: name; single-byte for the names it does not know.
+ReferencePage ReferencePageNamed(const std::string &name);
+
 // The unescape step and the pseudo-translation rewrites alone.
 std::string ReferenceUnescape(const std::string &text);
-std::string ReferenceRewrite(const std::string &text, unsigned flags, unsigned long long line);
+std::string ReferenceRewrite(const std::string &text, unsigned flags, unsigned long long line,
+                             ReferencePage page = ReferencePage::kSingleByte);
 
 }  // namespace quorvin::testing

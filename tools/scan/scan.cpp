@@ -29,6 +29,7 @@ struct Watch {
   int english_plural_line = 0;
   int plural_line = 0;          // the header of the plural block being read
   int rule_line = 0;            // the header of the rule block being read
+  int charset_line = 0;         // the header of the code-page block being read
   bool block_had_text = false;  // the block last read
   int fuzzy_line = 0;           // a fuzzy mark not yet given to an English block
   int english_fuzzy_line = 0;   // the fuzzy mark before the pending English block
@@ -94,10 +95,14 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.english_plural_line = 0;
       w.english_fuzzy_line = w.fuzzy_line;
       w.fuzzy_line = 0;
-      OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line);
+      OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line, state.header.joined);
       break;
-    case ReaderFact::kTranslatedHeader: OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line); break;
-    case ReaderFact::kOptionsHeader: OnHeader(w.blocks, BlockKind::kOptions, w.lines.line); break;
+    case ReaderFact::kTranslatedHeader:
+      OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line, state.header.joined);
+      break;
+    case ReaderFact::kOptionsHeader:
+      OnHeader(w.blocks, BlockKind::kOptions, w.lines.line, state.header.joined);
+      break;
     case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
     case ReaderFact::kBlockRead:
       w.block_had_text = event.text != nullptr;
@@ -108,11 +113,11 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
     case ReaderFact::kTranslation: OnTranslation(w, text); break;
     case ReaderFact::kPluralHeader:
       w.plural_line = w.lines.line;
-      OnHeader(w.blocks, BlockKind::kPlural, w.lines.line);
+      OnHeader(w.blocks, BlockKind::kPlural, w.lines.line, state.header.joined);
       break;
     case ReaderFact::kPluralFormsHeader:
       w.rule_line = w.lines.line;
-      OnHeader(w.blocks, BlockKind::kPluralRule, w.lines.line);
+      OnHeader(w.blocks, BlockKind::kPluralRule, w.lines.line, state.header.joined);
       break;
     case ReaderFact::kEnglishPlural:
       w.english_plural.assign(text);
@@ -139,6 +144,15 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.scan.has_rule = true;
       w.scan.rule.assign(text);
       w.scan.rule_line = w.rule_line;
+      break;
+    case ReaderFact::kCharsetHeader:
+      w.charset_line = w.lines.line;
+      OnHeader(w.blocks, BlockKind::kCharset, w.lines.line, state.header.joined);
+      break;
+    case ReaderFact::kCharset:
+      w.scan.charset_line = w.charset_line;
+      w.scan.charset = text;
+      w.scan.has_charset = event.text != nullptr && event.length > 0;
       break;
   }
 }

@@ -40,6 +40,9 @@ struct Scan {
   bool has_rule = false;           // the file has a rule block; the last one is
   std::string rule;                // its text (empty for a block without text)
   int rule_line = 0;               // and the line of its header
+  bool has_charset = false;        // the file's last code-page block names one
+  std::string charset;             // its text
+  int charset_line = 0;            // the header of the last code-page block, or 0
   int po_line = 0;                 // the first comment line that is a PO file's msgid line
   int line_count = 0;              // the lines read, as an editor counts them
 };

@@ -8,11 +8,23 @@
 //   :TRANSLATED:     opens the translated block of the last English one
 //   :OPTIONS:        opens a block of pseudo-translation keywords
 //   :PLURAL-FORMS:   opens the plural rule (nplurals=N; plural=EXPRESSION;)
+//   :CHARSET:        opens the name of the file's code page; the last one of
+//                    the file holds for the whole file
 //
 // Headers are recognised by their first bytes, letters A to Z in any case;
 // a block runs to its first blank line or the end of the file, and its lines
-// are joined with one space and unescaped. Lines that fit no rule are
-// skipped; nothing is ever reported.
+// are joined with one space and unescaped. A header written with a plus
+// sign after its first colon (":+ENGLISH:", ":+TRANSLATED:", ...) opens the
+// same block with its lines joined with nothing between them, so that a text
+// of any length can be written in lines that are not cut; to a reader that
+// does not know the form, such a block is comment lines. Lines that fit no
+// rule are skipped; nothing is ever reported.
+//
+// Pseudo-translation rewrites texts in the file's code page (pseudo.h). A
+// code-page block may come after the pairs it applies to, so when options
+// first call for a rewrite that depends on the code page, the reader reads
+// the rest of the file ahead for its last code-page block, and then goes on
+// where it was.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +32,7 @@
 #include <cstdio>
 
 #include "table/read/block_text.h"
+#include "table/read/code_page.h"
 #include "table/read/line_reader.h"
 #include "table/read/options.h"
 #include "table/read/reader_events.h"
@@ -31,7 +44,14 @@ namespace quorvin {
 // left out.
 inline constexpr std::size_t kMaxPluralForms = 16;
 
-enum class Header : std::uint8_t { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralForms };
+enum class Header : std::uint8_t { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralForms, kCharset };
+
+// A header line as the reader reads it: the block it opens, and whether
+// that block's lines are joined with nothing between them (":+" headers).
+struct HeaderLine {
+  Header kind = Header::kNone;
+  bool joined = false;
+};
 
 struct LoadState {
   LineReader lines;
@@ -43,8 +63,17 @@ struct LoadState {
   BlockText dropped_form;                       // a plural block read but left out of its pair
   BlockText plural_rule;                        // the text of the last rule block, when it had one
   bool plural_rule_read = false;                // a rule block has been read
-  Header pending_header = Header::kNone;        // a header line read but not yet acted on
+  BlockText charset;                            // the text of the last code-page block, when it had one
+  HeaderLine header;                            // the header of the block being read, or last read
+  HeaderLine pending_header;                    // a header line read but not yet acted on
   OptionFlags option_flags = 0;
+  // The code page that pseudo-translation writes in: the file's, as far as
+  // it is known. `code_page_final` once the reader has read ahead to the
+  // file's last code-page block; until then a later block may change it.
+  CodePage code_page;
+  bool code_page_stale = true;  // a code-page block has been read since it was set
+  bool code_page_final = false;
+  bool looked_ahead = false;
   std::uint64_t line_count = 0;    // lines read so far; never wraps in practice
   ReaderEvents *events = nullptr;  // an observer of the reader; none in the library
 };
@@ -82,5 +111,11 @@ std::uint64_t LineNumber(const LoadState &state);
 // Whether a line of `length` bytes opens a block (reads as one of the
 // headers). Files written for the reader guard their text lines with it.
 bool IsHeaderLine(const char *line, std::size_t length);
+
+// The name of the file's code page once the load has read the file to its
+// end: the text of its last code-page block, or "UTF-8" for a file that
+// begins with a UTF-8 byte order mark and has no such block; null when the
+// file names none (an empty text names none).
+const char *DeclaredCharset(const LoadState &state, std::size_t *length);
 
 }  // namespace quorvin

@@ -43,7 +43,12 @@ enum class ReaderFact : std::uint8_t {
                         // the pair has kMaxPluralForms, or memory ran short
   kPluralSkipped,       // the plural block just read attaches to nothing
   kPluralRule,          // the rule block just read: `text`, or null when it has none
+  kCharsetHeader,       // the line just read opens a code-page block
+  kCharset,             // the code-page block just read: `text`, or null when it has none
 };
+
+// With every header fact, LoadState::header.joined says whether the block
+// joins its lines with nothing between them (a ":+" header).
 
 struct ReaderEvent {
   ReaderFact fact;
