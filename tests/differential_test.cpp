@@ -3,7 +3,9 @@
 // be the same. The files mix every construct the format has, in the places
 // where the rules meet: headers in any case or swallowed into blocks, lines
 // near the 255-byte cut, escapes at line ends, CR LF and lone CR, NUL bytes,
-// options between an English block and its translation.
+// options between an English block and its translation, code pages named
+// anywhere (or by a byte order mark) under UTF-8 and double-byte texts, and
+// joined blocks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +39,7 @@ class FileGenerator {
   explicit FileGenerator(unsigned seed) : random_(seed) {}
 
   std::string File() {
-    std::string file;
+    std::string file = Pick(12) == 0 ? "\xEF\xBB\xBF" : "";
     int units = Pick(30);
     for (int i = 0; i < units; ++i) file += Pick(6) ? Block() : Line();
     if (Pick(20) == 0) file += '\x1a' + Block();
@@ -56,10 +58,33 @@ class FileGenerator {
   }
 
   std::string Text() {
-    static const char *const words[] = {"Hello", "Bonjour", "a",      "%1:s",    "\\n",      "\\",
-                                        "\\x41", "\\101",   "\\0",    "\\q",     "\\x",      "  ",
-                                        "\t",    "\xE9",    "STARS",  "linenum", "elbonian", "xtdelbon",
-                                        "Why?",  "\\\\",    "\\7777", "\\x1234"};
+    static const char *const words[] = {"Hello",
+                                        "Bonjour",
+                                        "a",
+                                        "%1:s",
+                                        "\\n",
+                                        "\\",
+                                        "\\x41",
+                                        "\\101",
+                                        "\\0",
+                                        "\\q",
+                                        "\\x",
+                                        "  ",
+                                        "\t",
+                                        "\xE9",
+                                        "STARS",
+                                        "linenum",
+                                        "elbonian",
+                                        "xtdelbon",
+                                        "Why?",
+                                        "\\\\",
+                                        "\\7777",
+                                        "\\x1234",
+                                        "\303\226ffnen",
+                                        "\xD0\x96\xD1\x83\xD0\xBA",
+                                        "\x83\x65\x83\x58",
+                                        "e\x83",
+                                        "\xE6\x97\xA5"};
     std::string text;
     int n = 1 + Pick(4);
     for (int i = 0; i < n; ++i) text += std::string(i ? " " : "") + OneOf(words);
@@ -72,11 +97,15 @@ class FileGenerator {
   // A header, one to three lines of text and, mostly, a blank line.
   std::string Block() {
     static const char *const headers[] = {
-        ":ENGLISH:", ":TRANSLATED:", ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
-        ":OPTIONS:", ":PLURAL:",     ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:"};
+        ":ENGLISH:",  ":TRANSLATED:",  ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
+        ":OPTIONS:",  ":PLURAL:",      ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:",    ":CHARSET:",
+        ":+ENGLISH:", ":+TRANSLATED:", ":+plural:",  ":+Options:"};
+    static const char *const charsets[] = {"UTF-8", "utf8",   "CP932", "SHIFT_JIS",
+                                           "GBK",   "CP1251", "BIG5",  ""};
     std::string header = OneOf(headers);
     std::string block = header + End();
     if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
+    if (header == ":CHARSET:" && Pick(4)) return block + OneOf(charsets) + "\n\n";
     int lines = Pick(4);
     for (int i = 0; i < lines; ++i) block += Text() + End();
     if (Pick(8)) block += "\n";

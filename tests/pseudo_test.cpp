@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"UTF-8", PRIVET, OPT_ELBONIAN, PRIVET "&"},
         PageCase{"UTF-8", PRIVET " " MIR, OPT_STARS, "$***** **$"},
         PageCase{"UTF-8", "\xD0\x96", OPT_STARS, "$"},
-        PageCase{"UTF-8", "a\xFF\xC3z", OPT_STARS, "$**$"},  // bytes of no character: one each
+        PageCase{"UTF-8", "a\xFF\xC3z", OPT_STARS, "$**$"},        // bytes of no character: one each
+        PageCase{"UTF-8", "\xFA\xBA\xBA\xBA", OPT_STARS, "$**$"},  // no lead byte above F4
         PageCase{"UTF-8", "\xF0\x9F\x98\x80!", OPT_ELBONIAN | OPT_STARS, "$**$"},
         PageCase{"UTF-8", PRIVET, OPT_LINENUM, "12: " PRIVET}, PageCase{"UTF-8", "Hi!", kAll, "12: $****$"},
         // CP932: a double-byte character is never changed, whatever its
@@ -222,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ":CHARSET:\nCP1252\n\n:OPTIONS:\nelbonian\n\n" + kOpen +
                      ":CHARSET:\nCP932\n\n:CHARSET:\nUTF-8\n\n",
                  kUtf8Open},
+        FileCase{"NotABlockBetweenTheOptionsAndTheLast",
+                 ":OPTIONS:\nelbonian\n\n:CHARSET:\nCP1252\n\n" + kOpen + ":CHARSET:\nUTF-8\n\n", kUtf8Open},
         FileCase{"ByteOrderMark", "\xEF\xBB\xBF:OPTIONS:\nelbonian\n\n" + kOpen, kUtf8Open},
         FileCase{"NoneDeclared", ":OPTIONS:\nelbonian\n\n" + kOpen, kLatin1Open},
         FileCase{"NotReadPastACtrlZ", ":OPTIONS:\nelbonian\n\n" + kOpen + "\x1A:CHARSET:\nUTF-8\n\n",

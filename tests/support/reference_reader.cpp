@@ -185,7 +185,7 @@ PairBytes PairsOf(ReferencePage page) {
 std::size_t Utf8At(const std::string &s, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = byte(i);
-  std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  std::size_t length = c < 0x80 ? 1 : c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
   if (length == 0 || i + length > s.size()) return 0;
   unsigned long code = length == 1 ? c : c & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
