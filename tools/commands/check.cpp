@@ -3,23 +3,26 @@
 #include <string>
 #include <string_view>
 
+#include "check/code_page_checks.h"
 #include "check/comment_checks.h"
 #include "check/pair_checks.h"
 #include "check/plural_checks.h"
 #include "check/size_checks.h"
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "scan/encoding_watch.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/terminal_text.h"
 
 namespace quorvin::tool {
 namespace {
 
 // Its synopsis lines, after "quorvin check ".
-constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] FILE..."};
+constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] [--convert | --raw] FILE..."};
 
 constexpr std::string_view kDescription = R"txt(
 Reads each translation file with the library's own reader and reports what the library passes over
@@ -102,7 +105,11 @@ constexpr OptionSpec kOptions[] = {
      "also print, for each file, its pairs, empty translated blocks, duplicates, the options in force, its "
      "plural pairs and rule, and a line as `msgfmt --statistics` prints it: translated, fuzzy (a fuzzy mark "
      "before the pair) and untranslated (every block empty) pairs"},
-    {"charset", 0, "NAME", "the code page of the files (default CP1252)"}};
+    {"charset", 0, "NAME",
+     "the code page of the files, in place of the one each file's `:CHARSET:` block names (without one, and "
+     "without `--charset`, CP1252); the bytes are checked against it"},
+    kRawOption,
+    kConvertOption};
 
 struct Counts {
   std::size_t pairs, english_texts, empty_blocks, plural_pairs;
@@ -141,17 +148,34 @@ Counts CountPairs(const Scan &scan, const Winners &winners) {
   return counts;
 }
 
+void PrintFindings(const std::string &path, const Diagnostics &findings, const TerminalText &terminal) {
+  for (const Diagnostic &d : findings) {
+    if (Quiet() && d.severity == Severity::kWarning) continue;
+    std::printf("%s\n", terminal.ShownFinding(Line(path, d)).c_str());
+  }
+}
+
 // Checks one file; kExitOk, kExitFindings or kExitTrouble.
-int CheckFile(const std::string &operand, const ScanSettings &settings, bool stats) {
+int CheckFile(const std::string &operand, const CommandLine &line) {
   const std::optional<InputFile> input = OpenInput("check", operand);
   if (!input) return kExitTrouble;
   const std::string &path = input->name;
   std::string error = "out of memory";
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("check", operand, error);
+  const FileCodePage page = CodePageOf(line, *table);
+  const ScanSettings settings{page.name, page.declared || page.given, page.declared};
   std::optional<Scan> scan = ScanFile(input->path, error, settings);
-  Table table = scan ? LoadTable(input->path) : nullptr;
-  if (!scan || !table) return CannotRead("check", operand, error);
+  if (!scan) return CannotRead("check", operand, error);
+  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, page.name, error);
+  if (!terminal) return UsageError("check", error);
+  if (!scan->utf16.empty()) {  // nothing else is worth saying of it
+    PrintFindings(path, scan->diagnostics, *terminal);
+    return kExitFindings;
+  }
 
   Diagnostics findings = scan->diagnostics;
+  CheckCodePageName(*scan, findings);
   const Winners winners = WinningPairs(scan->pairs, *table);
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);
@@ -164,21 +188,19 @@ int CheckFile(const std::string &operand, const ScanSettings &settings, bool sta
   CheckNoPairs(*scan, findings);
   SortByLine(findings);
   CapFindings(findings);
-  for (const Diagnostic &d : findings) Print(stdout, path, d);
+  PrintFindings(path, findings, *terminal);
 
-  if (stats) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
+  if (line.Has("stats")) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
   return HasErrors(findings) ? kExitFindings : kExitOk;
 }
 
 int Run(const CommandLine &line) {
-  ScanSettings settings;
-  settings.charset = line.Value("charset", settings.charset);
-  const std::optional<bool> single_byte = IsSingleByteCharset(settings.charset);
-  if (!single_byte) return UsageError("check", "unknown code page " + settings.charset);
-  settings.single_byte = *single_byte;
+  if (line.Has("charset") && !IsSingleByteCharset(line.Value("charset", ""))) {
+    return UsageError("check", "unknown code page " + line.Value("charset", ""));
+  }
   int status = kExitOk;
   for (const std::string &path : line.operands) {
-    const int file_status = CheckFile(path, settings, line.Has("stats"));
+    const int file_status = CheckFile(path, line);
     if (file_status > status) status = file_status;
   }
   return status;

@@ -49,21 +49,15 @@ void OnLineStart(Watch &w, std::string_view line) {
 void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
   const bool in_block = w.blocks.kind != BlockKind::kNone;
   const bool continues_cut = w.lines.continues;
-  OnPiece(w.lines, piece, in_block, state.lines.ctrl_z, w.scan.diagnostics);
+  OnPiece(w.lines, piece, in_block, in_block && w.blocks.joined_lines, state.lines.ctrl_z,
+          w.scan.diagnostics);
   OnBytes(w.encoding, piece, w.lines.line);
   if (!continues_cut) OnLineStart(w, piece);
   if (in_block) OnBlockLine(w.blocks, piece, w.lines.line, continues_cut);
 }
 
-// A translated block with no English block before it at all is the pair of
-// the English header that a byte order mark hides; that finding says so.
 void OnSkippedTranslation(Watch &w) {
   w.fuzzy_line = 0;
-  if (HidesEnglish(w.encoding) && !w.encoding.skipped_line &&
-      w.blocks.before == BlockWatch::Before::kNothing) {
-    w.encoding.skipped_line = w.blocks.translated_line;
-    return;
-  }
   OnTranslationSkipped(w.blocks, w.scan.diagnostics);
 }
 
@@ -184,6 +178,7 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
     pair.untranslated = entry.untranslated;
   }
   watch.scan.options = state.option_flags;
+  watch.scan.byte_order_mark = state.lines.byte_order_mark;
   EndLoad(state);
   return true;
 }
@@ -201,8 +196,16 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
     return std::nullopt;
   }
   Watch watch;
-  watch.encoding.charset = settings.charset;
-  watch.encoding.single_byte = settings.single_byte;
+  char start[512];
+  const std::size_t got = std::fread(start, 1, sizeof start, file);
+  if (const std::optional<std::string> utf16 = Utf16Form(std::string_view(start, got))) {
+    std::fclose(file);
+    watch.scan.utf16 = *utf16;
+    watch.scan.diagnostics.push_back(Utf16Finding(*utf16));
+    return std::move(watch.scan);
+  }
+  std::rewind(file);
+  StartEncoding(watch.encoding, settings.charset, settings.checked);
   const bool read = ReadPairs(file, watch);
   std::fclose(file);
   if (!read) {
@@ -210,7 +213,7 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
     return std::nullopt;
   }
   watch.scan.line_count = watch.lines.line;
-  FinishEncoding(watch.encoding, watch.scan.diagnostics);
+  FinishEncoding(watch.encoding, settings.declared, watch.scan.diagnostics);
   if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileContents(path), watch.scan.diagnostics);
   SortByLine(watch.scan.diagnostics);
   return std::move(watch.scan);

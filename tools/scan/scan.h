@@ -43,6 +43,8 @@ struct Scan {
   bool has_charset = false;        // the file's last code-page block names one
   std::string charset;             // its text
   int charset_line = 0;            // the header of the last code-page block, or 0
+  bool byte_order_mark = false;    // the file begins with a UTF-8 byte order mark
+  std::string utf16;               // "UTF-16LE" or "UTF-16BE" for a UTF-16 file, which is not read
   int po_line = 0;                 // the first comment line that is a PO file's msgid line
   int line_count = 0;              // the lines read, as an editor counts them
 };
@@ -50,7 +52,8 @@ struct Scan {
 // How the file's bytes are meant: the code page that its texts are in.
 struct ScanSettings {
   std::string charset = "CP1252";
-  bool single_byte = true;  // one byte a character
+  bool checked = false;   // the file or --charset names it: its bytes are checked against it
+  bool declared = false;  // the file names a code page
 };
 
 // Reads the file with the library's reader; nullopt, with `error` set, when

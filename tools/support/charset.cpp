@@ -161,6 +161,53 @@ std::string CodePageForLanguage(std::string_view language) {
   return "";
 }
 
+namespace {
+
+// The encodings that gettext's tools accept in a PO header without a
+// warning ("portable"), and the aliases of some of them that files use.
+constexpr std::string_view kPortable[] = {
+    "ASCII",       "ISO-8859-1", "ISO-8859-2", "ISO-8859-3",  "ISO-8859-4",  "ISO-8859-5",  "ISO-8859-6",
+    "ISO-8859-7",  "ISO-8859-8", "ISO-8859-9", "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "KOI8-R",
+    "KOI8-U",      "KOI8-T",     "CP850",      "CP866",       "CP874",       "CP932",       "CP949",
+    "CP950",       "CP1250",     "CP1251",     "CP1252",      "CP1253",      "CP1254",      "CP1255",
+    "CP1256",      "CP1257",     "GB2312",     "EUC-JP",      "EUC-KR",      "EUC-TW",      "BIG5",
+    "BIG5-HKSCS",  "GBK",        "GB18030",    "SHIFT_JIS",   "JOHAB",       "TIS-620",     "VISCII",
+    "GEORGIAN-PS", "UTF-8"};
+
+struct Alias {
+  std::string_view alias, portable;
+};
+constexpr Alias kAliases[] = {
+    {"UTF8", "UTF-8"},           {"US-ASCII", "ASCII"},      {"ANSI_X3.4-1968", "ASCII"},
+    {"LATIN1", "ISO-8859-1"},    {"MS932", "CP932"},         {"WINDOWS-31J", "CP932"},
+    {"SJIS", "SHIFT_JIS"},       {"SHIFT-JIS", "SHIFT_JIS"}, {"MS_KANJI", "SHIFT_JIS"},
+    {"CSSHIFTJIS", "SHIFT_JIS"}, {"CP936", "GBK"},           {"MS936", "GBK"},
+    {"WINDOWS-936", "GBK"},      {"EUC-CN", "GB2312"},       {"EUCCN", "GB2312"},
+    {"CSGB2312", "GB2312"},      {"UHC", "CP949"},           {"EUCKR", "EUC-KR"},
+    {"CSEUCKR", "EUC-KR"},       {"BIG-5", "BIG5"},          {"BIG-FIVE", "BIG5"},
+    {"BIGFIVE", "BIG5"},         {"CN-BIG5", "BIG5"},        {"CSBIG5", "BIG5"},
+    {"BIG5HKSCS", "BIG5-HKSCS"}, {"EUCJP", "EUC-JP"},        {"EUCTW", "EUC-TW"},
+    {"TIS620", "TIS-620"}};
+
+}  // namespace
+
+std::string PortableCharsetName(std::string_view name) {
+  std::string upper(name);
+  for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // WINDOWS-1251 is CP1251; ISO8859-2 and ISO_8859-2 are ISO-8859-2.
+  if (upper.starts_with("WINDOWS-125")) upper = "CP" + upper.substr(8);
+  for (std::string_view iso : {"ISO8859-", "ISO_8859-"}) {
+    if (upper.starts_with(iso)) upper = "ISO-8859-" + upper.substr(iso.size());
+  }
+  for (const Alias &a : kAliases) {
+    if (upper == a.alias) return std::string(a.portable);
+  }
+  for (std::string_view portable : kPortable) {
+    if (upper == portable) return upper;
+  }
+  return "";
+}
+
 bool SameCharset(std::string_view a, std::string_view b) {
   auto key = [](std::string_view name) {
     std::string k;

@@ -75,4 +75,10 @@ std::string CodePageForLanguage(std::string_view language);
 // Whether two charset names name the same set ("utf8" and "UTF-8").
 bool SameCharset(std::string_view a, std::string_view b);
 
+// The name that gettext's tools call portable for the code page `name`
+// names (any alias iconv takes, letters in any case): "GBK" for CP936,
+// "CP1251" for WINDOWS-1251, "SHIFT_JIS" for SJIS, "UTF-8" for utf8; empty
+// when gettext has no portable name for it (CP1258, CP437, ...).
+std::string PortableCharsetName(std::string_view name);
+
 }  // namespace quorvin::tool
