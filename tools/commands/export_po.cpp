@@ -1,17 +1,22 @@
 // quorvin export-po: a translation file as a PO file.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
+#include "po/comment_lines.h"
 #include "po/export.h"
+#include "po/export_charset.h"
 #include "po/libgettextpo.h"
 #include "po/write_po.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
+#include "support/diagnostic.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
@@ -84,6 +89,18 @@ constexpr OptionSpec kOptions[] = {
     {"output-file", 'o', "FILE",
      "write there instead of standard output (`-`), replacing the file once it is written whole"}};
 
+// The language of the PO file: --language, else the Language that
+// import-po kept.
+std::string Language(const CommandLine &line, const std::string &path) {
+  if (line.Has("language")) return line.Value("language", "");
+  const std::optional<FileComments> kept = ReadComments(path);
+  if (!kept) return "";
+  for (const std::string &field : kept->header_fields) {
+    if (field.starts_with("Language:")) return PoHeader(field + "\n").Field("Language").value_or("");
+  }
+  return "";
+}
+
 int Run(const CommandLine &line) {
   const std::optional<InputFile> input = OpenInput("export-po", line.operands[0]);
   if (!input) return kExitTrouble;
@@ -91,13 +108,28 @@ int Run(const CommandLine &line) {
   std::optional<Scan> scan = ScanFile(input->path, error);
   Table table = scan ? LoadTable(input->path) : nullptr;
   if (!scan || !table) return CannotRead("export-po", line.operands[0], error);
+  std::string why;
+  const std::optional<PoCharset> charset =
+      ChoosePoCharset(CodePageOf(line, *table), *scan, Language(line, input->path), why);
+  if (!charset) {
+    std::fprintf(stderr, "quorvin export-po: %s: %s; no PO file is written\n", input->name.c_str(),
+                 why.c_str());
+    return kExitFindings;
+  }
+  if (charset->converted && !Quiet()) {
+    std::fprintf(stderr,
+                 "quorvin export-po: warning: %s has no name that gettext's tools take in a PO file: the PO "
+                 "file is written in UTF-8, which import-po converts back\n",
+                 charset->file_code_page.c_str());
+  }
   const std::string target = line.Value("output-file", "-");
   OutputFile output;
   if (!output.Open("export-po", target)) return kExitTrouble;
 
-  const ExportSettings settings{line.Value("charset", "CP1252"), line.Value("language", "")};
+  const ExportSettings settings{charset->declared, line.Value("language", "")};
   int left_out = 0;
   po_file_t po = ExportPoFile(input->name, input->path, *scan, *table, settings, left_out);
+  if (charset->converted) ConvertPoTexts(po, charset->declared, charset->file_code_page);
   PoProblems problems;
   const bool written = WritePoFile(po, output.stream(), problems);
   po_file_free(po);

@@ -126,7 +126,8 @@ int Run(const CommandLine &line) {
   const std::string charset = line.Value("charset", "CP1252");
   const bool transliterate = line.Has("transliterate");
   const CharsetConversion convert(charset, from, transliterate);
-  if (!convert.ok()) {
+  const ReadBack read_back(charset, from);
+  if (!convert.ok() || !read_back.ok()) {
     po_file_free(po);
     return UsageError("import-po", "cannot convert from " + from + " to " + charset);
   }
@@ -147,7 +148,7 @@ int Run(const CommandLine &line) {
                                 line.Value("own-file", target == "-" ? "" : target),
                                 options,
                                 transliterate};
-  const int status = WriteTranslationFile(po, convert, settings, output.stream());
+  const int status = WriteTranslationFile(po, convert, read_back, settings, output.stream());
   po_file_free(po);
   if (status == kExitTrouble) return status;  // the target stays as it was
   return output.Commit() ? status : kExitTrouble;

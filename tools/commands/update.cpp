@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "host/file_code_page.h"
+#include "host/table_view.h"
 #include "po/libgettextpo.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
@@ -62,7 +64,10 @@ constexpr std::string_view kDetails = R"txt(
   lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
 )txt";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
+constexpr OptionSpec kOptions[] = {
+    {"charset", 0, "NAME",
+     "the code page of FILE, in place of the one its `:CHARSET:` block names (without one, and without "
+     "`--charset`, CP1252); the updated file names it"}};
 
 // Runs a program found on the PATH, its output to standard error; its exit
 // status, or -1 with `error` set when it cannot be run.
@@ -101,7 +106,7 @@ int RunTool(const char *name, const std::string &input, const std::string &outpu
   if (!options.empty()) line.options["options"] = options;
   if (!title_source.empty()) line.options["title-source"] = title_source;
   if (!title_source.empty()) line.options["own-file"] = input_of_export;
-  line.options["charset"] = charset;
+  if (!charset.empty()) line.options["charset"] = charset;
   line.options["output-file"] = output;
   line.operands.push_back(input);
   return FindCommand(name)->run(line);
@@ -152,14 +157,18 @@ struct WorkDirectory {
 int Run(const CommandLine &line) {
   const std::string &file = line.operands[0];
   const std::string &pot = line.operands[1];
-  const std::string charset = line.Value("charset", "CP1252");
   if (access(pot.c_str(), R_OK) != 0) return CannotRead("update", pot, std::strerror(errno));
+  // Exported in its own code page, or the one --charset names; imported
+  // again in the same one, which the new file then names.
+  const std::string given = line.Value("charset", "");
+  const Table table = LoadTable(file);
+  const std::string charset = table ? CodePageOf(line, *table).name : given;
   WorkDirectory work;
   if (work.path.empty())
     return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
   const std::string old_po = (work.path / "old.po").string(), merged = (work.path / "merged.po").string();
 
-  const int exported = RunTool("export-po", file, old_po, charset);
+  const int exported = RunTool("export-po", file, old_po, given);
   if (exported == kExitTrouble) return kExitTrouble;
   // A PO file cannot carry the options in force: they are given to import again.
   std::string scan_error;

@@ -119,6 +119,25 @@ std::string CharsetConversion::ConvertWith(
   return out;
 }
 
+ReadBack::ReadBack(const std::string &to, const std::string &from) : forward_(to, from), back_(from, to) {}
+
+bool ReadBack::ok() const { return forward_.ok() && back_.ok(); }
+
+std::vector<ChangedCharacter> ReadBack::Changed(std::string_view text, std::string_view converted) const {
+  std::vector<ChangedCharacter> changed;
+  if (back_.Convert(converted) == text) return changed;  // the usual case
+  for (std::size_t offset = 0; offset < text.size();) {
+    const Unconverted c = forward_.CharacterAt(text, offset);
+    const std::string_view bytes = text.substr(offset, c.length);
+    offset += c.length;
+    const std::optional<std::string> there = forward_.Convert(bytes);
+    if (!there) continue;
+    std::optional<std::string> back = back_.Convert(*there);
+    if (back != bytes) changed.push_back({c, back.value_or("")});
+  }
+  return changed;
+}
+
 namespace {
 
 struct LanguageCodePage {
