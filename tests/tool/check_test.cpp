@@ -178,6 +178,14 @@ const CheckCase kCases[] = {
      "x\n\n:ENGLISH:\nEnd\n\n:TRANSLATED:\n\x83\n\n",
      {{"8:2: error: broken double-byte character: byte 83 begins one, and byte 20 cannot end it", ""},
       {"14:1: error: broken double-byte character: byte 83 begins one, and the end of the line", ""}}},
+    // ソ is 83 5C: before "n" its trail byte reads as the escape \n; before
+    // the second byte of an escaped backslash, or a letter, it does not.
+    {"BackslashTrailByteBeforeAnEscape",
+     ":CHARSET:\nCP932\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\x83\x5C\\ \x83\x5Cz \x83\x5Cn\n\n",
+     {{"8:7: error: character 83 5C ends in the byte 5C, a backslash to the reader, which with the \"n\" "
+       "after "
+       "it reads as an escape",
+       "write its trail byte twice (83 5C 5C)"}}},
     {"Utf16",
      std::string("\xFF\xFE:\0E\0N\0G\0L\0I\0S\0H\0:\0\n\0A\0\n\0\n\0", 28),
      {{"1: error: the file is UTF-16 (UTF-16LE)", "save the file as UTF-8"}}},
@@ -318,9 +326,10 @@ TEST(CheckCharset, ReadsTheFileInTheCodePageNamed) {
   TempFile file(":ENGLISH:\nA\n\n:TRANSLATED:\n\xD0\x96\n\n");
   EXPECT_EQ(RunTool({"check", "--charset", "UTF-8", file.path()}).out, "");
   const ToolRun japanese = RunTool({"check", "--charset=SHIFT_JIS", file.path()});
-  EXPECT_EQ(WithoutPath(japanese.out, file.path()),
-            "5:2: error: broken double-byte character: byte 96 begins one, and the end of the line cannot end "
-            "it (the file's code page is SHIFT_JIS)\n");
+  EXPECT_EQ(
+      WithoutPath(japanese.out, file.path()),
+      "5:2: error: broken double-byte character: byte 96 begins one, and the end of the line cannot end "
+      "it (the file's code page is SHIFT_JIS)\n");
   EXPECT_EQ(japanese.status, 1);
   const ToolRun cyrillic = RunTool({"check", "--charset", "CP1251", file.path()});
   EXPECT_NE(cyrillic.out.find("5: warning: UTF-8 sequence D0 96 (U+0416) in a file read as CP1251"),

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,38 @@ std::string WhatIsWrong(const EncodingWatch &w, std::string_view text, std::size
   return "byte " + Hex(text.substr(offset, 1)) + " is no character of " + w.charset;
 }
 
+// Whether the reader's unescape step takes a backslash before text[at] for
+// the start of an escape that changes the bytes. (A second backslash makes
+// an escaped backslash: the way to write such a trail byte.)
+bool StartsAnEscape(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return false;
+  const char c = text[at];
+  if (std::string_view("\"'?abfnrtv01234567").find(c) != std::string_view::npos) return true;
+  return c == 'x' && at + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1]));
+}
+
+// A double-byte character whose trail byte is 5C, a backslash to the
+// reader's unescape step, before a byte that makes an escape of it: the
+// character is lost in the escape.
+void CheckBackslashTrails(EncodingWatch &w, std::string_view text) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharacterLength(w.page, bytes + i, text.size() - i);
+    if (length == 2 && bytes[i + 1] == '\\' && StartsAnEscape(text, i + 2)) {
+      w.findings.push_back({w.line, Severity::kError,
+                            "character " + Hex(text.substr(i, 2)) +
+                                " ends in the byte 5C, a backslash to the reader, which with the \"" +
+                                std::string(1, text[i + 2]) +
+                                "\" after it reads as an escape: the character is lost; write its "
+                                "trail byte twice (" +
+                                Hex(text.substr(i, 2)) + " 5C), which reads as the character",
+                            "backslash trail byte", Column(w, text, i)});
+      return;
+    }
+    i += length;
+  }
+}
+
 // Checks the line just read against the code page: its first fault.
 void FinishLine(EncodingWatch &w) {
   const std::string_view text = w.bytes;
@@ -139,6 +172,8 @@ void FinishLine(EncodingWatch &w) {
   if (fault) {
     w.findings.push_back({w.line, Severity::kError, WhatIsWrong(w, text, *fault), "byte not of the code page",
                           Column(w, text, *fault)});
+  } else if (w.page.kind == CodePageKind::kDoubleByte) {
+    CheckBackslashTrails(w, text);
   }
 }
 
