@@ -117,10 +117,11 @@ int Run(const CommandLine &line) {
     return kExitFindings;
   }
   if (charset->converted && !Quiet()) {
-    std::fprintf(stderr,
-                 "quorvin export-po: warning: %s has no name that gettext's tools take in a PO file: the PO "
-                 "file is written in UTF-8, which import-po converts back\n",
-                 charset->file_code_page.c_str());
+    std::fprintf(
+        stderr,
+        "quorvin export-po: warning: gettext's tools take no PO file in %s: the PO file is written in "
+        "UTF-8, which import-po converts back\n",
+        charset->file_code_page.c_str());
   }
   const std::string target = line.Value("output-file", "-");
   OutputFile output;

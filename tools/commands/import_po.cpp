@@ -65,10 +65,11 @@ a usage error.
 constexpr std::string_view kDetails = R"txt(
 A character is named for the translator: by name for those that translators meet (spaces, dashes,
 quotes, the ellipsis, currency and typographic signs), by script for the letters of one, else as
-`U+XXXX`. The code page suggested for a language: CP1251 for ru, uk, bg, sr, be and mk; CP1250 for
-pl, cs, sk, hu, sl, hr, ro and sr@latin; CP1253 for el; CP1254 for tr; CP1255 for he; CP1256 for ar;
-CP1257 for lt, lv and et; CP1258 for vi; CP932 for ja; CP936 for zh_CN; CP949 for ko; CP950 for
-zh_TW. With `--transliterate`, a character that the code page lacks is written as its nearest form
+`U+XXXX`. The code page suggested for a language is its usual
+Windows code page: CP1251 for ru, uk, bg, sr, be, mk, kk, ky, tt, mn, tg, ba and uz@cyrillic; CP1250 for pl, cs, sk, hu, sl,
+hr, ro, bs, sq and sr@latin; CP1253 for el; CP1254 for tr, az and uz; CP1255 for he; CP1256 for ar, fa, ur
+and ug; CP1257 for lt, lv and et; CP1258 for vi; CP874 for th; CP932 for ja; CP936 for zh_CN; CP949 for ko;
+CP950 for zh_TW. With `--transliterate`, a character that the code page lacks is written as its nearest form
 there (iconv's `//TRANSLIT`: U+202F and U+2009 as a space, U+2192 as `->`), and each text says so,
 with the characters and what they became; a character with no such form (iconv's `?`, a CJK letter
 under CP1252) still fails.

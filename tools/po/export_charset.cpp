@@ -89,8 +89,9 @@ void ConvertPoTexts(po_file_t po, const std::string &to, const std::string &from
     while (po_message_t m = po_next_message(it)) {
       ConvertField(m, po_message_msgctxt, po_message_set_msgctxt, convert);
       ConvertField(m, po_message_msgid, po_message_set_msgid, convert);
+      // A plural message's msgstr is its msgstr[0], converted with the others.
+      if (!po_message_msgid_plural(m)) ConvertField(m, po_message_msgstr, po_message_set_msgstr, convert);
       ConvertField(m, po_message_msgid_plural, po_message_set_msgid_plural, convert);
-      ConvertField(m, po_message_msgstr, po_message_set_msgstr, convert);
       ConvertField(m, po_message_comments, po_message_set_comments, convert);
       ConvertField(m, po_message_extracted_comments, po_message_set_extracted_comments, convert);
       ConvertField(m, po_message_prev_msgctxt, po_message_set_prev_msgctxt, convert);

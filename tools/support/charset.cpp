@@ -147,10 +147,13 @@ struct LanguageCodePage {
 
 constexpr LanguageCodePage kCodePages[] = {
     {"ru", "CP1251"}, {"uk", "CP1251"}, {"bg", "CP1251"}, {"sr", "CP1251"}, {"be", "CP1251"},
-    {"mk", "CP1251"}, {"pl", "CP1250"}, {"cs", "CP1250"}, {"sk", "CP1250"}, {"hu", "CP1250"},
-    {"sl", "CP1250"}, {"hr", "CP1250"}, {"ro", "CP1250"}, {"el", "CP1253"}, {"tr", "CP1254"},
-    {"he", "CP1255"}, {"ar", "CP1256"}, {"lt", "CP1257"}, {"lv", "CP1257"}, {"et", "CP1257"},
-    {"vi", "CP1258"}, {"ja", "CP932"},  {"ko", "CP949"},
+    {"mk", "CP1251"}, {"kk", "CP1251"}, {"ky", "CP1251"}, {"tt", "CP1251"}, {"mn", "CP1251"},
+    {"tg", "CP1251"}, {"ba", "CP1251"}, {"pl", "CP1250"}, {"cs", "CP1250"}, {"sk", "CP1250"},
+    {"hu", "CP1250"}, {"sl", "CP1250"}, {"hr", "CP1250"}, {"ro", "CP1250"}, {"bs", "CP1250"},
+    {"sq", "CP1250"}, {"el", "CP1253"}, {"tr", "CP1254"}, {"az", "CP1254"}, {"uz", "CP1254"},
+    {"he", "CP1255"}, {"ar", "CP1256"}, {"fa", "CP1256"}, {"ur", "CP1256"}, {"ug", "CP1256"},
+    {"lt", "CP1257"}, {"lv", "CP1257"}, {"et", "CP1257"}, {"vi", "CP1258"}, {"th", "CP874"},
+    {"ja", "CP932"},  {"ko", "CP949"},
 };
 
 std::string Lower(std::string_view text) {
@@ -174,6 +177,7 @@ std::string CodePageForLanguage(std::string_view language) {
     return traditional ? "CP950" : "CP936";
   }
   if (code == "sr" && (modifier == "latin" || rest.starts_with("latn"))) return "CP1250";
+  if (code == "uz" && (modifier == "cyrillic" || rest.starts_with("cyrl"))) return "CP1251";
   for (const LanguageCodePage &row : kCodePages) {
     if (row.language == code) return std::string(row.code_page);
   }
@@ -184,14 +188,17 @@ namespace {
 
 // The encodings that gettext's tools accept in a PO header without a
 // warning ("portable"), and the aliases of some of them that files use.
+// CP1255 is one, but gettext's PO reader stops the program on any file in
+// it (the C library's CP1255 decoder holds a letter back, to combine it with
+// a point after it): none is written.
 constexpr std::string_view kPortable[] = {
-    "ASCII",       "ISO-8859-1", "ISO-8859-2", "ISO-8859-3",  "ISO-8859-4",  "ISO-8859-5",  "ISO-8859-6",
-    "ISO-8859-7",  "ISO-8859-8", "ISO-8859-9", "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "KOI8-R",
-    "KOI8-U",      "KOI8-T",     "CP850",      "CP866",       "CP874",       "CP932",       "CP949",
-    "CP950",       "CP1250",     "CP1251",     "CP1252",      "CP1253",      "CP1254",      "CP1255",
-    "CP1256",      "CP1257",     "GB2312",     "EUC-JP",      "EUC-KR",      "EUC-TW",      "BIG5",
-    "BIG5-HKSCS",  "GBK",        "GB18030",    "SHIFT_JIS",   "JOHAB",       "TIS-620",     "VISCII",
-    "GEORGIAN-PS", "UTF-8"};
+    "ASCII",      "ISO-8859-1", "ISO-8859-2", "ISO-8859-3",  "ISO-8859-4",  "ISO-8859-5",  "ISO-8859-6",
+    "ISO-8859-7", "ISO-8859-8", "ISO-8859-9", "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "KOI8-R",
+    "KOI8-U",     "KOI8-T",     "CP850",      "CP866",       "CP874",       "CP932",       "CP949",
+    "CP950",      "CP1250",     "CP1251",     "CP1252",      "CP1253",      "CP1254",      "CP1256",
+    "CP1257",     "GB2312",     "EUC-JP",     "EUC-KR",      "EUC-TW",      "BIG5",        "BIG5-HKSCS",
+    "GBK",        "GB18030",    "SHIFT_JIS",  "JOHAB",       "TIS-620",     "VISCII",      "GEORGIAN-PS",
+    "UTF-8"};
 
 struct Alias {
   std::string_view alias, portable;

@@ -106,7 +106,8 @@ bool SameCharset(std::string_view a, std::string_view b);
 // The name that gettext's tools call portable for the code page `name`
 // names (any alias iconv takes, letters in any case): "GBK" for CP936,
 // "CP1251" for WINDOWS-1251, "SHIFT_JIS" for SJIS, "UTF-8" for utf8; empty
-// when gettext has no portable name for it (CP1258, CP437, ...).
+// when gettext has no portable name for it (CP1258, CP437, ...), or cannot
+// read a PO file in it (CP1255).
 std::string PortableCharsetName(std::string_view name);
 
 }  // namespace quorvin::tool

@@ -82,13 +82,39 @@ TEST(CharsetNames, SameCharsetIgnoresCaseAndPunctuation) {
   EXPECT_FALSE(tool::SameCharset("CP1251", "CP1252"));
 }
 
+TEST(CharsetNames, PortableNamesAreTheOnesGettextTakes) {
+  const std::pair<const char *, const char *> names[] = {{"CP936", "GBK"},
+                                                         {"ms936", "GBK"},
+                                                         {"windows-1251", "CP1251"},
+                                                         {"cp1251", "CP1251"},
+                                                         {"SJIS", "SHIFT_JIS"},
+                                                         {"WINDOWS-31J", "CP932"},
+                                                         {"utf8", "UTF-8"},
+                                                         {"ISO8859-2", "ISO-8859-2"},
+                                                         {"UHC", "CP949"},
+                                                         {"BIG-5", "BIG5"},
+                                                         {"CP1258", ""},
+                                                         {"KLINGON-8", ""},
+                                                         {"CP1255", ""}};
+  for (const auto &[name, portable] : names) EXPECT_EQ(tool::PortableCharsetName(name), portable) << name;
+}
+
 TEST(CharsetNames, LanguagesGiveTheirCodePagesAndCharactersTheirNames) {
-  const std::pair<const char *, const char *> languages[] = {{"ru", "CP1251"},   {"uk_UA", "CP1251"},
-                                                             {"sr", "CP1251"},   {"sr@latin", "CP1250"},
-                                                             {"pl", "CP1250"},   {"el_GR.UTF-8", "CP1253"},
-                                                             {"zh_CN", "CP936"}, {"zh_TW", "CP950"},
-                                                             {"ja", "CP932"},    {"fr", ""},
-                                                             {"pt_BR", ""},      {"", ""}};
+  const std::pair<const char *, const char *> languages[] = {{"ru", "CP1251"},
+                                                             {"uk_UA", "CP1251"},
+                                                             {"sr", "CP1251"},
+                                                             {"sr@latin", "CP1250"},
+                                                             {"pl", "CP1250"},
+                                                             {"el_GR.UTF-8", "CP1253"},
+                                                             {"zh_CN", "CP936"},
+                                                             {"zh_TW", "CP950"},
+                                                             {"ja", "CP932"},
+                                                             {"fr", ""},
+                                                             {"pt_BR", ""},
+                                                             {"", ""},
+                                                             {"th", "CP874"},
+                                                             {"uz", "CP1254"},
+                                                             {"uz@cyrillic", "CP1251"}};
   for (const auto &[language, code_page] : languages) {
     EXPECT_EQ(tool::CodePageForLanguage(language), code_page) << language;
   }
