@@ -45,9 +45,15 @@ the rule that `QuorvinFormat` applies; a malformed translation of an English tex
 is only looked up, is a warning |
 | error | a NUL byte: the reader ignores the rest of the line |
 | error | a Ctrl-Z before the end of the file: the reader stops there |
-| error | a UTF-8 byte order mark (EF BB BF) before the header of the first line, which the reader
-then does not see: the finding names the translated block skipped for it, which is not reported on
-its own |
+| error | a byte that the file's code page does not hold, at its line and column (counted in the
+code page's characters): invalid UTF-8, a byte or pair of bytes that the code page leaves undefined,
+a lead byte of a double-byte character that no trail byte ends; checked for a file that names its
+code page (a `:CHARSET:` block, a UTF-8 byte order mark) or is read in the one that `--charset`
+names |
+| error | a double-byte character whose trail byte is 5C, a backslash to the reader, before a byte
+that makes an escape of it (83 5C before `n`): the character is lost |
+| error | a UTF-16 file (a UTF-16 byte order mark, or a NUL in every other byte): the only finding
+for it, saying how to save the file instead |
 | error | pairs past the 4 GiB of text that a table holds, which the load leaves out |
 | error | a plural rule that is malformed (the finding says why; the table uses `nplurals=2;
 plural=(n != 1);`), or that selects a form at or above `nplurals` or divides by zero for some n from
@@ -60,16 +66,18 @@ form): `QuorvinFormatPlural` fails on it, or shows the English text |
 | warning | an English text given in more than one pair, naming the pair that lookups return |
 | warning | a line longer than 254 bytes, which the reader cuts into pieces of 255 bytes and joins
 with a space (or whose last piece, only its end of line, is a blank line that ends the block); an
-options keyword that such a cut splits |
+options keyword that such a cut splits. In a joined block (a `:+` header) the pieces join with
+nothing between them: only a last piece that is a blank line is reported |
 | warning | an escape that writes a NUL byte and so ends the text |
 | warning | an English text that is not a valid message for `QuorvinFormat`, which fails on it (-1)
 should it be formatted |
 | warning | a plural pair whose number of forms is not the rule's `nplurals`; an English text that
 does not fit its English plural; a plural block past the 16 forms that a pair keeps |
-| warning | any other UTF-8 byte order mark at the start of the file |
-| warning | UTF-8 sequences in a file whose code page has one byte a character (`--charset`): one
-finding a file, at the first, with its code point and the count of all, as the file was most likely
-saved in another encoding |
+| warning | a code page that iconv does not know; a UTF-8 byte order mark in a file whose
+`:CHARSET:` block names another code page |
+| warning | UTF-8 sequences that make up most of the bytes from 0x80 up of a file that names no code
+page, read as one of one byte a character: one finding a file, at the first, with its code point
+and the count of all, as the file was most likely saved as UTF-8 |
 | warning | a line that looks meant as a header but is not one, so that the reader takes it as a
 comment or as text: a misspelled header (`:ENGLISH :`, `:TRANSLATE:`, `:ENGLSH:`, `: PLURAL:`:
 letters a few edits from a header's name), or a header after white space, at the start of its line
@@ -81,7 +89,8 @@ translation, the library uses it all the same |
 
 A malformed text that spells a specifier in the POSIX form `%1$s` is told to write `%1:s`. A file
 shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
-rest.
+rest. The texts that findings quote are shown as `dump` shows them: in the terminal's codeset, or as
+escapes in a pipe (see "Texts on a terminal").
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(

@@ -36,7 +36,7 @@ constexpr std::string_view kDescription = R"txt(
 Brings the translation file FILE up to date with the English texts of TEMPLATE.pot (what `xgettext`
 extracted from the application's sources), as gettext's tools would: FILE is exported as a PO file
 (export-po), merged with the template by `msgmerge --previous`, and imported again (import-po) in
-its place.
+its place, in its own code page (or the one `--charset` names), which the new file names.
 
 - A pair whose English text is still in the template keeps its translation (plural forms included)
 and its comments.
