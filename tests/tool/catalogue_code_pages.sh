@@ -36,7 +36,8 @@ usual_code_page() {
   local language=${1%%@*} modifier=
   [ "$1" != "$language" ] && modifier=${1#*@}
   case "${language%%_*}" in
-    ru | uk | bg | be | mk | kk | ky | tt | mn | tg | ba) echo CP1251 ;;
+    be) [ "$modifier" = latin ] && echo "" || echo CP1251 ;;
+    ru | uk | bg | mk | kk | ky | tt | mn | tg | ba) echo CP1251 ;;
     sr) [ "$modifier" = latin ] || [ "$modifier" = Latn ] && echo CP1250 || echo CP1251 ;;
     uz) [ "$modifier" = cyrillic ] && echo CP1251 || echo CP1254 ;;
     pl | cs | sk | hu | sl | hr | ro | bs | sq) echo CP1250 ;;
@@ -75,7 +76,8 @@ check_one() {
   name=$(basename "$mo" .mo)
   dir=$(mktemp -d "$work/one.XXXXXX")
   local problems=""
-  if ! msgunfmt "$mo" 2>/dev/null | msgconv --to-code=UTF-8 -o "$dir/a.po" 2>/dev/null; then
+  # A catalogue without messages gives no PO file at all.
+  if ! msgunfmt "$mo" 2>/dev/null | msgconv --to-code=UTF-8 -o "$dir/a.po" 2>/dev/null || [ ! -s "$dir/a.po" ]; then
     echo "$language $name $code_page unreadable" >>"$out"
     rm -rf "$dir"
     return 0
@@ -111,7 +113,8 @@ check_one() {
   lacks=$(sed -n 's/.* \([0-9][0-9]*\) of [0-9]* messages* could not be converted.*/\1/p' "$dir/import.err")
   reads_back=$(sed -n 's/.*(\([0-9][0-9]*\) of them would read back as other characters).*/\1/p' "$dir/import.err")
   lacks=$(( ${lacks:-0} - ${reads_back:-0} ))
-  other=$(( $(grep -c "left out:" "$dir/import.err" || true) - context +
+  # Left out for other reasons; the PO header and the plural rule are no messages.
+  other=$(( $(grep "left out:" "$dir/import.err" | grep -c -v -E "the PO header|the plural rule" || true) - context +
            $(grep -c -E "left out|not exported|written empty" "$dir/export.err" || true) ))
   long=$(grep -c "^:+ENGLISH:" "$dir/f.txt" || true)
   local reported=$(( context + lacks + ${reads_back:-0} + other ))
@@ -157,10 +160,15 @@ sort "$results" | awk '
   $4 == "unreadable" { unreadable++; next }
   { key = $1 " " $3; cat[key]++; total[key] += $4; same[key] += $5; ctx[key] += $6; lacks[key] += $7
     back[key] += $8; other[key] += $9; long[key] += $10
-    if ($11 != "ok") { bad++; print "PROBLEM " $1 " " $2 " " $3 ": " substr($0, index($0, $11)) } }
+    if ($11 != "ok") {
+      bad++
+      problem = $0
+      for (i = 1; i <= 10; i++) sub(/^[^ ]* /, "", problem)
+      print "PROBLEM " $1 " " $2 " " $3 ": " problem
+    } }
   END {
     for (k in cat) printf "%s: %d catalogues, %d messages, %d identical; reported: %d with a context, %d with characters the code page lacks, %d reading back as others, %d other; %d in joined blocks\n", k, cat[k], total[k], same[k], ctx[k], lacks[k], back[k], other[k], long[k] | "sort"
     close("sort")
-    if (unreadable) print unreadable " catalogues that msgunfmt cannot read were passed over"
+    if (unreadable) print unreadable " catalogues without messages, or that msgunfmt cannot read, were passed over"
     exit bad > 0
   }'

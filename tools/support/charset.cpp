@@ -135,6 +135,18 @@ std::vector<ChangedCharacter> ReadBack::Changed(std::string_view text, std::stri
     std::optional<std::string> back = back_.Convert(*there);
     if (back != bytes) changed.push_back({c, back.value_or("")});
   }
+  // Each character reads back alone, but not the text: the code page
+  // combines characters (CP1255 a letter and its points). The first place
+  // where the text reads back otherwise.
+  if (changed.empty()) {
+    const std::string back = back_.Convert(converted).value_or("");
+    std::size_t same = 0;
+    while (same < text.size() && same < back.size() && text[same] == back[same]) ++same;
+    while (same > 0 && forward_.CharacterAt(text, same).code_point == std::nullopt) --same;
+    const Unconverted c = forward_.CharacterAt(text, same);
+    const Unconverted b = forward_.CharacterAt(back, same);
+    changed.push_back({c, same < back.size() ? back.substr(same, b.length) : ""});
+  }
   return changed;
 }
 
@@ -177,6 +189,7 @@ std::string CodePageForLanguage(std::string_view language) {
     return traditional ? "CP950" : "CP936";
   }
   if (code == "sr" && (modifier == "latin" || rest.starts_with("latn"))) return "CP1250";
+  if (code == "be" && modifier == "latin") return "";
   if (code == "uz" && (modifier == "cyrillic" || rest.starts_with("cyrl"))) return "CP1251";
   for (const LanguageCodePage &row : kCodePages) {
     if (row.language == code) return std::string(row.code_page);
