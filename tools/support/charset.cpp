@@ -126,19 +126,23 @@ bool ReadBack::ok() const { return forward_.ok() && back_.ok(); }
 std::vector<ChangedCharacter> ReadBack::Changed(std::string_view text, std::string_view converted) const {
   std::vector<ChangedCharacter> changed;
   if (back_.Convert(converted) == text) return changed;  // the usual case
+  bool transliterated = false;
   for (std::size_t offset = 0; offset < text.size();) {
     const Unconverted c = forward_.CharacterAt(text, offset);
     const std::string_view bytes = text.substr(offset, c.length);
     offset += c.length;
     const std::optional<std::string> there = forward_.Convert(bytes);
-    if (!there) continue;
+    if (!there) {
+      transliterated = true;
+      continue;
+    }
     std::optional<std::string> back = back_.Convert(*there);
     if (back != bytes) changed.push_back({c, back.value_or("")});
   }
   // Each character reads back alone, but not the text: the code page
   // combines characters (CP1255 a letter and its points). The first place
   // where the text reads back otherwise.
-  if (changed.empty()) {
+  if (changed.empty() && !transliterated) {
     const std::string back = back_.Convert(converted).value_or("");
     std::size_t same = 0;
     while (same < text.size() && same < back.size() && text[same] == back[same]) ++same;

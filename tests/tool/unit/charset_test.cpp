@@ -76,6 +76,28 @@ TEST(CharsetConversion, ConvertWithHandsOverWhatDoesNotConvert) {
   EXPECT_EQ(handed, std::vector<std::string>{"\x81"});
 }
 
+TEST(ReadBack, NamesTheCharactersThatComeBackAsOthers) {
+  // CP932 holds U+2014 as 81 5C, which reads back as U+2015; CP1255 holds
+  // vav and dagesh, each of which reads back alone, but together they read
+  // back as one presentation form, U+FB35.
+  const tool::ReadBack cp932("CP932", "UTF-8");
+  const std::string dash =
+      "a\xE2\x80\x94"
+      "b";
+  std::vector<tool::ChangedCharacter> changed = cp932.Changed(dash, *cp932.forward().Convert(dash));
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].character.offset, 1u);
+  EXPECT_EQ(changed[0].character.code_point, U'\u2014');
+  EXPECT_EQ(changed[0].reads_back, "\xE2\x80\x95");
+  EXPECT_TRUE(cp932.Changed("ab", "ab").empty());
+  const tool::ReadBack cp1255("CP1255", "UTF-8");
+  const std::string vav = "\xD7\x95\xD6\xBC";
+  changed = cp1255.Changed(vav, *cp1255.forward().Convert(vav));
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].character.code_point, U'\u05D5');
+  EXPECT_EQ(changed[0].reads_back, "\xEF\xAC\xB5");
+}
+
 TEST(CharsetNames, SameCharsetIgnoresCaseAndPunctuation) {
   EXPECT_TRUE(tool::SameCharset("utf8", "UTF-8"));
   EXPECT_TRUE(tool::SameCharset("cp_1252", "CP1252"));
