@@ -95,7 +95,7 @@ HWND MainWindowCreate(HINSTANCE instance) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   WNDCLASSEXW window_class;
   HMENU menu;
-  HWND window;
+  wchar_t title[128];
   RECT frame = {0, 0, HOST_CLIENT_WIDTH, HOST_CLIENT_HEIGHT};
 
   InitCommonControlsEx(&controls);
@@ -109,13 +109,12 @@ HWND MainWindowCreate(HINSTANCE instance) {
   window_class.lpszClassName = kClassName;
   if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return NULL;
 
-  /* The menu first: its texts count in the status bar's figures. */
+  /* The menu and the title first: their texts count in the status bar's figures. */
   menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAIN_MENU));
   if (!menu) return NULL;
   TrMenu(menu);
+  TextsToWide(Tr("Example host"), title, sizeof title / sizeof title[0]);
   AdjustWindowRect(&frame, style, TRUE);
-  window = CreateWindowExW(0, kClassName, L"", style, 16, 16, frame.right - frame.left,
-                           frame.bottom - frame.top, NULL, menu, instance, NULL);
-  if (window) SetWindowTextTr(window, Tr("Example host"));
-  return window;
+  return CreateWindowExW(0, kClassName, title, style, 16, 16, frame.right - frame.left,
+                         frame.bottom - frame.top, NULL, menu, instance, NULL);
 }

@@ -2,8 +2,8 @@
  * The self-check: the host builds its windows as a user would see them,
  * reads every text back through the Win32 API (GetWindowTextW,
  * GetMenuStringW), in the bytes of the texts' code page (WideCharToMultiByte),
- * and compares each with a hand-written list of expected byte strings. A -mwindows program has no console, so the outcome goes to
- * a report file. It also notes each text that is wider than its control.
+ * and compares each with a hand-written list of expected byte strings. A -mwindows program has no console, so
+ * the outcome goes to a report file. It also notes each text that is wider than its control.
  *
  * The expected list has one text a line, a name, blanks, then the text:
  *
