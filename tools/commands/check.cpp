@@ -146,14 +146,11 @@ Counts CountPairs(const Scan &scan, const Winners &winners) {
   for (const ScannedPair &pair : scan.pairs) {
     counts.empty_blocks += pair.empty_block;
     counts.plural_pairs += IsPluralPair(pair);
-    if (pair.fuzzy_line) {
-      ++counts.fuzzy;
-    } else if (pair.untranslated) {
-      ++counts.untranslated;
-    } else {
-      ++counts.translated;
-    }
   }
+  const MessageCounts messages = CountMessages(scan);
+  counts.translated = messages.translated;
+  counts.fuzzy = messages.fuzzy;
+  counts.untranslated = messages.untranslated;
   return counts;
 }
 

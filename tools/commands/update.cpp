@@ -112,33 +112,19 @@ int RunTool(const char *name, const std::string &input, const std::string &outpu
   return FindCommand(name)->run(line);
 }
 
-// The counts that a translator acts on, from the merged PO file.
-struct Counts {
-  int translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
-};
-
-Counts CountMessages(const std::string &po_path) {
-  Counts counts;
+// The messages that the application no longer has, in the merged PO file.
+int CountObsolete(const std::string &po_path) {
+  int obsolete = 0;
   PoProblems problems;
   po_file_t po = po_file_read(po_path.c_str(), CollectInto(problems));
-  if (!po) return counts;
+  if (!po) return obsolete;
   po_message_iterator_t it = po_message_iterator(po, nullptr);
   while (po_message_t m = po_next_message(it)) {
-    if (!*po_message_msgid(m) || po_message_msgctxt(m)) continue;
-    const char *text = po_message_msgid_plural(m) ? po_message_msgstr_plural(m, 0) : po_message_msgstr(m);
-    if (po_message_is_obsolete(m)) {
-      ++counts.obsolete;
-    } else if (po_message_is_fuzzy(m) && text && *text) {
-      ++counts.fuzzy;
-    } else if (text && *text) {
-      ++counts.translated;
-    } else {
-      ++counts.untranslated;
-    }
+    if (*po_message_msgid(m) && !po_message_msgctxt(m) && po_message_is_obsolete(m)) ++obsolete;
   }
   po_message_iterator_free(it);
   po_file_free(po);
-  return counts;
+  return obsolete;
 }
 
 // A directory for the intermediate PO files, removed when it goes.
@@ -185,12 +171,15 @@ int Run(const CommandLine &line) {
   const int imported =
       RunTool("import-po", merged, file, charset, pot + " (quorvin update " + file + ")", file, options);
   if (imported == kExitTrouble) return kExitTrouble;
-  const Counts c = CountMessages(merged);
+  // What the new file holds: a message of the template that import-po left
+  // out (a character that its code page lacks) is in none of the counts.
+  const std::optional<Scan> updated = ScanFile(file, error);
+  const MessageCounts c = updated ? CountMessages(*updated) : MessageCounts{};
   std::printf(
-      "%s: %d translated, %d fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %d untranslated",
+      "%s: %zu translated, %zu fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %zu untranslated",
       file.c_str(), c.translated, c.fuzzy, c.untranslated);
-  if (c.obsolete)
-    std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", c.obsolete);
+  if (const int obsolete = CountObsolete(merged))
+    std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", obsolete);
   std::printf(".\n");
   return exported == kExitFindings || imported == kExitFindings ? kExitFindings : kExitOk;
 }

@@ -219,6 +219,20 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
   return std::move(watch.scan);
 }
 
+MessageCounts CountMessages(const Scan &scan) {
+  MessageCounts counts;
+  for (const ScannedPair &pair : scan.pairs) {
+    if (pair.fuzzy_line) {
+      ++counts.fuzzy;
+    } else if (pair.untranslated) {
+      ++counts.untranslated;
+    } else {
+      ++counts.translated;
+    }
+  }
+  return counts;
+}
+
 std::string OptionWords(OptionFlags options) {
   std::string words;
   for (const OptionKeyword &w : kOptionKeywords) {

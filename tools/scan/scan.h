@@ -63,4 +63,12 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
 // The keywords of `options`, separated by spaces ("stars linenum"); empty for none.
 std::string OptionWords(OptionFlags options);
 
+// The pairs as `msgfmt --statistics` counts messages: a pair with a fuzzy
+// mark before it is fuzzy whatever its blocks hold, one whose blocks are
+// all empty untranslated, any other translated.
+struct MessageCounts {
+  std::size_t translated = 0, fuzzy = 0, untranslated = 0;
+};
+MessageCounts CountMessages(const Scan &scan);
+
 }  // namespace quorvin::tool
