@@ -59,10 +59,10 @@ std::string Japanese2000() {
 
 TEST(CodePageImport, NamesTheCodePageAndWritesALongTextInJoinedBlocks) {
   // The long message comes back whole, in UTF-8 and in CP932, through the
-  // file and back to the PO file; the short one keeps its lines broken at
-  // spaces. An old reader sees the long message as comment lines.
+  // file and back to the PO file, its comments with it; the short one keeps
+  // its lines broken at spaces.
   const std::string text = Japanese2000();
-  TempFile po(Header("ja") + "msgid \"A long message\"\nmsgstr \"" + text +
+  TempFile po(Header("ja") + "#: src/long.c:7\nmsgid \"A long message\"\nmsgstr \"" + text +
                   "\"\n\nmsgid \"Short\"\nmsgstr \"\xE7\x9F\xAD\"\n",
               "ja.po");
   for (const char *code_page : {"UTF-8", "CP932"}) {
@@ -83,6 +83,7 @@ TEST(CodePageImport, NamesTheCodePageAndWritesALongTextInJoinedBlocks) {
     const std::string in_utf8 = (po.directory() / "back-utf8.po").string();
     ASSERT_EQ(RunShell("msgconv --to-code=UTF-8 --no-wrap -o '" + in_utf8 + "' '" + back + "'"), 0);
     EXPECT_NE(ReadFile(in_utf8).find("msgstr \"" + text + "\""), std::string::npos) << code_page;
+    EXPECT_NE(round.po.find("#: src/long.c:7\nmsgid \"A long message\""), std::string::npos) << round.po;
   }
 }
 

@@ -232,7 +232,8 @@ std::optional<FileComments> ReadComments(const std::string &path) {
       continue;
     }
     if (IsHeaderLine(line.data(), line.size())) {
-      if (HeaderOpened(line) == ":ENGLISH:" && !run.empty())
+      const std::string_view header = HeaderOpened(line);
+      if ((header == ":ENGLISH:" || header == ":+ENGLISH:") && !run.empty())
         file.entries.emplace_back(number, std::move(run));
       run.clear();
       in_block = true;
