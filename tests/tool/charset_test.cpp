@@ -243,11 +243,13 @@ TEST(TerminalText, CommandsReadTheFilesOwnCodePageUnlessCharsetNamesAnother) {
 
 TEST(TerminalText, CheckShowsTheTextsOfItsFindingsAsDumpDoes) {
   if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale";
-  TempFile file(":CHARSET:\nCP1251\n\n:ENGLISH:\n%1:d files\n\n:TRANSLATED:\n%1:s \xF4\xE0\xE9\xEB\xEE\xE2\n\n");
+  TempFile file(
+      ":CHARSET:\nCP1251\n\n:ENGLISH:\n%1:d files\n\n:TRANSLATED:\n%1:s \xF4\xE0\xE9\xEB\xEE\xE2\n\n");
   ScopedEnv locale("LC_ALL", "C.UTF-8");
   const std::string converted = RunTool({"check", "--convert", file.path()}).out;
-  EXPECT_NE(converted.find("translation \"%1:s \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE\xD0\xB2\" does not fit"),
-            std::string::npos)
+  EXPECT_NE(
+      converted.find("translation \"%1:s \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE\xD0\xB2\" does not fit"),
+      std::string::npos)
       << converted;
   const std::string piped = RunTool({"check", file.path()}).out;
   EXPECT_NE(piped.find("translation \"%1:s \\364\\340\\351\\353\\356\\342\""), std::string::npos) << piped;

@@ -241,7 +241,8 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
             "\"Fuzzy\" -> \"Fu\\374zzy\\377&\"\n"
             "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n"
             "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n"
-            "\"" + std::string(300, 'x') + "\" -> \"" + std::string(300, 'x') + "&\"\n");
+            "\"" +
+                std::string(300, 'x') + "\" -> \"" + std::string(300, 'x') + "&\"\n");
 }
 
 TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {

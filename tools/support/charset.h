@@ -72,7 +72,7 @@ class CharsetConversion {
 // is another one (CP932 has one dash, 0x815C: U+2014 EM DASH goes in, and
 // U+2015 HORIZONTAL BAR comes out).
 struct ChangedCharacter {
-  Unconverted character;  // in the source text
+  Unconverted character;   // in the source text
   std::string reads_back;  // what comes back, in the source set
 };
 
