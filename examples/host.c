@@ -77,6 +77,17 @@ int main(int argc, char **argv) {
     printf("  %-32s -> %s\n", messages[i], QuorvinFind(table, messages[i]));
   }
 
+  /*
+   * One English text in two meanings: each is a message of its own, asked
+   * for in its context. A context the file lacks shows the English text.
+   */
+  printf("Messages with a context through %s:\n", file_name);
+  printf("  %-32s -> %s\n", "Open (a menu command)", QuorvinFind(table, QUORVIN_CONTEXT("menu", "Open")));
+  printf("  %-32s -> %s\n", "Open (a file's state)",
+         QuorvinFind(table, QUORVIN_CONTEXT("file state", "Open")));
+  printf("  %-32s -> %s\n", "Open (a toolbar button)",
+         QuorvinFind(table, QUORVIN_CONTEXT("toolbar", "Open")));
+
   /* QuorvinFormat and QuorvinFormatV translate through this table. */
   Quorvin_Global_Object = table;
   printf("Messages formatted through %s:\n", file_name);

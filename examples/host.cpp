@@ -5,6 +5,7 @@
 //
 //   host_cpp [translation-file]      (default: examples/lang.txt)
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -34,6 +35,13 @@ int main(int argc, char **argv) {
 
   std::printf("Messages translated through %s:\n", file_name);
   for (const char *english : kMenu) std::printf("  %-32s -> %s\n", english, table.find(english));
+
+  // One English text in two meanings: each is a message of its own, asked for
+  // in its context. A context the file lacks shows the English text.
+  std::printf("Messages with a context through %s:\n", file_name);
+  for (const char *context : {"menu", "file state", "toolbar"})
+    std::printf("  Open (%s)%*s -> %s\n", context, static_cast<int>(25 - std::strlen(context)), "",
+                table.find(quorvin::in_context(context, "Open")));
 
   const quorvin::global_object_guard designated(table);
   std::printf("Messages formatted through %s:\n", file_name);

@@ -6,6 +6,11 @@
 //   - a translation that fits the English text: each number it shows holds
 //     what snprintf makes of its conversion and argument alone;
 //   - any other translation: the English message, formatted the same way;
+//   - the numbers that a fitting translation leaves out change nothing: the
+//     same call with hostile values for them (stars of INT_MIN and INT_MAX,
+//     null and unconvertible strings, a NUL character, extreme numbers)
+//     gives the same message, whether the shown numbers are formatted by the
+//     library itself or by the C library;
 // and the grammar's diagnosis (quorvin_grammar.hpp) names a reason exactly
 // for the malformed translations.
 // QuorvinFormatV measures, then QuorvinFormat writes into a buffer of exactly
@@ -13,12 +18,14 @@
 // must give prefixes of the message.
 //
 // Input: one byte choosing the English text, then the translation.
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -269,15 +276,22 @@ std::string Show(const std::string &conversion, const Argument &a) {
 
 using quorvin::testing::FormatBounded;
 
+using Arguments = std::map<int, Argument>;
+
 struct Message {
   const char *english;
-  std::map<int, Argument> arguments;
-  // Calls QuorvinFormatV (bounded) or QuorvinFormat (size ignored, unbounded).
-  int (*call)(char *out, std::size_t size, bool bounded);
+  Arguments arguments;
+  // Calls QuorvinFormatV (bounded) or QuorvinFormat (size ignored, unbounded)
+  // with the values of `a`, as the English text's kinds.
+  int (*call)(char *out, std::size_t size, bool bounded, const Arguments &a);
 };
 
+// The value of number `n` of `a` as the type the call passes.
+template <class T> T IntegerOf(const Arguments &a, int n) { return static_cast<T>(a.at(n).integer); }
+int StarOf(const Arguments &a, int n, int k) { return a.at(n).star[k]; }
+
 #define QUORVIN_CALLS(english, ...)                                                                          \
- [](char *out, std::size_t size, bool bounded) {                                                             \
+ [](char *out, std::size_t size, bool bounded, const Arguments &a) {                                         \
  return bounded ? FormatBounded(out, size, english, __VA_ARGS__) : QuorvinFormat(out, english, __VA_ARGS__); \
  }
 
@@ -286,34 +300,38 @@ void *const kPointer = reinterpret_cast<void *>(0x1234);  // never dereferenced
 const Message kMessages[] = {
     {"%1:s has %2:d files",
      {{1, Text("Ann")}, {2, Integer(kInt, 42)}},
-     QUORVIN_CALLS("%1:s has %2:d files", "Ann", 42)},
+     QUORVIN_CALLS("%1:s has %2:d files", a.at(1).text, IntegerOf<int>(a, 2))},
     {"%1:d%% of %2:s at %3:5.2f",
      {{1, Integer(kInt, 7)}, {2, Text("disk")}, {3, Floating(kDouble, 3.14159)}},
-     QUORVIN_CALLS("%1:d%% of %2:s at %3:5.2f", 7, "disk", 3.14159)},
+     QUORVIN_CALLS("%1:d%% of %2:s at %3:5.2f", IntegerOf<int>(a, 1), a.at(2).text,
+                   static_cast<double>(a.at(3).floating))},
     {"%1:c %2:ld %3:p %4:llu",
      {{1, Integer(kInt, 'x')},
       {2, Integer(kLong, 123456789)},
       {3, Pointer(kPointer)},
       {4, Integer(kLongLong, 9876543210LL)}},
-     QUORVIN_CALLS("%1:c %2:ld %3:p %4:llu", 'x', 123456789L, kPointer, 9876543210LL)},
+     QUORVIN_CALLS("%1:c %2:ld %3:p %4:llu", IntegerOf<int>(a, 1), IntegerOf<long>(a, 2), a.at(3).pointer,
+                   IntegerOf<long long>(a, 4))},
     {"%1:*d|%2:.*s|%3:*.*f",
      {{1, Starred(Integer(kInt, 42), 5)},
       {2, Starred(Text("abcdef"), 3)},
       {3, Starred(Floating(kDouble, 2.5), 8, 2)}},
-     QUORVIN_CALLS("%1:*d|%2:.*s|%3:*.*f", 5, 42, 3, "abcdef", 8, 2, 2.5)},
+     QUORVIN_CALLS("%1:*d|%2:.*s|%3:*.*f", StarOf(a, 1, 0), IntegerOf<int>(a, 1), StarOf(a, 2, 0),
+                   a.at(2).text, StarOf(a, 3, 0), StarOf(a, 3, 1), static_cast<double>(a.at(3).floating))},
     {"%2:s then %4:hd",
      {{2, Text("two")}, {4, Integer(kInt, 4)}},
-     QUORVIN_CALLS("%2:s then %4:hd", "two", 4)},
+     QUORVIN_CALLS("%2:s then %4:hd", a.at(2).text, IntegerOf<int>(a, 4))},
     {"%1:ls and %2:lc",
      {{1, Wide(L"wide")}, {2, Integer(kWint, L'w')}},
-     QUORVIN_CALLS("%1:ls and %2:lc", L"wide", static_cast<std::wint_t>(L'w'))},
+     QUORVIN_CALLS("%1:ls and %2:lc", a.at(1).wide, IntegerOf<std::wint_t>(a, 2))},
     {"%1:Lg %2:zu %3:jd %4:td",
      {{1, Floating(kLongDouble, 1e10L)},
       {2, Integer(kSize, 77)},
       {3, Integer(kIntmax, 66)},
       {4, Integer(kPtrdiff, -5)}},
-     QUORVIN_CALLS("%1:Lg %2:zu %3:jd %4:td", 1e10L, std::size_t{77}, std::intmax_t{66}, std::ptrdiff_t{-5})},
-    {"plain 100%% %1:s", {{1, Text("done")}}, QUORVIN_CALLS("plain 100%% %1:s", "done")},
+     QUORVIN_CALLS("%1:Lg %2:zu %3:jd %4:td", a.at(1).floating, IntegerOf<std::size_t>(a, 2),
+                   IntegerOf<std::intmax_t>(a, 3), IntegerOf<std::ptrdiff_t>(a, 4))},
+    {"plain 100%% %1:s", {{1, Text("done")}}, QUORVIN_CALLS("plain 100%% %1:s", a.at(1).text)},
 };
 
 bool Fits(const Parsed &english, const Parsed &translation) {
@@ -323,6 +341,26 @@ bool Fits(const Parsed &english, const Parsed &translation) {
       return false;
   }
   return true;
+}
+
+// The arguments with hostile values for every number that `shown` leaves
+// out, of the kinds that the English text reads: if they reached the
+// message, or its formatting, it would fail, run long or show them.
+Arguments HideHostile(const Arguments &arguments, const Parsed &shown) {
+  static const wchar_t kUnconvertible[] = {static_cast<wchar_t>(0xD800), L'\x7F', 0};
+  Arguments hostile = arguments;
+  for (auto &[number, a] : hostile) {
+    if (shown.last.count(number)) continue;
+    a.star[0] = INT_MIN;
+    a.star[1] = INT_MAX;
+    a.integer = a.kind == kInt ? 0 : LLONG_MIN;  // as %c: a NUL
+    a.floating =
+        a.kind == kDouble ? std::numeric_limits<double>::max() : std::numeric_limits<long double>::max();
+    a.text = nullptr;
+    a.wide = kUnconvertible;
+    a.pointer = nullptr;
+  }
+  return hostile;
 }
 
 std::string Render(const Parsed &text, const Message &m) {
@@ -373,24 +411,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Check((diagnosis.reason == quorvin::grammar::Malformed::kNone) == parsed.has_value(),
         "the diagnosis names a reason exactly for a malformed translation");
   std::optional<std::string> expected;
-  if (parsed) expected = Render(Fits(*english, *parsed) ? *parsed : *english, m);
+  const bool fits = parsed && Fits(*english, *parsed);
+  if (parsed) expected = Render(fits ? *parsed : *english, m);
 
-  int measured = m.call(nullptr, 0, true);
+  int measured = m.call(nullptr, 0, true, m.arguments);
   if (!expected) {
     Check(measured == -1, "a malformed translation fails");
   } else {
     Check(measured == static_cast<int>(expected->size()), "the measured length is the message's");
     auto out = std::make_unique<char[]>(expected->size() + 1);  // exactly the message and its NUL
-    Check(m.call(out.get(), 0, false) == measured && out.get() == *expected,
+    Check(m.call(out.get(), 0, false, m.arguments) == measured && out.get() == *expected,
           "QuorvinFormat gives the message");
     char untouched = 'Z';
-    Check(m.call(&untouched, 0, true) == measured && untouched == 'Z', "size 0 writes nothing");
+    Check(m.call(&untouched, 0, true, m.arguments) == measured && untouched == 'Z', "size 0 writes nothing");
     for (std::size_t bound :
          {expected->size() + 1, expected->size(), expected->size() / 2 + 1, std::size_t{1}}) {
       if (bound == 0) continue;
       auto cut = std::make_unique<char[]>(bound);
-      Check(m.call(cut.get(), bound, true) == measured, "a bounded call returns the full length");
+      Check(m.call(cut.get(), bound, true, m.arguments) == measured,
+            "a bounded call returns the full length");
       Check(std::string(cut.get()) == expected->substr(0, bound - 1), "a bounded call writes a prefix");
+    }
+    if (fits) {
+      const Arguments hostile = HideHostile(m.arguments, *parsed);
+      auto again = std::make_unique<char[]>(expected->size() + 1);
+      Check(m.call(again.get(), expected->size() + 1, true, hostile) == measured && again.get() == *expected,
+            "the numbers that a translation leaves out change nothing");
     }
   }
   Quorvin_Global_Object = nullptr;

@@ -1,8 +1,9 @@
 // Arbitrary bytes as a translation file: the table must be the one the
-// reference reading gives, sorted by unsigned bytes with each English text
-// once, with the reference's code page, every stored text must be found
-// again, and every pair's plural forms must be the ones the reference gives,
-// selected by the file's rule.
+// reference reading gives, sorted by unsigned bytes with each key (English
+// text, or context and English text) once, with the reference's code page,
+// every stored key must be found again, a key the table lacks must answer
+// the caller's own text after its context, and every pair's plural forms
+// must be the ones the reference gives, selected by the file's rule.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(QuorvinFind(table, english.c_str()) == translated, "a stored text is found");
     std::string longer = english + "\x01";
     if (!keys.count(longer)) {
-      Check(QuorvinFind(table, longer.c_str()) == longer.c_str(), "a missing text answers itself");
+      // The caller's own text, after the key's context.
+      const std::size_t context = longer.find('\x04');
+      const char *own = longer.c_str() + (context == std::string::npos ? 0 : context + 1);
+      Check(QuorvinFind(table, longer.c_str()) == own, "a missing text answers itself, after its context");
     }
   }
   CheckPluralForms(table, reference);

@@ -22,25 +22,43 @@
  *   FIFO or pipe, a device such as /dev/zero or CON, a socket: refused at
  *   once, never waited on), or memory for the table runs short. Lines of the
  *   file that fit no rule are skipped silently: a malformed file gives fewer
- *   pairs, never an error. When memory runs short for one pair, that pair is
- *   left out and the load goes on. A table holds at most 4 GiB of text (both
- *   texts of every pair, with their terminators); pairs past that are left
- *   out in the same way.
+ *   pairs, never an error. When memory runs short for one pair (for any of
+ *   its blocks: its English text, its English plural, its translation or
+ *   one of its plural forms), that pair is left out whole and the load goes
+ *   on: a pair is never kept with English in the place of a form. When it
+ *   runs short for the plural rule, every pair with plural forms is left
+ *   out, as their forms were written for that rule. A table holds at most
+ *   4 GiB of text (both texts of every pair, with their terminators); pairs
+ *   past that are left out in the same way.
+ *
+ * Message contexts
+ *   One English text with two meanings ("Open" on a menu, "Open" as a
+ *   file's state) is two messages, each with a context: the key of such a
+ *   message is its context, the byte 0x04, then its English text, and every
+ *   call below takes that key wherever it takes an English text.
+ *   QUORVIN_CONTEXT("menu", "Open") is the key of a literal; a host builds
+ *   one at run time the same way. Where a call hands back or shows the
+ *   caller's own text (no table, no translation), it is the English text
+ *   after the key's first 0x04, never the context: QuorvinFind(t,
+ *   "menu\004Open") returns a pointer into the caller's text, at "Open".
+ *   A text without 0x04 is a key without a context, as it always was.
  *
  * QuorvinFind(table, english)
- *   Returns the table's translation of `english`, or `english` itself (the
- *   same pointer) when the table has none or `table` is NULL. A returned
- *   translation belongs to the table and stays valid until QuorvinDestroy.
- *   When the file gives one English text several translations, the last one
- *   in the file wins.
+ *   Returns the table's translation of `english`, or the caller's own text
+ *   when the table has none or `table` is NULL: `english` itself (the same
+ *   pointer), or, for a key with a context, a pointer into it just after its
+ *   first 0x04. A returned translation belongs to the table and stays valid
+ *   until QuorvinDestroy. When the file gives one key several translations,
+ *   the last one in the file wins.
  *
  * QuorvinFindPlural(table, english, english_plural, n)
  *   The form of the translation of `english` (the key, as for QuorvinFind)
  *   that the file's plural rule selects for the number `n`. With no table,
  *   no translation, or a null `english` or `english_plural`, it returns
- *   `n == 1 ? english : english_plural`, as for a message the file does not
- *   translate (so does a message whose every translated and plural block the
- *   file leaves empty). Returned forms belong to the table.
+ *   `n == 1 ? english : english_plural` (`english` after its context, as
+ *   QuorvinFind does; `english_plural` as given), as for a message the file
+ *   does not translate (so does a message whose every translated and plural
+ *   block the file leaves empty). Returned forms belong to the table.
  *
  * QuorvinFormat(out, english, ...)
  *   Translates `english` through the table that Quorvin_Global_Object
@@ -48,10 +66,12 @@
  *   caller passes in the order of the numbers in `english` (%1:s, %2:d, ...),
  *   into the positions that the translation gives them. A translation that
  *   uses a number `english` lacks, or reads an argument as another kind, is
- *   not used: `english` itself is formatted. Returns the length of the
- *   message written to `out`, or -1 (a malformed text, memory short). `out`
- *   must hold the whole message and its terminator: prefer QuorvinFormatV
- *   whenever the translation file is not your own.
+ *   not used: `english` itself is formatted. For a key with a context, the
+ *   English text after its first 0x04 is what decides the arguments, what a
+ *   translation must fit and what is formatted without one. Returns the
+ *   length of the message written to `out`, or -1 (a malformed text, memory
+ *   short). `out` must hold the whole message and its terminator: prefer
+ *   QuorvinFormatV whenever the translation file is not your own.
  *
  * QuorvinFormatV(out, size, english, args)
  *   The same message, written like vsnprintf: at most `size` bytes including
@@ -124,6 +144,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The key of a message with a context, from two literals:
+ * QuorvinFind(t, QUORVIN_CONTEXT("menu", "Open")). xgettext extracts it with
+ * its context as --keyword=QUORVIN_CONTEXT:1c,2. */
+#define QUORVIN_CONTEXT(context, english) context "\004" english
 
 /* A loaded translation file. Opaque: use it only through these functions. */
 typedef struct TranslationTable TranslationTable;

@@ -48,12 +48,27 @@
 //   throw quorvin::format_error.
 //
 // quorvin::accepts<Args...>(text)
-//   The same rule as a constexpr predicate.
+//   The same rule as a constexpr predicate (for a literal key, on its English
+//   text).
 //
 // quorvin::runtime(text)
 //   An English text that is not a constant: format(quorvin::runtime(s), ...)
 //   checks the same rule when called and throws quorvin::format_error, with
 //   the argument number and kind in what(), instead of formatting.
+//
+// quorvin::in_context(context, english)
+//   A message with a context: the same English text with another meaning
+//   ("Open" on a menu, "Open" as a file's state) is another message, keyed
+//   by its context, 0x04 and its English text. It goes wherever an English
+//   text goes: format(in_context("menu", "Open %1:s"), name),
+//   table::find(in_context("menu", "Open")), find_plural, format_plural and
+//   quorvin::language's calls; runtime(in_context(c, s)) for texts that are
+//   not constants. The check reads the English text (its errors name its
+//   columns); a context holding the byte 0x04 does not compile (at run time,
+//   format_error). Where the library answers with the caller's own text,
+//   the call gives the English text passed, never the context. A literal key
+//   QUORVIN_CONTEXT("menu", "Open %1:s") works too: everything after its
+//   first 0x04 is its English text.
 //
 // quorvin::format_plural(n, english, english_plural, args...) -> std::string
 // quorvin::format_plural_to(buffer, n, english, english_plural, args...)
@@ -81,7 +96,10 @@
 //   The current language of a host whose threads format while it changes:
 //   owns the current table, designates it in Quorvin_Global_Object, and
 //   keeps its switches apart from its own calls with a reader-writer lock
-//   (std::shared_mutex; absent where the standard library has none).
+//   that lets no thread in to format while a switch waits (on glibc a
+//   pthread_rwlock_t that prefers the writer, elsewhere std::shared_mutex;
+//   absent where the standard library has none), so that threads which
+//   format without pause cannot keep a switch waiting.
 //   format(text, args...) and format_to(buffer, text, args...), checked as
 //   quorvin::format is, and find(english), run under the shared lock; find
 //   returns a copy, since a translation of the table would be destroyed by
@@ -115,6 +133,12 @@
 # include <type_traits>
 # include <utility>
 
+# if defined(__GLIBC__)
+#  include <pthread.h>
+
+#  include <cerrno>
+# endif
+
 # include "quorvin.h"
 # include "quorvin_grammar.hpp"
 
@@ -124,6 +148,78 @@ class format_error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// An English text with its context (quorvin::in_context).
+struct contextual_text {
+  const char *context;
+  const char *english;
+};
+
+constexpr contextual_text in_context(const char *context, const char *english) noexcept {
+  return {context, english};
+}
+
+struct runtime_text {
+  const char *text;
+  const char *context = nullptr;
+};
+
+inline runtime_text runtime(const char *text) noexcept { return {text}; }
+inline runtime_text runtime(const std::string &text) noexcept { return {text.c_str()}; }
+inline runtime_text runtime(contextual_text text) noexcept { return {text.english, text.context}; }
+
+namespace detail {
+
+// The English text of a key: after its first 0x04, or the whole key.
+constexpr const char *EnglishOfKey(const char *key) {
+  if (!key) return nullptr;
+  for (const char *at = key; *at; ++at) {
+    if (*at == '\004') return at + 1;
+  }
+  return key;
+}
+
+// A message's key as the library looks it up: its context, 0x04 and its
+// English text. Without a context the key is the English text itself, never
+// copied; with one it is joined here, on the heap only when long.
+class message_key {
+ public:
+  message_key(const char *context, const char *english) : english_(english), key_(english) {
+    if (!context || !english) return;
+    const std::size_t context_length = std::char_traits<char>::length(context);
+    const std::size_t english_length = std::char_traits<char>::length(english);
+    const std::size_t length = context_length + 1 + english_length;
+    char *key = small_;
+    if (length >= sizeof small_) {
+      large_.resize(length);
+      key = large_.data();
+    }
+    std::char_traits<char>::copy(key, context, context_length);
+    key[context_length] = '\004';
+    std::char_traits<char>::copy(key + context_length + 1, english, english_length + 1);
+    key_ = key;
+    english_in_key_ = key + context_length + 1;
+  }
+  message_key(const message_key &) = delete;
+  message_key &operator=(const message_key &) = delete;
+
+  const char *get() const noexcept { return key_; }
+
+  // The library's answer for the key: a pointer into the key, at its English
+  // text, is the caller's own English text.
+  const char *answer(const char *found) const noexcept {
+    return found && found == english_in_key_ ? english_ : found;
+  }
+
+ private:
+  const char *english_;
+  const char *key_;
+  const char *english_in_key_ = nullptr;
+  char small_[128];
+  std::string large_;
+};
+
+}  // namespace detail
 
 class table {
  public:
@@ -142,13 +238,23 @@ class table {
   static table load(const char *path) noexcept { return table(QuorvinCreate(path)); }
   static table load(const std::string &path) noexcept { return load(path.c_str()); }
 
-  // The translation of `english`, or `english` itself.
+  // The translation of `english`, or `english` itself (after the context of
+  // a key that has one).
   const char *find(const char *english) const noexcept { return QuorvinFind(table_, english); }
+  // The translation of the English text in its context, or that English text.
+  const char *find(contextual_text text) const {
+    const detail::message_key key(text.context, text.english);
+    return key.answer(QuorvinFind(table_, key.get()));
+  }
 
   // The form of the translation of `english` that the table's plural rule
   // selects for `n`, or `n == 1 ? english : english_plural` (QuorvinFindPlural).
   const char *find_plural(const char *english, const char *english_plural, unsigned long n) const noexcept {
     return QuorvinFindPlural(table_, english, english_plural, n);
+  }
+  const char *find_plural(contextual_text english, const char *english_plural, unsigned long n) const {
+    const detail::message_key key(english.context, english.english);
+    return key.answer(QuorvinFindPlural(table_, key.get(), english_plural, n));
   }
 
   // The name of the code page that the file's texts are in, or null when
@@ -177,13 +283,6 @@ class global_object_guard {
  private:
   TranslationTable *previous_;
 };
-
-struct runtime_text {
-  const char *text;
-};
-
-inline runtime_text runtime(const char *text) noexcept { return {text}; }
-inline runtime_text runtime(const std::string &text) noexcept { return {text.c_str()}; }
 
 namespace detail {
 
@@ -256,11 +355,12 @@ constexpr bool Accepts(ArgumentKind kind, const ArgumentType &type) {
 enum class Problem : std::uint8_t {
   kNone,
   kNullText,
-  kMalformed,        // `malformed` says why, `column` where: the '%' of the first malformed specifier
-  kCountConversion,  // %n at `number` (anywhere in the text, last conversion or not)
-  kArgumentCount,    // the text reads `reads` arguments, the call passes `passed`
-  kWrongType,        // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
-  kWrongStarType,    // a star argument of `number` is no int
+  kContextSeparator,  // the context holds the byte 0x04 at `column`
+  kMalformed,         // `malformed` says why, `column` where: the '%' of the first malformed specifier
+  kCountConversion,   // %n at `number` (anywhere in the text, last conversion or not)
+  kArgumentCount,     // the text reads `reads` arguments, the call passes `passed`
+  kWrongType,         // `number`'s argument does not fit `kind` (`character` 'c': c or lc)
+  kWrongStarType,     // a star argument of `number` is no int
 };
 
 struct CheckResult {
@@ -283,6 +383,19 @@ constexpr std::size_t CountReads(const char *text) {
     return true;
   });
   return reads;
+}
+
+// A context: without the byte 0x04, which would end it there.
+constexpr CheckResult CheckContext(const char *context) {
+  CheckResult result{Problem::kNone, 0, ArgumentKind::kInt, '\0', grammar::Malformed::kNone, 0, 0, 0};
+  for (std::size_t i = 0; context && context[i]; ++i) {
+    if (context[i] == '\004') {
+      result.problem = Problem::kContextSeparator;
+      result.column = i + 1;
+      break;
+    }
+  }
+  return result;
 }
 
 // A text on its own: well formed and without %n (the whole check of a
@@ -354,6 +467,7 @@ template <std::int32_t ArgumentNumber> void star_argument_needs_int();
 template <std::int32_t ArgumentNumber> void count_conversion_n_is_refused();
 template <std::int32_t TextReads, std::int32_t CallPasses> void argument_count_differs_from_the_text();
 template <std::int32_t AtByte, grammar::Malformed Reason> void malformed_specifier_in_the_text();
+template <std::int32_t AtByte> void context_holds_the_byte_0x04();
 void english_text_is_null();
 
 // Numbers, columns and counts up to this are shown in the message; a larger
@@ -381,6 +495,7 @@ template <std::int32_t... I> struct Reports<std::integer_sequence<std::int32_t, 
       &argument_type_does_not_fit_the_kind_character_or_int<I - 1>...};
   static constexpr Report kStar[kShownCount] = {&star_argument_needs_int<I - 1>...};
   static constexpr Report kCountConversion[kShownCount] = {&count_conversion_n_is_refused<I - 1>...};
+  static constexpr Report kContextSeparator[kShownCount] = {&context_holds_the_byte_0x04<I - 1>...};
   template <grammar::Malformed Reason>
   static constexpr Report kMalformedOf[kShownCount] = {&malformed_specifier_in_the_text<I - 1, Reason>...};
 };
@@ -410,6 +525,8 @@ constexpr void RejectAtCompileTime(const CheckResult &r) {
   switch (r.problem) {
     case Problem::kNone: return;
     case Problem::kNullText: return english_text_is_null();  // the English text is a null pointer
+    case Problem::kContextSeparator:
+      return ShownReports::kContextSeparator[Shown(r.column)]();  // 0x04 would end the context there
     case Problem::kMalformed:
       return ReasonReports::kMalformed[why][Shown(r.column)]();  // the English text is malformed
     case Problem::kCountConversion:
@@ -431,6 +548,8 @@ inline std::string Describe(const CheckResult &r, const char *text) {
   switch (r.problem) {
     case Problem::kNone: return {};
     case Problem::kNullText: return "quorvin: null English text";
+    case Problem::kContextSeparator:
+      return "quorvin: the context holds the byte 0x04 at byte " + std::to_string(r.column);
     case Problem::kMalformed:
       return "quorvin: malformed specifier at byte " + std::to_string(r.column) + " of \"" + text +
              "\": " + std::string(grammar::MalformedDescription(r.malformed));
@@ -472,26 +591,48 @@ template <class Text> constexpr const char *text_is_not_a_constant_pass_quorvin_
 
 }  // namespace detail
 
-// The English text of a format call, checked against the argument types.
+namespace detail {
+
+// The check of a call's text with its context: the context first, then the
+// English text (after the first 0x04 of a literal key).
+inline void RequireFits(const CheckResult &context, const CheckResult &english, const char *text) {
+  if (context.problem != Problem::kNone) throw format_error(Describe(context, text));
+  if (english.problem != Problem::kNone) throw format_error(Describe(english, text));
+}
+
+}  // namespace detail
+
+// The English text of a format call, checked against the argument types,
+// with its context if it has one.
 template <class... Args> class basic_format_text {
  public:
   template <class Text>
   requires std::is_convertible_v<const Text &, const char *>
   consteval basic_format_text(const Text &text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
-    const detail::CheckResult checked = signature_.Check(text_);
+    const detail::CheckResult checked = signature_.Check(english());
     detail::RejectAtCompileTime(checked);
   }
-  basic_format_text(runtime_text text) : text_(text.text) {
-    const detail::CheckResult r = signature_.Check(text_);
-    if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
+  consteval basic_format_text(contextual_text text)
+      : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text.english)), context_(text.context) {
+    detail::RejectAtCompileTime(detail::CheckContext(context_));
+    const detail::CheckResult checked = signature_.Check(english());
+    detail::RejectAtCompileTime(checked);
+  }
+  basic_format_text(runtime_text text) : text_(text.text), context_(text.context) {
+    detail::RequireFits(detail::CheckContext(context_), signature_.Check(english()), english());
   }
 
+  // The text as given: the English text, or a literal key with its context.
   const char *get() const noexcept { return text_; }
+  const char *context() const noexcept { return context_; }
+  // The English text, which the arguments are checked against.
+  constexpr const char *english() const noexcept { return detail::EnglishOfKey(text_); }
   detail::ArgumentKind read(std::size_t i) const noexcept { return signature_.reads[i]; }
 
  private:
   const char *text_;
+  const char *context_ = nullptr;
   detail::Signature<Args...> signature_;
 };
 
@@ -502,7 +643,7 @@ template <class... Args> using format_text = basic_format_text<std::type_identit
 //   static_assert(quorvin::accepts<const char *, int>("%1:s has %2:d files"));
 template <class... Args> constexpr bool accepts(const char *english) {
   detail::Signature<Args...> signature;
-  return signature.Check(english).problem == detail::Problem::kNone;
+  return signature.Check(detail::EnglishOfKey(english)).problem == detail::Problem::kNone;
 }
 
 namespace detail {
@@ -588,7 +729,7 @@ template <class Arg, class Next> int Pass(const Arg &value, ArgumentKind kind, N
 template <std::size_t I, class Text, class Args, class Finish, class... Passed>
 int PassFrom(const Text &text, const Args &args, Finish &finish, Passed... passed) {
   if constexpr (I == std::tuple_size_v<Args>) {
-    return finish(text.get(), passed...);
+    return finish(passed...);
   } else {
     return Pass(std::get<I>(args), text.read(I),
                 [&](auto value) { return PassFrom<I + 1>(text, args, finish, passed..., value); });
@@ -643,19 +784,22 @@ inline std::size_t LengthOrThrow(int length, const char *english) {
 
 template <class... Args> std::string format(format_text<Args...> text, const Args &...args) {
   std::string message;
-  auto finish = [&message](const char *english, auto... passed) {
-    return detail::FormatToString(&message, english, passed...);
+  const detail::message_key key(text.context(), text.get());
+  auto finish = [&message, &key](auto... passed) {
+    return detail::FormatToString(&message, key.get(), passed...);
   };
-  detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
+  detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.english());
   return message;
 }
 
 template <class... Args>
 std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) {
-  auto finish = [buffer](const char *english, auto... passed) {
-    return detail::FormatV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), english, passed...);
+  const detail::message_key key(text.context(), text.get());
+  auto finish = [buffer, &key](auto... passed) {
+    return detail::FormatV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), key.get(), passed...);
   };
-  return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.get());
+  return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish),
+                               text.english());
 }
 
 namespace detail {
@@ -721,57 +865,104 @@ inline int FormatPluralToString(std::string *message, unsigned long n, const cha
 
 }  // namespace detail
 
-// The English singular of a plural format call: a literal is checked when
-// the call compiles (well formed, no %n), quorvin::runtime(text) when it
-// runs. Whether it fits the English plural is checked when the call runs.
+// The English singular of a plural format call, with its context if it has
+// one: a literal is checked when the call compiles (well formed, no %n),
+// quorvin::runtime(text) when it runs. Whether it fits the English plural
+// is checked when the call runs.
 class singular_text {
  public:
   template <class Text>
   requires std::is_convertible_v<const Text &, const char *>
   consteval singular_text(const Text &text)
       : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text)) {
-    detail::RejectAtCompileTime(detail::CheckWellFormed(text_));
+    detail::RejectAtCompileTime(detail::CheckWellFormed(english()));
   }
-  singular_text(runtime_text text) : text_(text.text) {
-    const detail::CheckResult r = detail::CheckWellFormed(text_);
-    if (r.problem != detail::Problem::kNone) throw format_error(detail::Describe(r, text_));
+  consteval singular_text(contextual_text text)
+      : text_(detail::text_is_not_a_constant_pass_quorvin_runtime(text.english)), context_(text.context) {
+    detail::RejectAtCompileTime(detail::CheckContext(context_));
+    detail::RejectAtCompileTime(detail::CheckWellFormed(english()));
+  }
+  singular_text(runtime_text text) : text_(text.text), context_(text.context) {
+    detail::RequireFits(detail::CheckContext(context_), detail::CheckWellFormed(english()), english());
   }
 
   const char *get() const noexcept { return text_; }
+  const char *context() const noexcept { return context_; }
+  constexpr const char *english() const noexcept { return detail::EnglishOfKey(text_); }
 
  private:
   const char *text_;
+  const char *context_ = nullptr;
 };
 
 // The form of a message that `n` selects, formatted through
 // QuorvinFormatPluralV: the English plural decides the arguments (checked
 // against them as format checks its text), the singular must fit it.
 //   quorvin::format_plural(count, "%1:d file", "%1:d files", count)
+// The key is the singular's (its context and English text); the English
+// plural is passed as its English text alone.
 template <class... Args>
 std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                           const Args &...args) {
-  detail::RequireSingularFits(english.get(), english_plural.get());
+  detail::RequireSingularFits(english.english(), english_plural.english());
   std::string message;
-  auto finish = [&](const char *plural, auto... passed) {
-    return detail::FormatPluralToString(&message, n, english.get(), plural, passed...);
+  const detail::message_key key(english.context(), english.get());
+  auto finish = [&](auto... passed) {
+    return detail::FormatPluralToString(&message, n, key.get(), english_plural.english(), passed...);
   };
   detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
-                        english_plural.get());
+                        english_plural.english());
   return message;
 }
 
 template <class... Args>
 std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_text english,
                              format_text<Args...> english_plural, const Args &...args) {
-  detail::RequireSingularFits(english.get(), english_plural.get());
-  auto finish = [&](const char *plural, auto... passed) {
-    return detail::FormatPluralV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, english.get(),
-                                 plural, passed...);
+  detail::RequireSingularFits(english.english(), english_plural.english());
+  const detail::message_key key(english.context(), english.get());
+  auto finish = [&](auto... passed) {
+    return detail::FormatPluralV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, key.get(),
+                                 english_plural.english(), passed...);
   };
   return detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
-                               english_plural.get());
+                               english_plural.english());
 }
 # if defined(__cpp_lib_shared_mutex)
+
+namespace detail {
+
+#  if defined(PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP)
+// glibc's reader-writer lock, and std::shared_mutex, which is made of it
+// there, let readers in while a writer waits: threads that format without
+// pause would keep a switch waiting for ever. This one prefers the writer
+// (and so, like the recipe's, may not be taken again by a thread that holds
+// it).
+class language_lock {
+ public:
+  language_lock() = default;
+  language_lock(const language_lock &) = delete;
+  language_lock &operator=(const language_lock &) = delete;
+  ~language_lock() { pthread_rwlock_destroy(&lock_); }
+
+  void lock() { pthread_rwlock_wrlock(&lock_); }
+  void unlock() { pthread_rwlock_unlock(&lock_); }
+  void lock_shared() {
+    while (pthread_rwlock_rdlock(&lock_) == EAGAIN) {  // as many readers as it counts
+    }
+  }
+  void unlock_shared() { pthread_rwlock_unlock(&lock_); }
+
+ private:
+  pthread_rwlock_t lock_ = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+};
+#  else
+// Elsewhere std::shared_mutex: an SRWLOCK with MSVC, which is fair, and
+// winpthreads' lock with mingw-w64, which lets switches through too (the
+// language-switch tests run it under Wine).
+using language_lock = std::shared_mutex;
+#  endif
+
+}  // namespace detail
 
 // The recipe of docs/applications.md for switching language while threads
 // format, ready-made: readers share the lock, a switch holds it alone only to swap
@@ -794,7 +985,7 @@ class language {
   bool switch_to(table next) {
     if (!next) return false;
     {
-      const std::lock_guard<std::shared_mutex> exclusive(mutex_);
+      const std::lock_guard<detail::language_lock> exclusive(mutex_);
       std::swap(current_, next);
       Quorvin_Global_Object = current_.get();
     }
@@ -802,42 +993,46 @@ class language {
   }
 
   template <class... Args> std::string format(format_text<Args...> text, const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return quorvin::format<Args...>(text, args...);
   }
 
   template <class... Args>
   std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return quorvin::format_to<Args...>(buffer, text, args...);
   }
 
   template <class... Args>
   std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                             const Args &...args) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return quorvin::format_plural<Args...>(n, english, english_plural, args...);
   }
 
   // The form of `english` that n selects in the current language, copied
   // while the table cannot go (QuorvinFindPlural); null texts give "".
   std::string find_plural(const char *english, const char *english_plural, unsigned long n) const {
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+    return find_plural(contextual_text{nullptr, english}, english_plural, n);
+  }
+  std::string find_plural(contextual_text english, const char *english_plural, unsigned long n) const {
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     const char *form = current_.find_plural(english, english_plural, n);
     return form ? form : "";
   }
 
   // The translation of `english` in the current language, or `english`
   // itself, copied while the table cannot go; a null `english` gives "".
-  std::string find(const char *english) const {
-    if (!english) return {};
-    const std::shared_lock<std::shared_mutex> shared(mutex_);
+  std::string find(const char *english) const { return find(contextual_text{nullptr, english}); }
+  std::string find(const std::string &english) const { return find(english.c_str()); }
+  std::string find(contextual_text english) const {
+    if (!english.english) return {};
+    const std::shared_lock<detail::language_lock> shared(mutex_);
     return current_.find(english);
   }
-  std::string find(const std::string &english) const { return find(english.c_str()); }
 
  private:
-  mutable std::shared_mutex mutex_;
+  mutable detail::language_lock mutex_;
   table current_;
 };
 

@@ -36,14 +36,12 @@ const char kFile[] =
 
 // What a lookup may give when some allocation of the load failed: the full
 // result, the text without its line-number prefix (the prefix could not be
-// allocated or the options block was lost), the English text copied in for a
-// translated block that lost its text (with or without a prefix), or the
-// English text itself (the pair was lost).
+// allocated or the options block was lost), or the English text itself (the
+// pair was lost, as it is when its translated block loses its text).
 const std::map<std::string, std::set<std::string>> kOutcomes = {
-    {"Hello World",
-     {"11: Bonjour le monde", "Bonjour le monde", "Hello World", "9: Hello World", "10: Hello World"}},
+    {"Hello World", {"11: Bonjour le monde", "Bonjour le monde", "Hello World"}},
     {"Empty", {"16: Empty", "Empty"}},
-    {"Bye", {"22: Au revoir", "Au revoir", "Bye", "21: Bye"}},
+    {"Bye", {"22: Au revoir", "Au revoir", "Bye"}},
 };
 
 TEST_P(AllocationFailure, EveryFailureDuringALoadEndsSoundly) {
@@ -141,8 +139,8 @@ TEST_P(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
   // Enough pairs, with repeated texts and long shared beginnings, that the
   // sort distributes them over many buckets. When its scratch memory cannot
   // be had it sorts in place instead, to the same table; any other failure
-  // gives fewer pairs, earlier translations of repeated texts, or English
-  // texts standing in for their translations; when the hash side-index
+  // gives fewer pairs or earlier translations of repeated texts, never an
+  // English text standing in for a translation; when the hash side-index
   // cannot be had, the table is whole and is searched by binary search.
   // Every table must be in order, hold only such pairs, and answer its own
   // lookups.
@@ -170,10 +168,9 @@ TEST_P(AllocationFailure, EveryTableThatComesOutIsSortedAndRight) {
             << "the table is out of order";
         for (const auto &[english, translated] : pairs) {
           // A load cut short ends with an earlier translation of a repeated
-          // text; a translated block that lost its text reads as an empty one.
+          // text; a pair whose translated block lost its text is left out.
           ASSERT_TRUE(given.count(english)) << english;
-          EXPECT_TRUE(given[english].count(translated) || translated == english)
-              << english << " gave " << translated;
+          EXPECT_TRUE(given[english].count(translated)) << english << " gave " << translated;
           EXPECT_EQ(QuorvinFind(table, english.c_str()), translated) << english;
         }
         if (FailureHappened() && pairs == expected) {
@@ -274,6 +271,130 @@ TEST_P(AllocationFailure, LoadsThatNameTheirCodePageEndSoundly) {
   if (GetParam() == FaultMode::kOnce) {
     EXPECT_TRUE(saw_without_reading_ahead) << "no failure reached the read ahead";
   }
+}
+
+TEST_P(AllocationFailure, AContextIsNeverLostFromItsMessage) {
+  // A context and an English text long enough that the context's block, the
+  // key that joins them and the copy of an English text for an empty
+  // translated block each need memory of their own. Whatever fails, a
+  // message with a context is found by its key or not at all: never by its
+  // English text alone, where it would stand in for the message without a
+  // context that comes before it.
+  const std::string c(150, 'c'), e(150, 'e'), q(150, 'q');
+  const std::string context = c + " " + c, english = e + " " + e, quit = q + " " + q;
+  const std::string key = context + '\x04' + english, menu_key = "menu\x04" + quit;
+  TempFile file(PairRecord(e + "\n" + e, "sans contexte") + ":CONTEXT:\n" + c + "\n" + c + "\n\n" +
+                PairRecord(e + "\n" + e, "avec contexte") + ":CONTEXT:\nmenu\n\n" +
+                PairRecord(q + "\n" + q, "") + PairRecord("after", "apres"));
+  const std::map<std::string, std::set<std::string>> outcomes = {
+      {key, {"avec contexte", english}},
+      {english, {"sans contexte", english}},
+      {menu_key, {quit}},
+      {"after", {"apres", "after"}},
+  };
+  std::size_t whole = 0, dropped_alone = 0;
+  SweepAllocationFailures(
+      GetParam(),
+      [&] {
+        TranslationTable *table = QuorvinCreate(file.path());
+        for (const auto &[looked_up, allowed] : outcomes) {
+          const std::string found = QuorvinFind(table, looked_up.c_str());
+          EXPECT_TRUE(allowed.count(found)) << looked_up.substr(0, 20) << "... gave " << found;
+        }
+        for (const auto &[held, translated] : TablePairs(table)) {
+          EXPECT_TRUE(outcomes.count(held))
+              << "a key the file does not give: " << held.substr(0, 20) << "...";
+        }
+        const std::string with_context = QuorvinFind(table, key.c_str());
+        const std::string after = QuorvinFind(table, "after");
+        if (with_context == "avec contexte" &&
+            std::string(QuorvinFind(table, english.c_str())) == "sans contexte" && after == "apres") {
+          ++whole;
+        }
+        if (with_context == english && after == "apres") ++dropped_alone;
+        QuorvinDestroy(table);
+      },
+      [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_GE(whole, 1u);
+  if (GetParam() == FaultMode::kOnce) {
+    EXPECT_GE(dropped_alone, 2u) << "no failure reached the context pair alone";
+  }
+}
+
+TEST_P(AllocationFailure, APluralPairIsKeptWholeOrLeftOut) {
+  // Polish plural pairs whose every block is longer than the blocks before
+  // it, so that each one needs memory of its own: when any of them cannot be
+  // had (the English text, the English plural, a form, or the copy of the
+  // English plural for an empty form), the pair is left out, and lookups of
+  // it give the caller's own texts. It is never kept with English in the
+  // place of a form. When the rule cannot be had, both pairs are left out:
+  // under the default rule, 5 would select the form of 2.
+  struct Text {
+    std::string lines;  // as the file holds it
+    std::string text;   // as the reader joins them, with single spaces
+  };
+  auto long_text = [](const std::string &words, int lines) {
+    Text t{"%1:d " + words, "%1:d " + words};
+    for (int i = 1; i < lines; ++i) {
+      t.lines += "\n" + std::string(99, words[0]);
+      t.text += " " + std::string(99, words[0]);
+    }
+    return t;
+  };
+  struct PluralPair {
+    Text english, english_plural, forms[3];  // an empty form is a copy of the English plural
+  };
+  const PluralPair pairs[] = {
+      {long_text("big file", 3),
+       long_text("big files", 6),
+       {long_text("duzy plik", 9), long_text("duze pliki", 12), long_text("duzych plikow", 15)}},
+      {long_text("new message", 18),
+       long_text("new messages", 21),
+       {long_text("nowa wiadomosc", 24), long_text("nowe wiadomosci", 27), Text{}}},
+  };
+  std::string contents =
+      ":PLURAL-FORMS:\nnplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : "
+      "2);\n\n" +
+      PairRecord("before", "przed");
+  for (const PluralPair &p : pairs) {
+    contents += ":ENGLISH:\n" + p.english.lines + "\n\n:PLURAL:\n" + p.english_plural.lines +
+                "\n\n:TRANSLATED:\n" + p.forms[0].lines + "\n\n:PLURAL:\n" + p.forms[1].lines +
+                "\n\n:PLURAL:\n" + p.forms[2].lines + "\n\n";
+  }
+  contents += PairRecord("after", "po");
+  TempFile file(contents);
+  std::size_t left_out = 0, whole = 0;
+  bool half = false;  // in the last run
+  SweepAllocationFailures(
+      GetParam(),
+      [&] {
+        TranslationTable *table = QuorvinCreate(file.path());
+        half = false;
+        for (const PluralPair &p : pairs) {
+          const char *english = p.english.text.c_str(), *plural = p.english_plural.text.c_str();
+          if (QuorvinFind(table, english) == english) {  // left out
+            for (unsigned long n : {1ul, 2ul, 5ul}) {
+              half = half || QuorvinFindPlural(table, english, plural, n) != (n == 1 ? english : plural);
+            }
+            ++left_out;
+            continue;
+          }
+          const std::string forms[] = {p.forms[0].text, p.forms[1].text,
+                                       p.forms[2].lines.empty() ? plural : p.forms[2].text};
+          half = half || QuorvinFind(table, english) != forms[0];
+          for (const auto &[n, form] : {std::pair{1ul, 0}, {2ul, 1}, {5ul, 2}}) {
+            half = half || QuorvinFindPlural(table, english, plural, n) != forms[form];
+          }
+          ++whole;
+        }
+        QuorvinDestroy(table);
+      },
+      [&](long k) {
+        EXPECT_FALSE(half) << "a plural pair kept half translated after failing allocation " << k;
+        EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k;
+      });
+  EXPECT_GE(left_out, 8u) << "no failure reached the plural pairs";
+  EXPECT_GE(whole, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AllocationFailure, ::testing::ValuesIn(kFaultModes), FaultModeName());

@@ -112,12 +112,12 @@ std::string WithoutNewHeaders(std::string file) {
 TEST_P(CodePageFile, WithoutItsNewHeadersLoadsWhatAnOldReaderLoads) {
   const CodePageCase &c = GetParam();
   const std::string old = WithoutNewHeaders(c.file);
-  EXPECT_EQ(LoadPairs(old), ReferenceLoad(old, ReferenceFormat::kBeforeCodePages));
+  EXPECT_EQ(LoadPairs(old), ReferenceLoad(old, ReferenceHeaders::kWithoutCodePages));
   // To an old reader the new headers were comment lines already (a byte
   // order mark hides the header of the first line from it).
   if (!c.file.starts_with(kBom)) {
-    EXPECT_EQ(ReferenceLoad(old, ReferenceFormat::kBeforeCodePages),
-              ReferenceLoad(c.file, ReferenceFormat::kBeforeCodePages));
+    EXPECT_EQ(ReferenceLoad(old, ReferenceHeaders::kWithoutCodePages),
+              ReferenceLoad(c.file, ReferenceHeaders::kWithoutCodePages));
   }
 }
 
@@ -126,7 +126,7 @@ TEST_P(CodePageFile, GivesAnOldReaderNoWrongText) {
   // mark, or one written in joined blocks), never another translation.
   const CodePageCase &c = GetParam();
   const Pairs now = ReferenceLoad(c.file);
-  for (const auto &[english, translated] : ReferenceLoad(c.file, ReferenceFormat::kBeforeCodePages)) {
+  for (const auto &[english, translated] : ReferenceLoad(c.file, ReferenceHeaders::kWithoutCodePages)) {
     bool same = false;
     for (const auto &pair : now) same = same || pair == std::pair(english, translated);
     EXPECT_TRUE(same) << english << " gives " << translated;
@@ -151,7 +151,7 @@ TEST(JoinedBlock, HoldsA2000ByteJapaneseText) {
   EXPECT_EQ(LoadPairs(file), (Pairs{{"A long message", text}, {"After", "\xE5\xBE\x8C"}}));
   // Read the old way, the same lines are cut into a wrong text: a reader
   // from before finds no pair for the long message at all.
-  EXPECT_EQ(ReferenceLoad(file, ReferenceFormat::kBeforeCodePages), (Pairs{{"After", "\xE5\xBE\x8C"}}));
+  EXPECT_EQ(ReferenceLoad(file, ReferenceHeaders::kWithoutCodePages), (Pairs{{"After", "\xE5\xBE\x8C"}}));
 }
 
 }  // namespace

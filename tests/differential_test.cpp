@@ -3,11 +3,13 @@
 // be the same. The files mix every construct the format has, in the places
 // where the rules meet: headers in any case or swallowed into blocks, lines
 // near the 255-byte cut, escapes at line ends, CR LF and lone CR, NUL bytes,
-// options between an English block and its translation, code pages named
-// anywhere (or by a byte order mark) under UTF-8 and double-byte texts, and
-// joined blocks.
+// options between an English block and its translation, contexts before
+// English blocks and elsewhere, the byte 0x04 in texts, raw or escaped, code
+// pages named anywhere (or by a byte order mark) under UTF-8 and double-byte
+// texts, and joined blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -34,12 +36,19 @@ const KnownRule kRules[] = {
      2},  // malformed: the default
 };
 
+// The files of each time: today's, with every header; those from before
+// files named their code page (no :CHARSET: or ":+" header, no byte order
+// mark); and those from before message contexts, which had none of these
+// nor context headers and the byte 0x04.
+enum class Files { kToday, kBeforeCodePages, kBeforeContexts };
+
 class FileGenerator {
  public:
-  explicit FileGenerator(unsigned seed) : random_(seed) {}
+  explicit FileGenerator(unsigned seed, Files files = Files::kToday)
+      : random_(seed), contexts_(files != Files::kBeforeContexts), code_pages_(files == Files::kToday) {}
 
   std::string File() {
-    std::string file = Pick(12) == 0 ? "\xEF\xBB\xBF" : "";
+    std::string file = code_pages_ && Pick(12) == 0 ? "\xEF\xBB\xBF" : "";
     int units = Pick(30);
     for (int i = 0; i < units; ++i) file += Pick(6) ? Block() : Line();
     if (Pick(20) == 0) file += '\x1a' + Block();
@@ -58,58 +67,56 @@ class FileGenerator {
   }
 
   std::string Text() {
-    static const char *const words[] = {"Hello",
-                                        "Bonjour",
-                                        "a",
-                                        "%1:s",
-                                        "\\n",
-                                        "\\",
-                                        "\\x41",
-                                        "\\101",
-                                        "\\0",
-                                        "\\q",
-                                        "\\x",
-                                        "  ",
-                                        "\t",
-                                        "\xE9",
-                                        "STARS",
-                                        "linenum",
-                                        "elbonian",
-                                        "xtdelbon",
-                                        "Why?",
-                                        "\\\\",
-                                        "\\7777",
-                                        "\\x1234",
-                                        "\303\226ffnen",
-                                        "\xD0\x96\xD1\x83\xD0\xBA",
-                                        "\x83\x65\x83\x58",
-                                        "e\x83",
-                                        "\xE6\x97\xA5"};
+    static const char *const words[] = {"Hello", "Bonjour", "a",      "%1:s",    "\\n",      "\\",
+                                        "\\x41", "\\101",   "\\0",    "\\q",     "\\x",      "  ",
+                                        "\t",    "\xE9",    "STARS",  "linenum", "elbonian", "xtdelbon",
+                                        "Why?",  "\\\\",    "\\7777", "\\x1234"};
+    static const char *const context_words[] = {"menu\\004", "\\4", "\x04", "\\x04Open"};
+    // UTF-8, Shift-JIS, a lead byte alone, CJK: texts of the code pages.
+    static const char *const code_page_words[] = {"\303\226ffnen", "\xD0\x96\xD1\x83\xD0\xBA",
+                                                  "\x83\x65\x83\x58", "e\x83", "\xE6\x97\xA5"};
     std::string text;
     int n = 1 + Pick(4);
-    for (int i = 0; i < n; ++i) text += std::string(i ? " " : "") + OneOf(words);
+    for (int i = 0; i < n; ++i) {
+      const char *word = contexts_ && Pick(10) == 0    ? OneOf(context_words)
+                         : code_pages_ && Pick(6) == 0 ? OneOf(code_page_words)
+                                                       : OneOf(words);
+      text += std::string(i ? " " : "") + word;
+    }
     if (Pick(12) == 0)
       text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
     if (Pick(10) == 0) text = std::string(static_cast<std::size_t>(245 + Pick(20)), 'x') + text;
     return text;
   }
 
-  // A header, one to three lines of text and, mostly, a blank line.
+  // A header, one to three lines of text and, mostly, a blank line; with
+  // contexts, a context block often comes first.
   std::string Block() {
     static const char *const headers[] = {
-        ":ENGLISH:",  ":TRANSLATED:",  ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
-        ":OPTIONS:",  ":PLURAL:",      ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:",    ":CHARSET:",
-        ":+ENGLISH:", ":+TRANSLATED:", ":+plural:",  ":+Options:"};
+        ":ENGLISH:", ":TRANSLATED:", ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
+        ":OPTIONS:", ":PLURAL:",     ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:"};
+    static const char *const context_headers[] = {":CONTEXT:", ":context: of the next", ":CoNtExT:"};
+    static const char *const code_page_headers[] = {
+        ":CHARSET:", ":+ENGLISH:", ":+TRANSLATED:", ":+plural:", ":+Options:", ":+CONTEXT:"};
     static const char *const charsets[] = {"UTF-8", "utf8",   "CP932", "SHIFT_JIS",
                                            "GBK",   "CP1251", "BIG5",  ""};
-    std::string header = OneOf(headers);
+    if (contexts_ && Pick(12) == 0) {
+      std::string context = OneOf(context_headers) + End() + BlockText();
+      return Pick(4) ? context + ":ENGLISH:" + End() + BlockText() : context;
+    }
+    std::string header = code_pages_ && Pick(8) == 0 ? OneOf(code_page_headers) : OneOf(headers);
     std::string block = header + End();
     if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
     if (header == ":CHARSET:" && Pick(4)) return block + OneOf(charsets) + "\n\n";
+    return block + BlockText();
+  }
+
+  std::string BlockText() {
+    std::string text;
     int lines = Pick(4);
-    for (int i = 0; i < lines; ++i) block += Text() + End();
-    if (Pick(8)) block += "\n";
-    return block;
+    for (int i = 0; i < lines; ++i) text += Text() + End();
+    if (Pick(8)) text += "\n";
+    return text;
   }
 
   std::string Line() {
@@ -119,25 +126,58 @@ class FileGenerator {
     static const char *const blanks[] = {"", " ", "\t", " \v\f", "\0junk"};
     switch (Pick(5)) {
       case 0:
-      case 1: return OneOf(headers) + End();
+      case 1: return (contexts_ && Pick(8) == 0 ? std::string(":CONTEXT:") : OneOf(headers)) + End();
       case 2: return std::string(OneOf(blanks), Pick(2) ? 0 : 1) + End();
       default: return Text() + End();
     }
   }
 
   std::mt19937 random_;
+  bool contexts_, code_pages_;
 };
 
 TEST(Differential, RandomFilesGiveTheReferenceTable) {
   FileGenerator generator(20261222);
   std::size_t pairs = 0;
+  std::ptrdiff_t context_pairs = 0;
   for (int round = 0; round < 1500; ++round) {
     std::string file = generator.File();
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
     pairs += expected.size();
+    context_pairs += std::count_if(expected.begin(), expected.end(),
+                                   [](const auto &p) { return p.first.find('\x04') != std::string::npos; });
   }
-  EXPECT_GT(pairs, 800u);  // the files are more than noise
+  EXPECT_GT(pairs, 800u);         // the files are more than noise
+  EXPECT_GT(context_pairs, 200);  // contexts, from blocks and from escapes, came up
+}
+
+TEST(Differential, FilesWithoutContextsLoadAsBefore) {
+  // A reader from before message contexts gives the same tables, but where
+  // an escape or a cut makes a 0x04 in an English text (an empty translated
+  // block copies only what follows it now): those rounds are left out.
+  FileGenerator generator(20261225, Files::kBeforeContexts);
+  int compared = 0;
+  for (int round = 0; round < 1000; ++round) {
+    const std::string file = generator.File();
+    const Pairs before = ReferenceLoad(file, ReferenceHeaders::kWithoutContexts);
+    if (std::any_of(before.begin(), before.end(),
+                    [](const auto &p) { return p.first.find('\x04') != std::string::npos; }))
+      continue;
+    ASSERT_EQ(LoadPairs(file), before) << "round " << round;
+    ++compared;
+  }
+  EXPECT_GT(compared, 990);
+}
+
+TEST(Differential, FilesWithoutCodePagesLoadAsBefore) {
+  // A file without :CHARSET: and ":+" headers and without a byte order mark
+  // gives the table that a reader from before code pages gives.
+  FileGenerator generator(20261226, Files::kBeforeCodePages);
+  for (int round = 0; round < 1000; ++round) {
+    const std::string file = generator.File();
+    ASSERT_EQ(LoadPairs(file), ReferenceLoad(file, ReferenceHeaders::kWithoutCodePages)) << "round " << round;
+  }
 }
 
 // The form that QuorvinFindPlural must give for n, by the reference reading

@@ -324,6 +324,25 @@ TEST(Format, HiddenNumbersReadTheirArgumentsAndShowNothing) {
             Ok("(c)"));
 }
 
+TEST(Format, AHiddenNumberChangesNothingWhicheverWayTheShownOnesAreFormatted) {
+  // Stars and widths that no conversion could print (a width of INT_MIN,
+  // widths and precisions of INT_MAX) on the numbers that the translations
+  // hide; they show number 1 as the library formats it itself, as the C
+  // library does (%#d), and both ways.
+  const char *english = "%1:d %2:*d %3:.*x %4:*.*f %5:*s %6:*c";
+  const std::pair<const char *, const char *> shown[] = {
+      {"%1:d T", "5 T"},
+      {"%1:#d T", "5 T"},
+      {"%1:d %1:#d T", "5 5 T"},
+  };
+  for (const auto &[translation, message] : shown) {
+    DesignatedTable table(Pairs{{english, translation}});
+    EXPECT_EQ(Format(english, 5, INT_MIN, 7, INT_MAX, 8, INT_MAX, INT_MAX, 1.0, INT_MIN, "s", INT_MAX, 'c'),
+              Ok(message))
+        << translation;
+  }
+}
+
 TEST(Format, CountStoresTheBytesOfTheCombinedOutputSoFar) {
   int count = -1;
   EXPECT_EQ(Format("%1:s%2:n|%3:d", "abc", &count, 5), Ok("abc|5"));

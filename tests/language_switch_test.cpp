@@ -2,7 +2,10 @@
 // recipe of docs/applications.md for C hosts (a reader-writer lock of the
 // host's), each with threads formatting and looking up while one thread
 // switches between two tables again and again. Every message must come
-// whole from one of the two languages. The ThreadSanitizer build runs these.
+// whole from one of the two languages; and switches must go through while
+// many threads format without pause, which a lock that prefers readers
+// (glibc's, unless told otherwise) does not let them. The ThreadSanitizer
+// build runs these.
 //
 // The lock is what makes this safe. Without it (a switch that only does
 // `Quorvin_Global_Object = next; QuorvinDestroy(previous);`), ThreadSanitizer
@@ -92,7 +95,8 @@ TEST(ConcurrencyLanguageSwitch, LanguageSwitchesWhileThreadsFormat) {
   EXPECT_EQ(ui.find("Open"), "Ouvrir");  // the last switch's language
 }
 
-// The C recipe of docs/applications.md, with the host platform's reader-writer lock.
+// The C recipe of docs/applications.md, with the host platform's reader-writer lock:
+// on glibc, one that prefers the writer.
 #ifdef _WIN32
 SRWLOCK language_lock = SRWLOCK_INIT;
 void LockShared() { AcquireSRWLockShared(&language_lock); }
@@ -100,7 +104,19 @@ void UnlockShared() { ReleaseSRWLockShared(&language_lock); }
 void LockExclusive() { AcquireSRWLockExclusive(&language_lock); }
 void UnlockExclusive() { ReleaseSRWLockExclusive(&language_lock); }
 #else
-pthread_rwlock_t language_lock = PTHREAD_RWLOCK_INITIALIZER;
+pthread_rwlock_t language_lock;
+// The recipe's StartLanguages: a lock that lets no reader in while a
+// switch waits.
+void StartLanguages() {
+  pthread_rwlockattr_t attributes;
+  pthread_rwlockattr_init(&attributes);
+# ifdef __GLIBC__
+  pthread_rwlockattr_setkind_np(&attributes, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+# endif
+  pthread_rwlock_init(&language_lock, &attributes);
+  pthread_rwlockattr_destroy(&attributes);
+}
+const bool language_lock_started = (StartLanguages(), true);
 void LockShared() { pthread_rwlock_rdlock(&language_lock); }
 void UnlockShared() { pthread_rwlock_unlock(&language_lock); }
 void LockExclusive() { pthread_rwlock_wrlock(&language_lock); }
@@ -164,6 +180,58 @@ TEST(ConcurrencyLanguageSwitch, TheCRecipeSwitchesWhileThreadsFormat) {
   EXPECT_STREQ(QuorvinFind(Quorvin_Global_Object, "Open"), "Ouvrir");
   QuorvinDestroy(Quorvin_Global_Object);
   Quorvin_Global_Object = nullptr;
+}
+
+// Threads that format without pause hold the shared lock in turns that
+// overlap: a lock that lets readers in while a switch waits never lets the
+// switch in. kThreads threads each run `format` at most kCalls times, which
+// bounds the test, and stop as soon as `switcher` has made kSwitchesToMake
+// switches; the switches must be done while every thread still formats.
+// Returns how many threads were still formatting then.
+template <class Formatter, class Switcher>
+int FormattingThreadsWhenSwitchesAreDone(Formatter format, Switcher switch_to) {
+  constexpr int kThreads = 8, kSwitchesToMake = 20;
+  constexpr long kCalls = 1000000;
+  std::atomic<bool> switched{false};
+  std::atomic<int> running{kThreads}, started{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      ++started;
+      for (long i = 0; i < kCalls && !switched.load(std::memory_order_relaxed); ++i) format();
+      --running;
+    });
+  }
+  while (started.load() < kThreads) std::this_thread::yield();
+  for (int s = 0; s < kSwitchesToMake; ++s) switch_to(s % 2);
+  const int still_formatting = running.load();
+  switched = true;
+  for (auto &thread : threads) thread.join();
+  return still_formatting;
+}
+
+TEST(ConcurrencyLanguageSwitch, SwitchesAreNotKeptWaitingByThreadsThatFormatWithoutPause) {
+  TempFile french(TranslationFile(kFrench), "fr.txt");
+  TempFile german(TranslationFile(kGerman), "de.txt");
+  const char *paths[] = {german.path(), french.path()};
+  ASSERT_EQ(SwitchLanguage(french.path()), 1);
+  EXPECT_EQ(FormattingThreadsWhenSwitchesAreDone(
+                [] {
+                  char message[32];
+                  (void)Say(message, sizeof message, "A=%1:s B=%2:d", "x", 1);
+                },
+                [&](int s) { EXPECT_EQ(SwitchLanguage(paths[s]), 1); }),
+            8)
+      << "the C recipe's switches waited until threads stopped formatting";
+  QuorvinDestroy(Quorvin_Global_Object);
+  Quorvin_Global_Object = nullptr;
+
+  language ui;
+  ASSERT_TRUE(ui.switch_to(french.path()));
+  EXPECT_EQ(FormattingThreadsWhenSwitchesAreDone([&ui] { (void)ui.format("A=%1:s B=%2:d", "x", 1); },
+                                                 [&](int s) { EXPECT_TRUE(ui.switch_to(paths[s])); }),
+            8)
+      << "quorvin::language's switches waited until threads stopped formatting";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // quorvin: the command-line tool for the people who write translation files.
+#include <csignal>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -41,6 +42,11 @@ int Run(std::string_view name, std::span<char *const> args) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // Under a file size limit (ulimit -f), a write past it fails with EFBIG
+  // ("File too large"), which the tool reports and recovers from, rather
+  // than ending the tool with SIGXFSZ half way through a file. The programs
+  // that the tool runs get the signal's default back.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     std::fputs("quorvin: no command given\nTry 'quorvin --help'.\n", stderr);
     return kExitTrouble;

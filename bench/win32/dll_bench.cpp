@@ -19,8 +19,9 @@
 //       table (the lookup warm), against snprintf of the same two
 //       conversions without lookup or positions: the C99 snprintf of
 //       mingw-w64 that the DLL formats with, and msvcrt's _snprintf
-// --variant adds load/LABEL/N: QuorvinCreate of another build of the DLL
-// (a copy under another file name), loaded into the same process. --only
+// --variant adds load/LABEL/N, QuorvinCreate of another build of the DLL
+// (a copy under another file name) loaded into the same process, and
+// find/hit|miss/LABEL/N, QuorvinFind on that build's own table. --only
 // keeps the benchmarks whose names start with one of the prefixes (load/,
 // say).
 //
@@ -164,10 +165,12 @@ double ReadWithFgets(const Msvcrt &crt, const std::string &path, const char *mod
   return Seconds() - start;
 }
 
-// One catalogue, loaded into the DLL and the hash map.
+// One catalogue, loaded into the DLL, into each variant (in the order of
+// the variants) and into the hash map.
 struct Subjects {
   Catalogue catalogue;
   TranslationTable *table = nullptr;
+  std::vector<TranslationTable *> variant_tables;
   HashMap map;
 };
 
@@ -200,15 +203,16 @@ void Check(const Dll &dll, const Msvcrt &crt, const Subjects &s, const std::vect
   if (n < 0 || std::strcmp(got, expected) != 0) Fail(std::string("QuorvinFormatV gives \"") + got + "\"");
   crt.snprintf(got, sizeof got, kTranslatedPlain, kFolder, kCount);
   if (std::strcmp(got, expected) != 0) Fail(std::string("msvcrt's _snprintf gives \"") + got + "\"");
-  for (const Dll &v : variants) {
-    TranslationTable *table = v.create(c.quorvin_file.c_str());
-    if (!table) Fail("the DLL " + v.label + " cannot load " + c.quorvin_file);
+  for (std::size_t k = 0; k < variants.size(); ++k) {
+    const Dll &v = variants[k];
     for (std::size_t i = 0; i < c.size; ++i) {
-      if (std::strcmp(v.find(table, c.english[i].c_str()), c.translated[i].c_str()) != 0) {
+      if (std::strcmp(v.find(s.variant_tables[k], c.english[i].c_str()), c.translated[i].c_str()) != 0) {
         Fail("the DLL " + v.label + " answers \"" + c.english[i] + "\" wrongly");
       }
     }
-    v.destroy(table);
+    for (const char *miss : c.miss_keys) {
+      if (v.find(s.variant_tables[k], miss) != miss) Fail("the DLL " + v.label + " finds \"" + miss + "\"");
+    }
   }
 }
 
@@ -247,6 +251,15 @@ std::vector<Benchmark> Benchmarks(const Dll &dll, const Msvcrt &crt, const Subje
                      return Lookups(*keys, n,
                                     [&dll, table](const char *key) { return dll.find(table, key); });
                    }});
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      const Dll *variant = &variants[v];
+      const TranslationTable *own = s.variant_tables[v];
+      out.push_back({std::string("find/") + k.kind + "/" + variant->label + label,
+                     [variant, own, keys](std::int64_t n) {
+                       return Lookups(*keys, n,
+                                      [variant, own](const char *key) { return variant->find(own, key); });
+                     }});
+    }
     out.push_back({std::string("find/") + k.kind + "/hashmap" + label, [map, keys](std::int64_t n) {
                      return Lookups(*keys, n, [map](const char *key) {
                        auto it = map->find(key);
@@ -463,6 +476,10 @@ int main(int argc, char **argv) {
                                             : LoadRealCatalogue(options.data_dir, labels[i]);
     s->table = dll.create(s->catalogue.quorvin_file.c_str());
     if (!s->table) Fail("QuorvinCreate fails on " + s->catalogue.quorvin_file);
+    for (const Dll &v : variants) {
+      s->variant_tables.push_back(v.create(s->catalogue.quorvin_file.c_str()));
+      if (!s->variant_tables.back()) Fail("the DLL " + v.label + " cannot load " + s->catalogue.quorvin_file);
+    }
     s->map.reserve(s->catalogue.size);
     for (std::size_t p = 0; p < s->catalogue.size; ++p) {
       s->map[s->catalogue.english[p]] = s->catalogue.translated[p].c_str();
@@ -487,6 +504,7 @@ int main(int argc, char **argv) {
     }
     std::fflush(stdout);
     dll.destroy(s->table);
+    for (std::size_t k = 0; k < variants.size(); ++k) variants[k].destroy(s->variant_tables[k]);
   }
 
   if (!options.out.empty()) {

@@ -50,7 +50,8 @@ void SetWindowTextTr(HWND window, const char *text);
 /* The file's name without its directory, or NULL with no file. */
 const char *TextsFileName(void);
 
-/* The translation of `english`, or `english` itself. */
+/* The translation of `english` (or of the key of a message with a context,
+   QUORVIN_CONTEXT(context, english)), or the English text itself. */
 const char *Tr(const char *english);
 
 /* How many Tr calls there were, and how many found a translation. */

@@ -38,17 +38,25 @@ static void ShowStatus(HWND status) {
 }
 
 static void CreateControls(HWND window) {
+  char state[128];
   /* The buttons are as wide as their English texts need, and no wider: the
      pictures show where longer translations are cut. */
   AddControl(window, WC_STATICW, Tr("Choose what to do with the document."), SS_LEFT, 12, 14, 416, 16,
              IDC_HINT);
-  AddControl(window, WC_BUTTONW, Tr("&Open..."), BS_PUSHBUTTON | WS_TABSTOP, 12, 40, 96, 26, IDC_OPEN);
+  /* One English text in two meanings, the command and the document's state:
+     two messages, each in its context, which a language may translate apart
+     (French "Ouvrir" and "Ouvert"). */
+  AddControl(window, WC_BUTTONW, Tr(QUORVIN_CONTEXT("command", "Open")), BS_PUSHBUTTON | WS_TABSTOP, 12, 40,
+             96, 26, IDC_OPEN);
   AddControl(window, WC_BUTTONW, Tr("&Save"), BS_PUSHBUTTON | WS_TABSTOP, 116, 40, 96, 26, IDC_SAVE);
   AddControl(window, WC_BUTTONW, Tr("Print pre&view"), BS_PUSHBUTTON | WS_TABSTOP, 220, 40, 96, 26,
              IDC_PREVIEW);
   AddControl(window, WC_BUTTONW, Tr("&Quit"), BS_PUSHBUTTON | WS_TABSTOP, 332, 40, 96, 26, IDC_QUIT);
   AddControl(window, WC_BUTTONW, Tr("&Keep a backup copy"), BS_AUTOCHECKBOX | WS_TABSTOP, 12, 80, 200, 20,
              IDC_BACKUP);
+  TrFormat(state, sizeof state, "Document %1:s: %2:s", "notes.txt",
+           Tr(QUORVIN_CONTEXT("file state", "Open")));
+  AddControl(window, WC_STATICW, state, SS_LEFT, 220, 82, 208, 30, IDC_STATE);
   ShowStatus(AddControl(window, STATUSCLASSNAMEW, "", 0, 0, 0, 0, 0, IDC_STATUS));
 }
 

@@ -26,6 +26,7 @@
 #define IDC_BACKUP 204
 #define IDC_QUIT 205
 #define IDC_STATUS 206
+#define IDC_STATE 207
 
 /* The quit dialog. */
 #define IDD_QUIT 300

@@ -56,6 +56,7 @@ static const struct {
     {IDC_BACKUP, "main.backup"},
     {IDC_QUIT, "main.quit"},
     {IDC_STATUS, "main.status"},
+    {IDC_STATE, "main.state"},
     {IDC_QUIT_QUESTION, "quit.question"},
     {IDYES, "quit.yes"},
     {IDNO, "quit.no"},

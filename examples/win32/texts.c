@@ -66,8 +66,11 @@ void SetWindowTextTr(HWND window, const char *text) {
 
 const char *Tr(const char *english) {
   const char *text = QuorvinFind(table, english);
+  /* Without a translation the answer is the host's own text, after the
+     context of a key that has one (QUORVIN_CONTEXT). */
+  const char *context_end = strchr(english, '\004');
   ++asked;
-  if (text != english) ++translated;
+  if (text != (context_end ? context_end + 1 : english)) ++translated;
   return text;
 }
 

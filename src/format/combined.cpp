@@ -23,27 +23,43 @@ bool AppendConversion(FormatBuffer &format, const Conversion &c) {
   return true;
 }
 
-// Reads the argument of a number that the message does not show, writing
-// nothing that could pass for a separator or end the output early: star
-// arguments and characters as numbers, strings cut to nothing, every other
-// kind with its own conversion.
-bool AppendHidden(FormatBuffer &format, const Conversion &c) {
-  std::string_view value;
-  if (c.kind == ArgumentKind::kWint) {
-    value = "%u";
-  } else if (c.character == 'c') {
-    value = "%d";
-  } else if (c.kind == ArgumentKind::kNarrowString) {
-    value = "%.0s";
-  } else if (c.kind == ArgumentKind::kWideString) {
-    value = "%.0ls";
-  } else {
-    return AppendConversion(format, c);
+// Reads the argument of a number that the message does not show, as the
+// direct path does (direct.h): each star as an int, then the value as its
+// kind, with no flag, width or precision, so that it can neither fail nor
+// write much; and nothing that could pass for a separator or end the output
+// early: characters as numbers, strings cut to nothing. Only a count still
+// stores the bytes formatted before it.
+std::string_view HiddenConversion(const Conversion &c) {
+  switch (c.kind) {
+    case ArgumentKind::kInt: return "%d";  // c and the hh and h prefixes read an int too
+    case ArgumentKind::kLong: return "%ld";
+    case ArgumentKind::kLongLong: return "%lld";
+    case ArgumentKind::kIntmax: return "%jd";
+    case ArgumentKind::kSize: return "%zu";
+    case ArgumentKind::kPtrdiff: return "%td";
+    case ArgumentKind::kWint: return "%u";
+    case ArgumentKind::kNarrowString: return "%.0s";
+    case ArgumentKind::kWideString: return "%.0ls";
+    case ArgumentKind::kDouble: return "%.0e";
+    case ArgumentKind::kLongDouble: return "%.0Le";
+    case ArgumentKind::kPointer: return "%p";
+    case ArgumentKind::kIntCount: return "%n";
+    case ArgumentKind::kSignedCharCount: return "%hhn";
+    case ArgumentKind::kShortCount: return "%hn";
+    case ArgumentKind::kLongCount: return "%ln";
+    case ArgumentKind::kLongLongCount: return "%lln";
+    case ArgumentKind::kIntmaxCount: return "%jn";
+    case ArgumentKind::kSizeCount: return "%zn";
+    case ArgumentKind::kPtrdiffCount: return "%tn";
   }
+  return "%d";
+}
+
+bool AppendHidden(FormatBuffer &format, const Conversion &c) {
   for (int i = 0; i < c.stars; ++i) {
     if (!AppendText(format, "%d")) return false;
   }
-  return AppendText(format, value);
+  return AppendText(format, HiddenConversion(c));
 }
 
 // The combined format over the English text's numbers. shown_slot[k] is the

@@ -2,7 +2,8 @@
 // the messages that the library does not format itself (direct.h). For each
 // number of the English text in ascending order, the combined format holds a
 // conversion followed by ArgumentSeparator: the shown numbers with the
-// translation's conversion, the others read past with conversions that
+// translation's conversion, the others read past, as the direct path reads
+// them (format.h), with bare conversions of their kinds that cannot fail and
 // write nothing that could pass for a separator. One vsnprintf formats it,
 // and the output is cut back into argument texts at the separators.
 #pragma once

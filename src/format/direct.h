@@ -12,7 +12,8 @@
 // string, a byte 0x7F or NUL in an argument text, argument texts longer
 // than the working buffer), the call gives up before anything is written
 // and the caller formats the message with the combined format instead,
-// from a fresh copy of the arguments.
+// from a fresh copy of the arguments. A number that the message does not
+// show is only read (format.h): its value needs no formatting either way.
 #pragma once
 
 #include <cstdarg>

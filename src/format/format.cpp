@@ -13,6 +13,7 @@
 #include "format/direct.h"
 #include "format/parse.h"
 #include "quorvin.h"
+#include "table/table.h"
 
 namespace quorvin {
 namespace {
@@ -45,11 +46,14 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
   return static_cast<int>(length);
 }
 
-int FormatPositional(char *out, std::size_t size, const char *english, va_list args) {
-  if (!english) return FailFormat(out, size);
+// `key` is the message's key; its English text, after a context, is the
+// caller's own, which says what the caller passed (and is what a miss of the
+// table hands back).
+int FormatPositional(char *out, std::size_t size, const char *key, va_list args) {
+  if (!key) return FailFormat(out, size);
   ParsedText own, translation;
-  const char *found = QuorvinFind(Quorvin_Global_Object, english);
-  const ParsedText *shown = ChooseShownText(english, found, own, translation);
+  const Lookup lookup = FindMessage(Quorvin_Global_Object, key);
+  const ParsedText *shown = ChooseShownText(lookup.english, lookup.found, own, translation);
   if (!shown) return FailFormat(out, size);
   return FormatParsed(out, size, own, *shown, args);
 }

@@ -7,6 +7,15 @@
 // into the call's own working memory: by the library itself when every
 // conversion allows (direct.h), else with the combined format (combined.h).
 // The message is built from the formatted text's skeleton.
+//
+// Both ways follow one rule for a number that the formatted text does not
+// show (a translation may leave numbers of its English text out): its
+// arguments are read as its English conversion reads them, each star as an
+// int and then the value as its kind, and that is all. Its value, flags,
+// width and precision never reach the message or its length, and cannot
+// make the call fail, so a call gives the same result whichever way its
+// shown numbers are formatted. (A hidden %n alone does something: it still
+// stores its count.)
 #pragma once
 
 #include <cstdarg>

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "base/message_key.h"
 #include "format/compat.h"
 #include "format/format.h"
 #include "format/parse.h"
@@ -20,16 +21,19 @@ bool Fits(const ParsedText &plural, const ParsedText &text) {
   return CheckCompatibility(plural, text).mismatch == Mismatch::kNone;
 }
 
-int FormatPlural(char *out, std::size_t size, const char *english, const char *english_plural,
-                 unsigned long n, va_list args) {
-  if (!english || !english_plural) return FailFormat(out, size);
+// `key` is the singular's key: its English text, after a context, is the
+// caller's own singular.
+int FormatPlural(char *out, std::size_t size, const char *key, const char *english_plural, unsigned long n,
+                 va_list args) {
+  if (!key || !english_plural) return FailFormat(out, size);
+  const char *english = EnglishOfKey(key);
   ParsedText plural, singular;
   if (ParseText(english_plural, plural) != ParseStatus::kParsed ||
       ParseText(english, singular) != ParseStatus::kParsed || !Fits(plural, singular)) {
     return FailFormat(out, size);
   }
   const ParsedText &english_for_n = n == 1 ? singular : plural;
-  const char *form = QuorvinFindPlural(Quorvin_Global_Object, english, english_plural, n);
+  const char *form = QuorvinFindPlural(Quorvin_Global_Object, key, english_plural, n);
   if (form == english) return FormatParsed(out, size, plural, singular, args);
   if (form == english_plural) return FormatParsed(out, size, plural, plural, args);
   ParsedText chosen;

@@ -8,6 +8,7 @@
 #include "base/alloc.h"
 #include "base/byte_buffer.h"
 #include "base/growth.h"
+#include "base/message_key.h"
 #include "plural/evaluate.h"
 #include "table/chunk.h"
 #include "table/read/reader.h"
@@ -161,11 +162,25 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
 }
 
 // The rule of the file's last rule block; the default rule without one, or
-// when it is malformed (or memory for its code runs short).
-void ReadRule(const LoadState &state, PluralRule &rule) {
-  if (state.plural_rule_read && state.plural_rule.present) {
-    (void)ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule);
+// when it is malformed. False when memory ran short for the rule (its text
+// or its code): the table then has the default rule, which is not the one
+// that the file's plural pairs were written for.
+bool ReadRule(const LoadState &state, PluralRule &rule) {
+  if (state.plural_rule_lost) return false;
+  if (!state.plural_rule_read || !state.plural_rule.present) return true;
+  return ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule) !=
+         PluralRuleStatus::kOutOfMemory;
+}
+
+// Leaves out every pair with plural forms, for a table whose rule was lost:
+// their forms would be chosen by another language's rule.
+void DropPluralPairs(TableBuilder &b) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < b.count; ++i) {
+    const auto form_byte = static_cast<unsigned char>(b.texts.data()[b.entries[i].english - 1]);
+    if ((form_byte & kFormCountMask) == 0) b.entries[kept++] = b.entries[i];
   }
+  b.count = kept;
 }
 
 // A copy of the name of the file's code page, for QuorvinCharset; none when
@@ -221,7 +236,7 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     TableBuilder builder;
     ReserveArena(builder, file_size);
     LoadPairs(state, builder, file_size);
-    ReadRule(state, table->plural_rule);
+    if (!ReadRule(state, table->plural_rule)) DropPluralPairs(builder);
     table->charset = CopyCharset(state);
     EndLoad(state);
     std::fclose(file);
@@ -230,22 +245,37 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
   return table;
 }
 
+namespace quorvin {
+
+// `key` is the message's key: a message with a context is looked up by its
+// context, 0x04 and its English text. Where the table has no pair for it,
+// the answer is the caller's own English text, after the key's first 0x04.
+Lookup FindMessage(const TranslationTable *table, const char *key) {
+  if (!key) return {nullptr, nullptr};
+  const std::size_t length = std::strlen(key);
+  const TranslationEntry *found = table ? FindEntry(*table, key, length) : nullptr;
+  const char *english = EnglishOfKey(key, length);
+  // The translated text follows the key, which is the caller's text itself.
+  return {found ? table->texts + found->english + length + 1 : english, english};
+}
+
+}  // namespace quorvin
+
+// The same answer as FindMessage's, without the English text of a key that
+// the table holds.
 extern "C" const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english) {
-  if (!table) return english;
   if (!english) return nullptr;
-  std::size_t length = std::strlen(english);
-  const TranslationEntry *found = FindEntry(*table, english, length);
-  // The translated text follows the English one, which is `english` itself.
-  return found ? table->texts + found->english + length + 1 : english;
+  const std::size_t length = std::strlen(english);
+  const TranslationEntry *found = table ? FindEntry(*table, english, length) : nullptr;
+  return found ? table->texts + found->english + length + 1 : EnglishOfKey(english, length);
 }
 
 extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
                                                       const char *english_plural, unsigned long n) {
-  const char *untranslated = n == 1 ? english : english_plural;
-  if (!table || !english || !english_plural) return untranslated;
+  if (!table || !english || !english_plural) return n == 1 ? EnglishOfKey(english) : english_plural;
   const std::size_t length = std::strlen(english);
   const TranslationEntry *found = FindEntry(*table, english, length);
-  if (!found) return untranslated;
+  if (!found) return n == 1 ? EnglishOfKey(english, length) : english_plural;
   const unsigned char form_byte = static_cast<unsigned char>(table->texts[found->english - 1]);
   const std::uint32_t forms = (form_byte & kFormCountMask) + 1u;
   const char *form = table->texts + found->english + length + 1;  // form 0

@@ -113,6 +113,17 @@ inline EntryPair EntryAt(const TranslationTable &table, std::size_t i) {
   return {english, english + std::strlen(english) + 1, (form_byte & kFormCountMask) + 1u, form_byte};
 }
 
+// A lookup of a key: the table's translation, or the caller's own English
+// text (after the key's context), which `english` always points at.
+struct Lookup {
+  const char *found;
+  const char *english;
+};
+
+// QuorvinFind's answer, and the English text of the key with it, for the
+// callers that need both (formatting). A null `key` finds null.
+Lookup FindMessage(const TranslationTable *table, const char *key);
+
 // The form k places after `form` in the arena, each after the NUL of the
 // one before.
 inline const char *SkipForms(const char *form, std::uint32_t k) {

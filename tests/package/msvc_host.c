@@ -72,6 +72,7 @@ void __cdecl mainCRTStartup(void) {
     ExitProcess(1);
   }
   WriteLine("find: ", QuorvinFind(table, "Quit"));
+  WriteLine("context: ", QuorvinFind(table, QUORVIN_CONTEXT("file state", "Open")));
 
   Quorvin_Global_Object = table;
   if (QuorvinFormat(message, "%1:s has %2:d new messages", "Ann", 3) >= 0) {

@@ -53,6 +53,10 @@ if(HOST STREQUAL "mingw")
   Are you sure you want to quit?   -> Voulez-vous vraiment quitter ?
   Recent files                     -> Recent files
   This text has no translation     -> This text has no translation
+Messages with a context through lang.txt:
+  Open (a menu command)            -> Ouvrir
+  Open (a file's state)            -> Ouvert
+  Open (a toolbar button)          -> Open
 Messages formatted through lang.txt:
   3 nouveaux messages pour Ann
   Dans /home/ann se trouve le fichier notes.txt
@@ -72,6 +76,7 @@ elseif(HOST STREQUAL "msvc")
       host.obj ${top}/lib/quorvin.lib kernel32.lib)
   set(expected "global after load: null
 find: Quitter
+context: Ouvert
 format: 3 nouveaux messages pour Ann
 formatv: Dans C:\\Users\\Ann se trouve le fichier notes.txt
 incompatible: 12 files

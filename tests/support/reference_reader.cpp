@@ -11,16 +11,16 @@ namespace {
 
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
-bool StartsWithByteOrderMark(const std::string &raw, ReferenceFormat format) {
-  return format == ReferenceFormat::kCurrent && raw.compare(0, 3, kByteOrderMark) == 0;
+bool StartsWithByteOrderMark(const std::string &raw, ReferenceHeaders headers) {
+  return headers == ReferenceHeaders::kAll && raw.compare(0, 3, kByteOrderMark) == 0;
 }
 
 // The file as text mode reads it: CR LF is LF, Ctrl-Z ends it; a byte order
 // mark at its start is not read.
-std::string TextMode(const std::string &raw, ReferenceFormat format) {
+std::string TextMode(const std::string &raw, ReferenceHeaders headers) {
   std::string text;
   text.reserve(raw.size());
-  for (std::size_t i = StartsWithByteOrderMark(raw, format) ? 3 : 0; i < raw.size(); ++i) {
+  for (std::size_t i = StartsWithByteOrderMark(raw, headers) ? 3 : 0; i < raw.size(); ++i) {
     if (raw[i] == '\x1a') break;
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
     text += raw[i];
@@ -41,8 +41,8 @@ std::vector<std::string> Pieces(const std::string &text) {
 }
 
 // Lines as a 256-byte line buffer reads them, each cut at its first NUL.
-std::vector<std::string> Lines(const std::string &raw, ReferenceFormat format) {
-  std::vector<std::string> lines = Pieces(TextMode(raw, format));
+std::vector<std::string> Lines(const std::string &raw, ReferenceHeaders headers) {
+  std::vector<std::string> lines = Pieces(TextMode(raw, headers));
   for (std::string &line : lines) line.resize(std::min(line.size(), line.find('\0')));
   return lines;
 }
@@ -71,13 +71,14 @@ struct HeaderLine {
   bool joined = false;
 };
 
-std::optional<HeaderLine> HeaderIn(const std::string &line, ReferenceFormat format) {
-  const bool current = format == ReferenceFormat::kCurrent;
+std::optional<HeaderLine> HeaderIn(const std::string &line, ReferenceHeaders headers) {
+  const bool code_pages = headers == ReferenceHeaders::kAll;
   std::vector<std::string> names = {"english", "translated", "options", "plural-forms", "plural"};
-  if (current) names.push_back("charset");
+  if (headers != ReferenceHeaders::kWithoutContexts) names.push_back("context");
+  if (code_pages) names.push_back("charset");
   for (const std::string &name : names) {
     if (HasHeader(line, ":" + name + ":")) return HeaderLine{name, false};
-    if (current && HasHeader(line, ":+" + name + ":")) return HeaderLine{name, true};
+    if (code_pages && HasHeader(line, ":+" + name + ":")) return HeaderLine{name, true};
   }
   return std::nullopt;
 }
@@ -112,7 +113,7 @@ struct Reader {
 }  // namespace
 
 std::vector<std::string> ReferencePieces(const std::string &raw) {
-  return Pieces(TextMode(raw, ReferenceFormat::kCurrent));
+  return Pieces(TextMode(raw, ReferenceHeaders::kAll));
 }
 
 std::string ReferenceUnescape(const std::string &in) {
@@ -305,6 +306,12 @@ template <class Pair, class Key> std::vector<Pair> LastOfEachSorted(std::vector<
   return unique;
 }
 
+// The English text of a key: after its first 0x04.
+std::string EnglishOf(const std::string &key) {
+  const std::size_t separator = key.find('\x04');
+  return separator == std::string::npos ? key : key.substr(separator + 1);
+}
+
 // A form read with the options in force at its line; rewritten once the
 // file's code page is known (its last :CHARSET: block may come after it).
 struct PendingForm {
@@ -326,34 +333,49 @@ struct PendingPair {
 
 }  // namespace
 
-ReferenceTable ReferencePluralLoad(const std::string &file, ReferenceFormat format) {
-  Reader r{Lines(file, format)};
+ReferenceTable ReferencePluralLoad(const std::string &file, ReferenceHeaders headers) {
+  Reader r{Lines(file, headers)};
   ReferenceTable table;
   std::vector<PendingPair> pending;
-  std::optional<std::string> english, english_plural;
+  std::optional<std::string> context, english, english_plural;
   std::optional<std::optional<std::string>> charset;  // the last :CHARSET: block, if any
   unsigned flags = 0;
+  const bool contexts = headers != ReferenceHeaders::kWithoutContexts;
+  // What an empty block copies of the key: its English text (before contexts,
+  // the whole key).
+  auto english_text = [&](const std::string &key) { return contexts ? EnglishOf(key) : key; };
   std::optional<std::string> held;  // a header line that ended a pair's forms
   for (;;) {
     std::optional<std::string> line = held ? held : r.Line();
     held.reset();
     if (!line) break;
-    const std::optional<HeaderLine> header = HeaderIn(*line, format);
-    if (!header) continue;
+    // Only the English block after it takes a context.
+    std::optional<std::string> waiting_context = context;
+    context.reset();
+    const std::optional<HeaderLine> header = HeaderIn(*line, headers);
+    if (!header) {
+      context = waiting_context;  // a comment line
+      continue;
+    }
     const std::string &name = header->name;
-    if (name == "english") {
+    if (name == "context") {
+      context = r.Block(header->joined).value_or("");
+      english.reset();
+      english_plural.reset();
+    } else if (name == "english") {
       english = r.Block(header->joined);
+      if (english && waiting_context) english = *waiting_context + '\x04' + *english;
       english_plural.reset();
     } else if (name == "translated") {
       std::optional<std::string> translated = r.Block(header->joined);
       if (!english) continue;
       PendingPair pair{*english,
-                       {{translated ? *translated : *english, flags, r.line_count}},
+                       {{translated ? *translated : english_text(*english), flags, r.line_count}},
                        english_plural,
                        !translated};
       // Plural blocks after it, with only comment lines between.
       while (auto next = r.Line()) {
-        const std::optional<HeaderLine> next_header = HeaderIn(*next, format);
+        const std::optional<HeaderLine> next_header = HeaderIn(*next, headers);
         if (!next_header) continue;
         if (next_header->name != "plural") {
           held = next;
@@ -361,7 +383,7 @@ ReferenceTable ReferencePluralLoad(const std::string &file, ReferenceFormat form
         }
         std::optional<std::string> form = r.Block(next_header->joined);
         if (form) pair.untranslated = false;
-        const std::string text = form ? *form : english_plural ? *english_plural : *english;
+        const std::string text = form ? *form : english_plural ? *english_plural : english_text(*english);
         if (pair.forms.size() < 16) pair.forms.push_back({text, flags, r.line_count});
       }
       pending.push_back(pair);
@@ -381,7 +403,7 @@ ReferenceTable ReferencePluralLoad(const std::string &file, ReferenceFormat form
   }
   if (charset && *charset && !(*charset)->empty()) {
     table.charset = **charset;
-  } else if (StartsWithByteOrderMark(file, format)) {
+  } else if (StartsWithByteOrderMark(file, headers)) {
     table.charset = "UTF-8";
   }
   const ReferencePage page = table.charset ? ReferencePageNamed(*table.charset) : ReferencePage::kSingleByte;
@@ -394,15 +416,15 @@ ReferenceTable ReferencePluralLoad(const std::string &file, ReferenceFormat form
   return table;
 }
 
-Pairs ReferenceLoad(const std::string &file, ReferenceFormat format) {
+Pairs ReferenceLoad(const std::string &file, ReferenceHeaders headers) {
   Pairs pairs;
-  for (const ReferencePair &pair : ReferencePluralLoad(file, format).pairs)
+  for (const ReferencePair &pair : ReferencePluralLoad(file, headers).pairs)
     pairs.emplace_back(pair.english, pair.forms[0]);
   return pairs;
 }
 
 Pairs ReferenceLoadWithoutPlurals(const std::string &file) {
-  Reader r{Lines(file, ReferenceFormat::kBeforeCodePages)};
+  Reader r{Lines(file, ReferenceHeaders::kWithoutContexts)};
   Pairs pairs;
   std::optional<std::string> english;
   unsigned flags = 0;

@@ -14,7 +14,7 @@ namespace quorvin::testing {
 
 // A pair with its plural forms.
 struct ReferencePair {
-  std::string english;
+  std::string english;             // the key: context, 0x04 and English text for a message with a context
   std::vector<std::string> forms;  // the translation, then the plural forms
   std::optional<std::string> english_plural;
   bool untranslated;  // its translated and plural blocks were all empty
@@ -27,19 +27,23 @@ struct ReferenceTable {
   std::optional<std::string> charset;  // what QuorvinCharset gives, if anything
 };
 
-// The readers to compare with: today's, and one from before files named
-// their code page, to which a byte order mark is three bytes of the first
-// line and the :CHARSET: and ":+" headers are comment lines.
-enum class ReferenceFormat { kCurrent, kBeforeCodePages };
+// The headers a reading knows: all of them; all but those of code pages, as
+// a reader from before files named their code page, to which a byte order
+// mark is three bytes of the first line and the :CHARSET: and ":+" headers
+// are comment lines; or, before that, also all but the context header, as a
+// reader from before message contexts: its context blocks are lines outside
+// any block to it, and an empty translated block copies the whole English
+// text, a 0x04 in it included.
+enum class ReferenceHeaders { kAll, kWithoutCodePages, kWithoutContexts };
 
 // The table that loading `file` gives: pairs sorted by unsigned bytes of the
-// English text, the last pair of the file winning for a repeated text,
+// key, the last pair of the file winning for a repeated key,
 // pseudo-translations applied.
 ReferenceTable ReferencePluralLoad(const std::string &file,
-                                   ReferenceFormat format = ReferenceFormat::kCurrent);
+                                   ReferenceHeaders headers = ReferenceHeaders::kAll);
 
-// The same as (English text, translation) pairs: form 0 of each.
-Pairs ReferenceLoad(const std::string &file, ReferenceFormat format = ReferenceFormat::kCurrent);
+// The same as (key, translation) pairs: form 0 of each.
+Pairs ReferenceLoad(const std::string &file, ReferenceHeaders headers = ReferenceHeaders::kAll);
 
 // What a reader that knows only the English, translated and options headers
 // gives: plural blocks are lines outside any block to it.

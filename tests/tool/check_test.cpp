@@ -239,6 +239,46 @@ const CheckCase kCases[] = {
      {{"1: warning: English text \"Never translated\" is never translated", "no translated block"},
       {"1: warning: file has no pairs", "no :ENGLISH: block with text is followed by a :TRANSLATED: block"}}},
     {"EmptyFile", "", {{"1: warning: file has no pairs: it is empty", "empty"}}},
+    {"ContextGivenToNothing",
+     ":CONTEXT:\nmenu\n\n:OPTIONS:\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:CONTEXT:\nstate\n\n:CONTEXT:"
+     "\nfile\n\n"
+     ":ENGLISH:\n\n:CONTEXT:\nlast\n",
+     {{"1: warning: context block gives its context \"menu\" to no English text",
+       "the options block of line 4 comes next"},
+      {"12: warning: context block gives its context \"state\" to no English text",
+       "the context block of line 15 replaces it"},
+      {"15: warning: context block gives its context \"file\" to no English text",
+       "the English block of line 18 after it has no text"},
+      {"20: warning: context block gives its context \"last\" to no English text",
+       "the file ends after it"}}},
+    {"ContextStartsANewMessage",
+     ":ENGLISH:\nOpen\n\n:CONTEXT:\nmenu\n\n:TRANSLATED:\nOuvrir\n\n",
+     {{"1: warning: English text \"Open\" is never translated",
+       "the context block of line 4 starts another message before a translated block"},
+      {"1: warning: file has no pairs", "no :ENGLISH: block"},
+      {"4: warning: context block gives its context \"menu\" to no English text",
+       "the translated block of line 7 comes next"},
+      {"7: error: translated block is skipped",
+       "the context block before it (line 4) starts a message that has no English block"}}},
+    {"ContextHoldsTheSeparator",
+     ":CONTEXT:\na\\004b\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n",
+     {{"1: error: context \"a\\004b\" holds the byte 0x04", "starts after it, with \"b\""}}},
+    {"OneEnglishTextInTwoContextsOneUntranslated",
+     ":CONTEXT:\nmenu\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\n",
+     {}},
+    {"OneKeyInBothSpellings",
+     ":CONTEXT:\nmenu\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n:ENGLISH:\nmenu\\004Open\n\n:TRANSLATED:"
+     "\nOuvre\n\n",
+     {{"4: warning: English text \"Open\" (context \"menu\") is given again at line 10",
+       "lookups return the translation given there"}}},
+    {"AMessageWithAContextIsCheckedByItsEnglishText",
+     ":CONTEXT:\n50%\n\n:ENGLISH:\n%1:d files\n\n:TRANSLATED:\n%1:s fichiers\n\n",
+     {{"7: error: translation \"%1:s fichiers\" does not fit its English text \"%1:d files\" (context "
+       "\"50%\")",
+       "narrow string"}}},
+    {"MisspelledContextHeader",
+     ":CONTEXTE:\nmenu\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n",
+     {{"1: warning: line \":CONTEXTE:\" looks like the header :CONTEXT: but is not one", "as a comment"}}},
 };
 
 class Check : public ::testing::TestWithParam<CheckCase> {};
@@ -273,7 +313,7 @@ TEST(CheckStats, CountsPairsEmptyBlocksDuplicatesAndOptions) {
             "4: warning: English text \"A\" is given again at line 9: lookups return the "
             "translation given there, not this one\n"
             " pairs 3, English texts 2, empty translated blocks 1, duplicates 1, options stars "
-            "linenum, plural pairs 0, plural rule nplurals=2; plural=(n != 1);\n"
+            "linenum, plural pairs 0, pairs with a context 0, plural rule nplurals=2; plural=(n != 1);\n"
             " 2 translated messages, 0 fuzzy translations, 1 untranslated message.\n");
   EXPECT_EQ(run.status, 0);
 }

@@ -1,12 +1,17 @@
 // How every command treats its files: writes that fail leave the target as
-// it was and say why, standard output is checked, and every input (a path,
-// "-", a directory, a missing, empty or binary file) is read alike.
+// it was and say why, standard output is checked, every input (a path,
+// "-", a directory, a missing, empty or binary file) is read alike, and a
+// signal that ends the tool leaves none of its temporaries.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -84,8 +89,9 @@ TEST_F(Files, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy) {
     std::string reason;
   };
   const Case cases[] = {
-      // A file size limit fails the write part of the way, as a full file system does.
-      {"file size limit", "echo old >out", "out", "(trap '' XFSZ; ulimit -f 1; %)", "File too large"},
+      // A file size limit fails the write part of the way, as a full file
+      // system does (SIGXFSZ at its default, below, which would end the tool).
+      {"file size limit", "echo old >out", "out", "(ulimit -f 1; %)", "File too large"},
       {"a device that is full", "", "/dev/full", "%", "No space left on device"},
       {"a parent that is a file", "echo old >file", "file/out", "%", "Not a directory"},
       {"a parent that is gone", "", "gone/out", "%", "No such file or directory"},
@@ -93,6 +99,9 @@ TEST_F(Files, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy) {
       {"a read-only directory", "mkdir ro && echo old >ro/out && chmod 555 ro", "ro/out", "%",
        "Permission denied"},
   };
+  // As a login shell starts the tool, whatever this test was started with:
+  // a shell cannot set back a signal that it was started with ignored.
+  std::signal(SIGXFSZ, SIG_DFL);
   for (const auto &[command, input] : kWriters) {
     for (const Case &c : cases) {
       SCOPED_TRACE(command + ": " + c.name);
@@ -110,6 +119,41 @@ TEST_F(Files, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy) {
       }
       Sh("chmod -R u+w . && rm -rf out file dir ro");
     }
+  }
+}
+
+TEST_F(Files, ASignalThatEndsUpdateEndsItsMsgmergeAndLeavesNoTemporary) {
+  // A msgmerge that says it has started, then waits to be ended.
+  fs::create_directories(dir_ / "bin");
+  const fs::path fake = dir_ / "bin" / "msgmerge";
+  std::ofstream(fake) << "#!/bin/sh\necho $$ >started\nexec sleep 60\n";
+  fs::permissions(fake, fs::perms::owner_all);
+  Write("lang.pot", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n");
+  const std::string started = Path("started").string();
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove(started);
+    const pid_t tool = ::fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {  // as a shell runs a program in the foreground
+      const std::string path = (dir_ / "bin").string() + ":" + std::getenv("PATH");
+      if (::chdir(Path("").c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) ::_exit(127);
+      ::setenv("PATH", path.c_str(), 1);
+      ::setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+      for (int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+      ::execl(QUORVIN_TOOL, "quorvin", "update", "lang.txt", "lang.pot", static_cast<char *>(nullptr));
+      ::_exit(127);
+    }
+    for (int waited = 0; ReadFile(started).empty() && waited < 1000; ++waited) ::usleep(10000);
+    const pid_t msgmerge = std::atoi(ReadFile(started).c_str());
+    ASSERT_GT(msgmerge, 0) << "msgmerge did not start";
+    ::kill(tool, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_NE(::kill(msgmerge, 0), 0) << "msgmerge still runs";
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+    EXPECT_EQ(ReadFile(Path("lang.txt").string()).substr(0, 9), ":ENGLISH:");  // as it was
   }
 }
 
@@ -223,9 +267,9 @@ TEST_F(Files, QuietLeavesWarningsOutAndKeepsErrors) {
   EXPECT_NE(quiet.out.find("error:"), std::string::npos) << quiet.out;
   EXPECT_EQ(quiet.status, loud.status);
 
-  Write("context.po", "msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Ouvrir\"\n");
-  const ToolRun import = Sh("\"$Q\" import-po --quiet context.po");
-  EXPECT_EQ(import.status, 1);  // the message is still left out
+  Write("arrow.po", "# Go on \xE2\x86\x92\nmsgid \"Next\"\nmsgstr \"\"\n");
+  const ToolRun import = Sh("\"$Q\" import-po --quiet arrow.po");
+  EXPECT_EQ(import.status, 1);  // the message is still left out: its comment's arrow is not in CP1252
   EXPECT_EQ(import.err, "");
 }
 

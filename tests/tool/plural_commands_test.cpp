@@ -243,12 +243,13 @@ TEST(PluralPoExport, BoundsARuleThatGettextRefusesForItsRangeAndReportsOneThatDi
     std::string header;  // the Plural-Forms value written
     int msgfmt_status;
     std::string report;
+    int import_status;  // 1: import-po reports the rule as check does
   };
   const RuleCase cases[] = {
       {"nplurals=2; plural=n%3;", "nplurals=2; plural=(n%3) < 2 ? (n%3) : 0;", 0,
-       "1: warning: the plural rule selects a form at or above nplurals for n = 2, which gettext refuses"},
+       "1: warning: the plural rule selects a form at or above nplurals for n = 2, which gettext refuses", 0},
       {"nplurals=2; plural=n/(n-5);", "nplurals=2; plural=n/(n-5);", 1,
-       "1: warning: the plural rule divides by zero, which gettext refuses"},
+       "1: warning: the plural rule divides by zero, which gettext refuses", 1},
   };
   for (const RuleCase &c : cases) {
     TempFile file(":PLURAL-FORMS:\n" + c.rule +
@@ -265,7 +266,7 @@ TEST(PluralPoExport, BoundsARuleThatGettextRefusesForItsRangeAndReportsOneThatDi
         << c.rule;
     // The rule written selects what the file's rule selects.
     const std::string back = (file.directory() / "back.txt").string();
-    ASSERT_EQ(RunTool({"import-po", "--output", back, po}).status, 0);
+    ASSERT_EQ(RunTool({"import-po", "--output", back, po}).status, c.import_status);
     for (const char *n : {"0", "1", "2", "4", "5", "6", "7", "8"}) {
       EXPECT_EQ(RunTool({"find", "-p", n, back, "file", "files"}).out,
                 RunTool({"find", "-p", n, file.path(), "file", "files"}).out)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/temp_file.h"
@@ -229,7 +230,6 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
   EXPECT_EQ(WithoutPath(run.err, po.path()),
             "16: warning: msgstr of \"Euro\", column 11: U+0100 (Latin) does not convert to CP1252; "
             "the message is kept untranslated\n"
-            "27: warning: msgid \"Open\" left out: it has a context\n"
             " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
             "if the application's texts are UTF-8\n");
   EXPECT_EQ(RunTool({"dump", out}).out,
@@ -241,6 +241,7 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
             "\"Fuzzy\" -> \"Fu\\374zzy\\377&\"\n"
             "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n"
             "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n"
+            "\"Open\" (context \"menu\") -> \"O\\326u\\374vri\\357r&\"\n"
             "\"" +
                 std::string(300, 'x') + "\" -> \"" + std::string(300, 'x') + "&\"\n");
 }
@@ -257,6 +258,58 @@ TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {
                          ".\n\n:CHARSET:\nCP1252\n\n#header Content-Type: text/plain; charset=CHARSET\n"
                          "#header Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n\n"
                          ":ENGLISH:\nHello %1:s\n\n:TRANSLATED:\n\n");
+}
+
+TEST(PoImport, ReportsARuleOrFormsThatTheLibraryWillNotUseAsCheckDoes) {
+  const std::string many_forms = [] {
+    std::string forms;
+    for (int k = 0; k < 30000; ++k)
+      forms += "msgstr[" + std::to_string(k) + "] \"f" + std::to_string(k) + "\"\n";
+    return forms;
+  }();
+  struct Case {
+    std::string rule, messages;
+    std::string finding;  // after "FILE:LINE: " in both reports
+    int po_line;
+  };
+  const Case cases[] = {
+      {"nplurals=20; plural=n;", "msgid \"a\"\nmsgstr \"b\"\n",
+       "error: plural rule \"nplurals=20; plural=n;\" is malformed: \"nplurals=\" is not followed by a "
+       "number "
+       "from 1 to 16; the table uses nplurals=2; plural=(n != 1); instead",
+       4},
+      {"nplurals=2; plural=n%0 ? ;", "msgid \"a\"\nmsgstr \"b\"\n",
+       "error: plural rule \"nplurals=2; plural=n%0 ? ;\" is malformed: the expression after \"plural=\" "
+       "does "
+       "not follow the grammar; the table uses nplurals=2; plural=(n != 1); instead",
+       4},
+      {"nplurals=2; plural=n%3;", "msgid \"a\"\nmsgstr \"b\"\n",
+       "error: plural rule selects form 2 for n = 2, at or above nplurals=2: form 0 is shown instead", 4},
+      {"nplurals=2; plural=2/(n-1)>5;", "msgid \"a\"\nmsgstr \"b\"\n",
+       "error: plural rule divides by zero for n = 1: the division gives 0 here (gettext would crash)", 4},
+      {"nplurals=2; plural=(n != 1);", "msgid \"file\"\nmsgid_plural \"files\"\n" + many_forms,
+       "warning: msgstr[16] to msgstr[29999] of \"file\" are left out by the library: its pair already has "
+       "16 "
+       "forms, the most that a rule selects",
+       24},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.rule);
+    TempFile po("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\"Plural-Forms: " +
+                    c.rule + "\\n\"\n\n" + c.messages,
+                "fr.po");
+    const std::string out = (po.directory() / "lang.txt").string();
+    const ToolRun import = RunTool({"import-po", po.path(), "-o", out});
+    EXPECT_EQ(import.status, 1);
+    EXPECT_EQ(import.err, std::string(po.path()) + ":" + std::to_string(c.po_line) + ": " + c.finding + "\n");
+    // What check says of the file it wrote.
+    const ToolRun check = RunTool({"check", out});
+    if (c.finding.starts_with("error")) {
+      EXPECT_NE(check.out.find(": " + c.finding + "\n"), std::string::npos) << check.out;
+    } else {
+      EXPECT_NE(check.out.find("plural block is left out: its pair already has 16 forms"), std::string::npos);
+    }
+  }
 }
 
 TEST(PoImport, FailsOnAFileThatIsNoPoFile) {
@@ -279,6 +332,22 @@ TEST(Update, LeavesTheFileAsItWasWhenAStepFails) {
     EXPECT_EQ(ReadFile(file.path()), content);
     EXPECT_FALSE(std::filesystem::exists(std::string(file.path()) + ".quorvin-update"));
   }
+}
+
+TEST(Update, AFileNamedAsAnOptionIsMergedAsAFile) {
+  // msgmerge is given "--" before its files, so that the template
+  // "--version" is a file to msgmerge, not its option.
+  TempFile file(":ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n");
+  const std::filesystem::path dir = file.directory();
+  std::ofstream(dir / "--version") << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                      "msgid \"Quit\"\nmsgstr \"\"\n\nmsgid \"New\"\nmsgstr \"\"\n";
+  const int status =
+      RunShell("cd '" + dir.string() + "' && '" QUORVIN_TOOL "' update lang.txt -- --version >out 2>err");
+  EXPECT_EQ(status, 0) << ReadFile((dir / "err").string());
+  EXPECT_EQ(ReadFile((dir / "out").string()),
+            "lang.txt: 1 translated, 0 fuzzy (proposals in \"# fuzzy:\" comments, not yet used), 1 "
+            "untranslated.\n");
+  EXPECT_NE(ReadFile(file.path()).find(":ENGLISH:\nNew\n"), std::string::npos);
 }
 
 TEST(Update, KeepsTranslationsAndOptionsAndSaysWhatItDid) {

@@ -52,7 +52,7 @@ cp lang.txt by-gettext.txt
 # With quorvin update.
 cp examples/lang.txt lang.txt
 out=$(quorvin update lang.txt messages.pot)
-expected='lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).'
+expected='lang.txt: 9 translated, 3 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).'
 [ "$out" = "$expected" ] || fail "quorvin update printed: $out"
 same() { tail -n +2 "$1" | grep -v '^#header PO-Revision-Date:'; }
 diff <(same by-gettext.txt) <(same lang.txt) || fail "quorvin update and gettext's tools differ"
@@ -67,6 +67,13 @@ for pair in '"Save" -> "Enregistrer"' '"%1:s has %2:d new messages" -> "%2:d nou
             '"Are you sure you want to quit now?" -> "Are you sure you want to quit now?"'; do
   grep -qxF -- "$pair" <<<"$table" || fail "not in the table: $pair"$'\n'"$table"
 done
+# The messages with a context keep theirs, and the one in the context that
+# the file lacks gets a proposal from the others, as msgmerge finds one.
+for pair in '"Open" (context "menu") -> "Ouvrir"' '"Open" (context "file state") -> "Ouvert"' \
+            '"Open" (context "toolbar") -> "Open"'; do
+  grep -qxF -- "$pair" <<<"$table" || fail "not in the table: $pair"$'\n'"$table"
+done
+grep -qzF -- $'# fuzzy: Ouv' lang.txt || fail "no proposal for the toolbar's Open"
 for dropped in '"Quit"' '"%1:d%% of %2:s done"'; do
   if grep -qF -- "$dropped ->" <<<"$table"; then fail "still in the table: $dropped"; fi
 done

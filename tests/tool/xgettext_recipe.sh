@@ -33,4 +33,11 @@ done
 [ "$(quorvin find --plural 5 lang.txt "%1:lu new file" "%1:lu new file")" = "%1:lu new files" ] ||
   { echo "no plural message with its English plural in lang.txt"; exit 1; }
 quorvin find --plural 5 examples/lang.txt "%1:lu new file" "%1:lu new files" >/dev/null
+# The messages with a context, each in its own: QUORVIN_CONTEXT's keyword
+# gives xgettext the context too.
+for context in menu "file state" toolbar; do
+  quorvin find --context "$context" lang.txt Open >/dev/null ||
+    { echo "no message \"Open\" in the context \"$context\" in lang.txt"; exit 1; }
+done
+if quorvin find lang.txt Open >/dev/null; then echo "\"Open\" extracted without its context"; exit 1; fi
 echo "xgettext recipe: the translation file has every message of the host"

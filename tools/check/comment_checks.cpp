@@ -11,7 +11,7 @@ void CheckFuzzyMarks(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
     if (!pair.fuzzy_line) continue;
     if (pair.untranslated) {
       out.push_back({pair.fuzzy_line, Severity::kWarning,
-                     "fuzzy proposal left in for " + Quote(pair.english) +
+                     "fuzzy proposal left in for " + QuotedMessage(pair) +
                          ": its translated block is empty, so the library shows the English text until a "
                          "translator writes the translation and removes the mark",
                      "fuzzy"});
@@ -19,7 +19,7 @@ void CheckFuzzyMarks(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
       out.push_back(
           {pair.fuzzy_line, Severity::kWarning,
            "translation " + (pair.empty_block ? std::string() : Quote(pair.raw) + " ") + "of " +
-               Quote(pair.english) +
+               QuotedMessage(pair) +
                " is marked fuzzy, but the library uses it all the same: check it and remove the mark",
            "fuzzy"});
     }

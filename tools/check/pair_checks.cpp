@@ -16,9 +16,11 @@ namespace {
 // The last of `candidates` whose translation is the table's.
 std::size_t Winner(const std::vector<ScannedPair> &pairs, const std::vector<std::size_t> &candidates,
                    const TranslationTable &table) {
-  const std::string &english = pairs[candidates.front()].english;
-  const char *found = QuorvinFind(&table, english.c_str());
-  if (found == english.c_str()) return candidates.back();
+  const ScannedPair &first = pairs[candidates.front()];
+  const char *found = QuorvinFind(&table, first.english.c_str());
+  // The table lacks the key: the answer is the caller's text, after the context.
+  if (found == first.english.c_str() + (first.english.size() - first.english_text.size()))
+    return candidates.back();
   for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
     if (pairs[*i].translated == found) return *i;
   }
@@ -27,8 +29,8 @@ std::size_t Winner(const std::vector<ScannedPair> &pairs, const std::vector<std:
 
 void CheckEnglish(const ScannedPair &pair, const ParsedText &own, Diagnostics &out) {
   out.push_back({pair.english_line, Severity::kWarning,
-                 "English text " + Quote(pair.english) +
-                     " is not a message QuorvinFormat can use: " + WhyMalformed(pair.english.c_str(), own) +
+                 "English text " + QuotedMessage(pair) + " is not a message QuorvinFormat can use: " +
+                     WhyMalformed(pair.english_text.c_str(), own) +
                      "; it fails (-1) on it, which matters only if the text is formatted",
                  "malformed English text"});
 }
@@ -42,16 +44,16 @@ void CheckTranslation(const ScannedPair &pair, const TextChoice &choice, const P
   if (choice.translation_status == ParseStatus::kMalformed) {
     // An English text with no '%' may be one that is only looked up.
     const bool formatted =
-        choice.english_status == ParseStatus::kParsed && pair.english.find('%') != std::string::npos;
+        choice.english_status == ParseStatus::kParsed && pair.english_text.find('%') != std::string::npos;
     out.push_back({pair.translated_line, formatted ? Severity::kError : Severity::kWarning,
-                   TranslationName(pair) + " " + Quote(pair.translated) + " of " + Quote(pair.english) +
+                   TranslationName(pair) + " " + Quote(pair.translated) + " of " + QuotedMessage(pair) +
                        " is malformed: " + WhyMalformed(pair.translated.c_str(), translation) +
                        "; QuorvinFormat fails (-1) on it",
                    "malformed translation"});
   } else if (choice.fit.mismatch != Mismatch::kNone) {
     out.push_back({pair.translated_line, Severity::kError,
                    TranslationName(pair) + " " + Quote(pair.translated) + " does not fit its English text " +
-                       Quote(pair.english) + ": " + WhyIncompatible(own, translation, choice.fit) +
+                       QuotedMessage(pair) + ": " + WhyIncompatible(own, translation, choice.fit) +
                        "; QuorvinFormat shows the English text instead",
                    "translation does not fit"});
   }
@@ -78,7 +80,7 @@ void CheckDuplicates(const std::vector<ScannedPair> &pairs, const Winners &winne
     const std::size_t w = winners.winner_of[i];
     if (w == i) continue;
     out.push_back({pairs[i].english_line, Severity::kWarning,
-                   "English text " + Quote(pairs[i].english) + " is given again at line " +
+                   "English text " + QuotedMessage(pairs[i]) + " is given again at line " +
                        std::to_string(pairs[w].english_line) +
                        ": lookups return the translation given there, not this one",
                    "English text given again"});
@@ -89,8 +91,10 @@ void CheckMessages(const std::vector<ScannedPair> &pairs, Diagnostics &out) {
   std::set<std::string> reported;  // English texts already found malformed
   for (const ScannedPair &pair : pairs) {
     ParsedText own, translation;
-    const TextChoice choice = ChooseText(pair.english.c_str(), pair.translated.c_str(), own, translation);
-    if (choice.english_status == ParseStatus::kMalformed && reported.insert(pair.english).second) {
+    // QuorvinFormat reads the English text after the context.
+    const TextChoice choice =
+        ChooseText(pair.english_text.c_str(), pair.translated.c_str(), own, translation);
+    if (choice.english_status == ParseStatus::kMalformed && reported.insert(pair.english_text).second) {
       CheckEnglish(pair, own, out);
     }
     CheckTranslation(pair, choice, own, translation, out);

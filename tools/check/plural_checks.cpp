@@ -1,6 +1,7 @@
 #include "check/plural_checks.h"
 
 #include "check/explanations.h"
+#include "check/rule_values.h"
 #include "library/library.h"
 #include "support/escape.h"
 
@@ -24,35 +25,29 @@ const char *WhyRuleIsMalformed(PluralRuleStatus status) {
   return "";
 }
 
-// The first n from 0 on for which the rule divides by zero, and the first
-// for which it selects a form at or above nplurals.
-void CheckRuleValues(const Scan &scan, const PluralRule &rule, Diagnostics &out) {
-  bool division_found = false, range_found = false;
-  for (std::uint64_t n = 0; n <= kRuleCheckedUpTo && !(division_found && range_found); ++n) {
-    bool divided_by_zero = false;
-    const std::uint64_t value = EvaluatePluralRule(rule, n, &divided_by_zero);
-    if (divided_by_zero && !division_found) {
-      division_found = true;
-      out.push_back({scan.rule_line, Severity::kError,
-                     "plural rule divides by zero for n = " + std::to_string(n) +
-                         ": the division gives 0 here (gettext would crash)",
-                     "plural rule divides by zero"});
-    }
-    if (value >= rule.nplurals && !range_found) {
-      range_found = true;
-      out.push_back({scan.rule_line, Severity::kError,
-                     "plural rule selects form " + std::to_string(value) + " for n = " + std::to_string(n) +
-                         ", at or above nplurals=" + std::to_string(rule.nplurals) +
-                         ": form 0 is shown instead",
-                     "plural rule out of range"});
-    }
+// A number from 0 on for which the rule divides by zero, and one for which
+// it selects a form at or above nplurals (rule_values.h).
+void ReportRuleValues(int line, const PluralRule &rule, Diagnostics &out) {
+  const RuleValues values = CheckRuleValues(rule);
+  if (const auto &fault = values.divides_by_zero) {
+    out.push_back({line, Severity::kError,
+                   "plural rule divides by zero for n = " + std::to_string(fault->n) +
+                       ": the division gives 0 here (gettext would crash)",
+                   "plural rule divides by zero"});
+  }
+  if (const auto &fault = values.beyond_nplurals) {
+    out.push_back(
+        {line, Severity::kError,
+         "plural rule selects form " + std::to_string(fault->form) + " for n = " + std::to_string(fault->n) +
+             ", at or above nplurals=" + std::to_string(rule.nplurals) + ": form 0 is shown instead",
+         "plural rule out of range"});
   }
 }
 
 void CheckForm(const ScannedPair &pair, std::size_t index, const std::string &form, int line,
                const ParsedText &plural, const char *against, Diagnostics &out) {
   ParsedText parsed;
-  const std::string name = "form " + std::to_string(index) + " " + Quote(form) + " of " + Quote(pair.english);
+  const std::string name = "form " + std::to_string(index) + " " + Quote(form) + " of " + QuotedMessage(pair);
   if (ParseText(form.c_str(), parsed) == ParseStatus::kMalformed) {
     out.push_back({line, Severity::kError,
                    name + " is malformed: " + WhyMalformed(form.c_str(), parsed) +
@@ -78,17 +73,20 @@ bool IsPluralPair(const ScannedPair &pair) {
 bool CheckPluralRule(const Scan &scan, PluralRule &rule, Diagnostics &out) {
   rule = DefaultPluralRule();
   if (!scan.has_rule) return false;
-  const PluralRuleStatus status = ParsePluralForms(scan.rule.data(), scan.rule.size(), rule);
+  return CheckPluralRuleText(scan.rule, scan.rule_line, rule, out);
+}
+
+bool CheckPluralRuleText(const std::string &text, int line, PluralRule &rule, Diagnostics &out) {
+  const PluralRuleStatus status = ParsePluralForms(text.data(), text.size(), rule);
   if (status != PluralRuleStatus::kParsed) {
-    out.push_back(
-        {scan.rule_line, Severity::kError,
-         "plural rule " + Quote(scan.rule) + " is malformed: " +
-             (scan.rule.empty() ? std::string("its block has no text") : WhyRuleIsMalformed(status)) +
-             "; the table uses " + kDefaultRule + " instead",
-         "malformed plural rule"});
+    out.push_back({line, Severity::kError,
+                   "plural rule " + Quote(text) + " is malformed: " +
+                       (text.empty() ? std::string("its block has no text") : WhyRuleIsMalformed(status)) +
+                       "; the table uses " + kDefaultRule + " instead",
+                   "malformed plural rule"});
     return false;
   }
-  CheckRuleValues(scan, rule, out);
+  ReportRuleValues(line, rule, out);
   return true;
 }
 
@@ -99,16 +97,16 @@ void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &r
     // or, without one, against the English text, whose numbers a host's
     // plural text normally shares.
     const bool has_plural = pair.english_plural_line != 0;
-    const std::string &english_plural = has_plural ? pair.english_plural : pair.english;
+    const std::string &english_plural = has_plural ? pair.english_plural : pair.english_text;
     const char *against = has_plural ? "its English plural" : "its English text";
     ParsedText plural, singular;
     if (ParseText(english_plural.c_str(), plural) != ParseStatus::kParsed)
       continue;  // reported as an English text
-    if (has_plural && ParseText(pair.english.c_str(), singular) == ParseStatus::kParsed) {
+    if (has_plural && ParseText(pair.english_text.c_str(), singular) == ParseStatus::kParsed) {
       const Compatibility fit = CheckCompatibility(plural, singular);
       if (fit.mismatch != Mismatch::kNone) {
         out.push_back({pair.english_line, Severity::kWarning,
-                       "English text " + Quote(pair.english) + " does not fit its English plural " +
+                       "English text " + QuotedMessage(pair) + " does not fit its English plural " +
                            Quote(pair.english_plural) + ": " + WhyIncompatible(plural, singular, fit) +
                            "; QuorvinFormatPlural fails (-1) on the pair",
                        "English plural does not fit"});
@@ -118,7 +116,7 @@ void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &r
     const std::size_t forms = 1 + pair.plural_forms.size();
     if (forms != rule.nplurals) {
       out.push_back({pair.translated_line, Severity::kWarning,
-                     "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+                     "translation of " + QuotedMessage(pair) + " has " + std::to_string(forms) +
                          (forms == 1 ? " form" : " forms") + ", the plural rule " +
                          std::to_string(rule.nplurals) +
                          (forms < rule.nplurals ? ": numbers that select a missing form show form 0" : ""),

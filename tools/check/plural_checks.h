@@ -13,13 +13,14 @@
 
 namespace quorvin::tool {
 
-// The largest number that the rule check tries, from 0.
-inline constexpr std::uint64_t kRuleCheckedUpTo = 1000000;
-
 // The rule that QuorvinCreate gives a table of the file, in `rule` (release
 // it with ReleasePluralRule), and the findings about it. True when that is
 // the file's own rule, false when it is the default.
 bool CheckPluralRule(const Scan &scan, PluralRule &rule, Diagnostics &out);
+
+// The same for the text of a rule block (`text`, which a header at `line`
+// opens).
+bool CheckPluralRuleText(const std::string &text, int line, PluralRule &rule, Diagnostics &out);
 
 // The forms of each pair with plural forms or an English plural.
 void CheckPluralForms(const std::vector<ScannedPair> &pairs, const PluralRule &rule, Diagnostics &out);

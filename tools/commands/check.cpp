@@ -57,13 +57,22 @@ for it, saying how to save the file instead |
 | error | pairs past the 4 GiB of text that a table holds, which the load leaves out |
 | error | a plural rule that is malformed (the finding says why; the table uses `nplurals=2;
 plural=(n != 1);`), or that selects a form at or above `nplurals` or divides by zero for some n from
-0 to 1,000,000 (the first such n) |
+0 to 1,000,000 (the first such n found: the rule's structure rules both out for the rules of real
+languages at once; others are tried for every n from 0 and at the edges of every constant they hold,
+as far as a few loads of the file take) |
 | error | a plural block that attaches to nothing: neither an English block with text nor the
 translated or plural blocks of a pair come before it |
+| error | a context that holds the byte 0x04 (an escape such as `\004`): lookups take the key's
+English text to start after it |
 | error | a plural form that is malformed or does not fit its English plural (the finding names the
 form): `QuorvinFormatPlural` fails on it, or shows the English text |
-| warning | an English text never translated: another English block replaces it, or the file ends |
-| warning | an English text given in more than one pair, naming the pair that lookups return |
+| warning | an English text never translated: another English block or a context block (which
+starts a new message) comes before a translated block, or the file ends |
+| warning | a context block that gives its context to no English text: a block other than an
+English block with text comes next (another context block replaces it), or the file ends |
+| warning | an English text given in more than one pair in the same context (a context block and
+the escape `menu\004Open` in an English block spell the same one), naming the pair that lookups
+return |
 | warning | a line longer than 254 bytes, which the reader cuts into pieces of 255 bytes and joins
 with a space (or whose last piece, only its end of line, is a blank line that ends the block); an
 options keyword that such a cut splits. In a joined block (a `:+` header) the pieces join with
@@ -87,7 +96,10 @@ translated block, the library shows the English text until a translator takes th
 translation, the library uses it all the same |
 | warning | a file with no pairs, saying so when it looks like a PO file (a `msgid "` line) |
 
-A malformed text that spells a specifier in the POSIX form `%1$s` is told to write `%1:s`. A file
+Findings name a message with a context as `"Open" (context "menu")`, and check it by its English
+text, as `QuorvinFormat` does; one English text in two contexts, translated in one and not in the
+other, is no finding. A malformed text that spells a specifier in the POSIX form `%1$s` is told to
+write `%1:s`. A file
 shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
 rest. The texts that findings quote are shown as `dump` shows them: in the terminal's codeset, or as
 escapes in a pipe (see "Texts on a terminal").
@@ -105,14 +117,15 @@ show what a host does with it:
 
   $ quorvin check --stats examples/lang.txt
   examples/lang.txt:78: error: translation "%1:s fichiers" does not fit its English text "%1:d files": it reads argument 1 as narrow string (%1:s), the English text as int (%1:d); QuorvinFormat shows the English text instead
-  examples/lang.txt: pairs 12, English texts 12, empty translated blocks 1, duplicates 0, options none, plural pairs 1, plural rule nplurals=2; plural=(n > 1);
-  examples/lang.txt: 11 translated messages, 0 fuzzy translations, 1 untranslated message.
+  examples/lang.txt: pairs 14, English texts 14, empty translated blocks 1, duplicates 0, options none, plural pairs 1, pairs with a context 2, plural rule nplurals=2; plural=(n > 1);
+  examples/lang.txt: 13 translated messages, 0 fuzzy translations, 1 untranslated message.
 )txt";
 
 constexpr OptionSpec kOptions[] = {
     {"stats", 0, "",
      "also print, for each file, its pairs, empty translated blocks, duplicates, the options in force, its "
-     "plural pairs and rule, and a line as `msgfmt --statistics` prints it: translated, fuzzy (a fuzzy mark "
+     "plural pairs, its pairs with a context and its plural rule, and a line as `msgfmt --statistics` prints "
+     "it: translated, fuzzy (a fuzzy mark "
      "before the pair) and untranslated (every block empty) pairs"},
     {"charset", 0, "NAME",
      "the code page of the files, in place of the one each file's `:CHARSET:` block names (without one, and "
@@ -121,7 +134,7 @@ constexpr OptionSpec kOptions[] = {
     kConvertOption};
 
 struct Counts {
-  std::size_t pairs, english_texts, empty_blocks, plural_pairs;
+  std::size_t pairs, english_texts, empty_blocks, plural_pairs, context_pairs;
   std::size_t translated, fuzzy, untranslated;
 };
 
@@ -131,10 +144,10 @@ void PrintStats(const std::string &path, const Scan &scan, const Counts &counts,
   const std::string options = OptionWords(scan.options);
   std::printf(
       "%s: pairs %zu, English texts %zu, empty translated blocks %zu, duplicates %zu, "
-      "options %s, plural pairs %zu, plural rule %s\n",
+      "options %s, plural pairs %zu, pairs with a context %zu, plural rule %s\n",
       path.c_str(), counts.pairs, counts.english_texts, counts.empty_blocks,
       counts.pairs - counts.english_texts, options.empty() ? "none" : options.c_str(), counts.plural_pairs,
-      rule.c_str());
+      counts.context_pairs, rule.c_str());
   std::printf("%s: %zu %s, %zu %s, %zu %s.\n", path.c_str(), counts.translated,
               Plural(counts.translated, "translated message", "translated messages"), counts.fuzzy,
               Plural(counts.fuzzy, "fuzzy translation", "fuzzy translations"), counts.untranslated,
@@ -142,10 +155,11 @@ void PrintStats(const std::string &path, const Scan &scan, const Counts &counts,
 }
 
 Counts CountPairs(const Scan &scan, const Winners &winners) {
-  Counts counts{scan.pairs.size(), winners.pairs.size(), 0, 0, 0, 0, 0};
+  Counts counts{scan.pairs.size(), winners.pairs.size(), 0, 0, 0, 0, 0, 0};
   for (const ScannedPair &pair : scan.pairs) {
     counts.empty_blocks += pair.empty_block;
     counts.plural_pairs += IsPluralPair(pair);
+    counts.context_pairs += pair.context.has_value();
   }
   const MessageCounts messages = CountMessages(scan);
   counts.translated = messages.translated;

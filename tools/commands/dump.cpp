@@ -12,6 +12,7 @@
 #include "support/escape.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/message_key.h"
 #include "support/terminal_text.h"
 
 namespace quorvin::tool {
@@ -27,11 +28,14 @@ table's own order (the unsigned bytes of the English texts), one entry a line:
   plural rule: nplurals=2; plural=(n != 1);
   "English text" -> "translation"
   "%1:d file" -> "%1:d fichier" | "%1:d fichiers"
+  "Open" (context "menu") -> "Ouvrir"
 
 The rule is the text of the file's last rule block (`:PLURAL-FORMS:`), or the default rule shown
 above when the file has none or its rule is malformed, so that the line is itself a rule that reads
 the same. An entry with plural forms shows them after its translation (form 0), separated by " | ",
-in the order of their index. A plural message (one with plural forms or an English plural) whose
+in the order of their index. A message with a context shows it after its English text; the table's
+order is that of the keys (context, 0x04, English text), so the messages of one context stand
+together. A plural message (one with plural forms or an English plural) whose
 translated and plural blocks are all empty ends with a note, as the plural functions choose its
 forms by n == 1, not by the rule:
 
@@ -73,7 +77,10 @@ std::string TableRule(const Scan &scan) {
 }
 
 std::string EntryLine(const TableEntry &entry, const TerminalText &terminal) {
-  std::string line = "\"" + terminal.Shown(entry.english, true) + "\" ->";
+  const KeyParts key = SplitKey(entry.english);
+  std::string line = "\"" + terminal.Shown(key.english, true) + "\"";
+  if (key.context) line += " (context \"" + terminal.Shown(*key.context, true) + "\")";
+  line += " ->";
   for (std::size_t k = 0; k < entry.forms.size(); ++k) {
     line += (k == 0 ? " \"" : " | \"") + terminal.Shown(entry.forms[k], true) + "\"";
   }

@@ -31,9 +31,11 @@ constexpr std::string_view kDescription = R"txt(
 Writes the pairs of the translation file FILE as a PO file, for the editors, translation memories
 and merge tools of the gettext world: the English text as `msgid`, byte for byte as the application
 has it (`%1:s` stays `%1:s`), so that `msgmerge` and translation memories match it against the POT
-file that `xgettext` makes; the translation as the file gives it (before any pseudo-translation;
-empty for an empty translated block) as `msgstr`. Of the pairs that give one English text, only the
-one that lookups return is written; the others are reported, and so are options blocks, which a PO
+file that `xgettext` makes; the context of a message that has one (from its context block, or
+before the first 0x04 of its English text) as `msgctxt`, so that `msgmerge` matches messages on
+context and text as gettext does; the translation as the file gives it (before any
+pseudo-translation; empty for an empty translated block) as `msgstr`. Of the pairs that give one English text in
+one context, only the one that lookups return is written; the others are reported, and so are options blocks, which a PO
 file cannot carry. A message with placeholders gets them in the extracted comment `#. placeholders:
 %1:s %2:d`, which PO editors show beside the text. The specifiers are not C's, so no message is
 marked `c-format`: gettext's tools would check them as C's.

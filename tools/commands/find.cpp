@@ -13,6 +13,7 @@
 #include "support/escape.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/message_key.h"
 #include "support/terminal_text.h"
 
 namespace quorvin::tool {
@@ -20,11 +21,13 @@ namespace {
 
 // Its synopsis lines, after "quorvin find ".
 constexpr std::string_view kUsage[] = {
-    "[--escaped] [--plural N] [--charset NAME] [--convert | --raw] FILE TEXT [PLURAL]"};
+    "[--escaped] [--context CONTEXT] [--plural N] [--charset NAME] [--convert | --raw] FILE TEXT [PLURAL]"};
 
 constexpr std::string_view kDescription = R"txt(
 Loads FILE as `QuorvinCreate` does, looks TEXT up with `QuorvinFind` and prints the answer: the
-translation, or TEXT itself when the table has none.
+translation, or TEXT itself when the table has none. With `--context CONTEXT`, the key looked up is
+CONTEXT, the byte 0x04 and TEXT, as a host passes a message with a context; without a translation the
+answer is still TEXT.
 
 With `--plural N`, looks TEXT up with `QuorvinFindPlural` for the number N, with PLURAL as the
 English plural (TEXT again when PLURAL is not given), and prints the form that the table's plural
@@ -47,13 +50,16 @@ constexpr std::string_view kDetails = R"txt(
   Quitter
   $ quorvin find --plural 5 examples/lang.txt "%1:lu new file" "%1:lu new files"
   %1:lu nouveaux fichiers
+  $ quorvin find --context "file state" examples/lang.txt Open
+  Ouvert
 )txt";
 
 constexpr const char *kCountError = "give a translation file and a text (and with --plural, its plural)";
 
 constexpr OptionSpec kOptions[] = {{"escaped", 'e', "",
-                                    "TEXT and PLURAL are written with C escapes (as `quorvin dump` shows "
-                                    "texts), and the answer is shown with them"},
+                                    "TEXT, PLURAL and CONTEXT are written with C escapes (as `quorvin dump` "
+                                    "shows texts), and the answer is shown with them"},
+                                   kContextOption,
                                    {"plural", 'p', "N", "the number that selects the form (0 to ULONG_MAX)"},
                                    kCharsetOption,
                                    kRawOption,
@@ -81,12 +87,20 @@ int Run(const CommandLine &line) {
     if (!word) return UsageError("find", error);
     words.push_back(escaped ? Unescape(*word) : *word);
   }
-  const std::string english = words[0];
-  const std::string english_plural = words.size() > 1 ? words[1] : english;
-  const char *found = plural ? QuorvinFindPlural(table.get(), english.c_str(), english_plural.c_str(), *n)
-                             : QuorvinFind(table.get(), english.c_str());
+  std::optional<std::string> context;
+  if (line.Has("context")) {
+    context = terminal->FromUser(line.Value("context", ""), error);
+    if (!context) return UsageError("find", error);
+    if (escaped) *context = Unescape(*context);
+  }
+  const std::string key = JoinKey(context, words[0]);
+  const std::string english_plural = words.size() > 1 ? words[1] : words[0];
+  const char *found = plural ? QuorvinFindPlural(table.get(), key.c_str(), english_plural.c_str(), *n)
+                             : QuorvinFind(table.get(), key.c_str());
   std::printf("%s\n", terminal->Shown(found, escaped).c_str());
-  return found == english.c_str() || found == english_plural.c_str() ? kExitFindings : kExitOk;
+  // The caller's own texts: TEXT (in the key, after its context) or PLURAL.
+  const char *own_english = key.c_str() + (key.size() - SplitKey(key).english.size());
+  return found == own_english || found == english_plural.c_str() ? kExitFindings : kExitOk;
 }
 
 }  // namespace

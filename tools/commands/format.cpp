@@ -19,6 +19,7 @@
 #include "support/escape.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/message_key.h"
 #include "support/terminal_text.h"
 
 namespace quorvin::tool {
@@ -26,8 +27,9 @@ namespace {
 
 // Its synopsis lines, after "quorvin format ".
 constexpr std::string_view kUsage[] = {
-    "[--escaped] [--charset NAME] [--convert | --raw] FILE ENGLISH [ARG...]",
-    "[--escaped] [--charset NAME] [--convert | --raw] --plural N FILE ENGLISH PLURAL [ARG...]"};
+    "[--escaped] [--context CONTEXT] [--charset NAME] [--convert | --raw] FILE ENGLISH [ARG...]",
+    "[--escaped] [--context CONTEXT] [--charset NAME] [--convert | --raw] --plural N FILE ENGLISH PLURAL "
+    "[ARG...]"};
 
 constexpr std::string_view kDescription = R"txt(
 Loads FILE as `QuorvinCreate` does, designates its table in `Quorvin_Global_Object` and calls
@@ -39,6 +41,10 @@ number in ascending order, and one before it for each star: a text for `s`; an i
 x X c` and for a star; a floating number for `e E f g G`; an address for `p`; one character or a
 text in the locale's encoding for `lc`, `C`, `ls` and `S`. A message that stores a count (`%n`) is
 refused. Run without ARGs to see what ENGLISH reads.
+
+With `--context CONTEXT`, the message is the one of ENGLISH in that context: the key passed is
+CONTEXT, the byte 0x04 and ENGLISH, and ENGLISH alone decides the arguments and is formatted when
+the table has no usable translation, as for a host.
 
 With `--plural N`, the operand after ENGLISH is its English plural, and the message is
 `QuorvinFormatPlural`'s for the number N: the form that the table's plural rule selects for N,
@@ -83,7 +89,8 @@ constexpr std::string_view kDetails = R"txt(
 
 constexpr OptionSpec kOptions[] = {
     {"escaped", 'e', "",
-     "ENGLISH, PLURAL and text ARGs are written with C escapes, and the message is shown with them"},
+     "ENGLISH, PLURAL, CONTEXT and text ARGs are written with C escapes, and the message is shown with them"},
+    kContextOption,
     {"plural", 'p', "N", "format the plural message for the number N (0 to ULONG_MAX)"},
     kCharsetOption,
     kRawOption,
@@ -96,14 +103,16 @@ void Explain(const char *level, const std::string &text) {
 
 // Says on standard error what QuorvinFormat is about to do with the
 // message; true when it formats the translation.
-bool ExplainChoice(const std::string &english, const char *found, const TextChoice &choice,
-                   const ParsedText &own, const ParsedText &translation) {
+// `english` is the caller's own English text, in the key: what QuorvinFind
+// answers without a translation.
+bool ExplainChoice(const char *english, const char *found, const TextChoice &choice, const ParsedText &own,
+                   const ParsedText &translation) {
   if (choice.english_status == ParseStatus::kMalformed) {
     Explain(choice.formatted == Formatted::kFails ? "error" : "warning",
-            "English text " + Quote(english) + " is malformed: " + WhyMalformed(english.c_str(), own) +
+            "English text " + Quote(english) + " is malformed: " + WhyMalformed(english, own) +
                 "; QuorvinFormat reads no argument for it");
   }
-  if (found == english.c_str()) {
+  if (found == english) {
     Explain("note", "the table has no translation: the English text is formatted");
     return false;
   }
@@ -144,11 +153,18 @@ int ReadWords(const ParsedText &own, std::span<const std::string> typed, bool es
   return -1;
 }
 
-int Format(const std::string &english, std::span<const std::string> words, bool escaped,
+// The English text of `key`, in it: what the library answers without a
+// translation.
+const char *EnglishIn(const std::string &key) {
+  return key.c_str() + (key.size() - SplitKey(key).english.size());
+}
+
+int Format(const std::string &key, std::span<const std::string> words, bool escaped,
            const TerminalText &terminal, const TranslationTable *table) {
   ParsedText own, translation;
-  const char *found = QuorvinFind(table, english.c_str());
-  const TextChoice choice = ChooseText(english.c_str(), found, own, translation);
+  const char *english = EnglishIn(key);
+  const char *found = QuorvinFind(table, key.c_str());
+  const TextChoice choice = ChooseText(english, found, own, translation);
   MessageArguments args;
   if (choice.english_status == ParseStatus::kParsed) {
     if (int status = ReadWords(own, words, escaped, terminal, "the English text", args); status >= 0)
@@ -156,13 +172,13 @@ int Format(const std::string &english, std::span<const std::string> words, bool 
   }
   const bool translated = ExplainChoice(english, found, choice, own, translation);
 
-  const int length = MeasureMessage(english.c_str(), args);
+  const int length = MeasureMessage(key.c_str(), args);
   if (length < 0) {
     Explain("error", "QuorvinFormat returns -1");
     return kExitFindings;
   }
   std::vector<char> out(static_cast<std::size_t>(length) + 1);
-  const int written = FormatMessage(out.data(), english.c_str(), args);
+  const int written = FormatMessage(out.data(), key.c_str(), args);
   if (written != length) {
     Explain("error", "QuorvinFormat returns " + std::to_string(written));
     return kExitFindings;
@@ -197,12 +213,13 @@ bool ExplainEnglishTexts(const std::string &english, const std::string &english_
 }
 
 // Says on standard error what QuorvinFormatPlural is about to do with the
-// form it finds; true when it formats that form.
-bool ExplainForm(const std::string &english, const std::string &english_plural, unsigned long n,
-                 const char *form, const ParsedText &plural) {
-  if (form == english.c_str() || form == english_plural.c_str()) {
+// form it finds; true when it formats that form. `english` is the caller's
+// own English text, in the key.
+bool ExplainForm(const char *english, const std::string &english_plural, unsigned long n, const char *form,
+                 const ParsedText &plural) {
+  if (form == english || form == english_plural.c_str()) {
     Explain("note", std::string("the table has no translation: the English ") +
-                        (form == english.c_str() ? "text" : "plural") + " is formatted");
+                        (form == english ? "text" : "plural") + " is formatted");
     return false;
   }
   ParsedText parsed;
@@ -220,10 +237,11 @@ bool ExplainForm(const std::string &english, const std::string &english_plural, 
   return false;
 }
 
-int FormatPlural(unsigned long n, const std::string &english, const std::string &english_plural,
+int FormatPlural(unsigned long n, const std::string &key, const std::string &english_plural,
                  std::span<const std::string> words, bool escaped, const TerminalText &terminal,
                  const TranslationTable *table) {
   ParsedText singular, plural;
+  const std::string english = EnglishIn(key);
   const ParseStatus singular_status = ParseText(english.c_str(), singular);
   const ParseStatus plural_status = ParseText(english_plural.c_str(), plural);
   MessageArguments args;
@@ -234,18 +252,18 @@ int FormatPlural(unsigned long n, const std::string &english, const std::string 
   }
   bool formats_form = false;
   if (!ExplainEnglishTexts(english, english_plural, singular, singular_status, plural, plural_status)) {
-    const char *form = QuorvinFindPlural(table, english.c_str(), english_plural.c_str(), n);
-    formats_form = ExplainForm(english, english_plural, n, form, plural);
+    const char *form = QuorvinFindPlural(table, key.c_str(), english_plural.c_str(), n);
+    formats_form = ExplainForm(EnglishIn(key), english_plural, n, form, plural);
   }
 
-  const int length = FormatPluralMessage(nullptr, 0, english.c_str(), english_plural.c_str(), n, args);
+  const int length = FormatPluralMessage(nullptr, 0, key.c_str(), english_plural.c_str(), n, args);
   if (length < 0) {
     Explain("error", "QuorvinFormatPlural returns -1");
     return kExitFindings;
   }
   std::vector<char> out(static_cast<std::size_t>(length) + 1);
   const int written =
-      FormatPluralMessage(out.data(), out.size(), english.c_str(), english_plural.c_str(), n, args);
+      FormatPluralMessage(out.data(), out.size(), key.c_str(), english_plural.c_str(), n, args);
   if (written != length) {
     Explain("error", "QuorvinFormatPlural returns " + std::to_string(written));
     return kExitFindings;
@@ -283,12 +301,14 @@ int Run(const CommandLine &line) {
   };
   const std::optional<std::string> english = english_text(line.operands[1]);
   const std::optional<std::string> english_plural = plural ? english_text(line.operands[2]) : std::string();
-  if (!english || !english_plural) return UsageError("format", error);
+  const std::optional<std::string> context =
+      line.Has("context") ? english_text(line.Value("context", "")) : std::optional<std::string>();
+  if (!english || !english_plural || (line.Has("context") && !context)) return UsageError("format", error);
+  const std::string key = JoinKey(context, *english);
   Quorvin_Global_Object = table.get();
   const std::span words = std::span(line.operands).subspan(plural ? 3 : 2);
-  const int status = plural
-                         ? FormatPlural(*n, *english, *english_plural, words, escaped, *terminal, table.get())
-                         : Format(*english, words, escaped, *terminal, table.get());
+  const int status = plural ? FormatPlural(*n, key, *english_plural, words, escaped, *terminal, table.get())
+                            : Format(key, words, escaped, *terminal, table.get());
   Quorvin_Global_Object = nullptr;
   return status;
 }

@@ -25,7 +25,9 @@ and a translated block with its `msgstr`. A message with plural forms gets a plu
 `msgid_plural` after the English block, and its `msgstr[0]` as the translated block, followed by a
 plural block for each of `msgstr[1]`, `msgstr[2]`, ... The `Plural-Forms` value of the PO header
 becomes a rule block (`:PLURAL-FORMS:`) at the top, but not a POT file's placeholder,
-`nplurals=INTEGER`.
+`nplurals=INTEGER`. A message with a `msgctxt` gets a context block (`:CONTEXT:`) with it right
+before its English block, so that its key is the context, 0x04 and the English text, as gettext
+keys it (an empty `msgctxt` gives an empty context block: the empty context).
 
 An empty `msgstr` gives an empty translated block, which shows the English text; an empty
 `msgstr[k]` an empty block, which shows the English text (k = 0) or its plural. A fuzzy message gets
@@ -43,21 +45,23 @@ control bytes and backslashes (a trail byte 5C of a double-byte character among 
 broken at spaces into lines of at most 254 bytes, `\040` for a line that would start with a space,
 `\072` for one that would read as a header. A message with a text that cannot be so written (more
 than 254 bytes without a space: a long Japanese or Chinese sentence) is written whole in joined
-blocks (`:+ENGLISH:`, `:+TRANSLATED:`, `:+PLURAL:`), broken anywhere but inside a character, whose
-lines the reader joins with nothing between them; a reader that does not know them takes the whole
-message for comment lines, and shows it untranslated. Messages whose comment lines do not convert
-to the code page, and messages with a context, are reported and left out.
+blocks (`:+CONTEXT:`, `:+ENGLISH:`, `:+TRANSLATED:`, `:+PLURAL:`), broken anywhere but inside a
+character, whose lines the reader joins with nothing between them; a reader that does not know them
+takes the whole message for comment lines, and shows it untranslated. Messages whose comment lines
+do not convert to the code page, and one whose context holds the byte 0x04, are reported and left
+out.
 
 Texts are converted from the PO file's charset to the code page. A text with a character that the
 code page lacks, or with one that does not read back from it as it was (CP932 holds U+2014 EM DASH as
 81 5C, which reads back as U+2015 HORIZONTAL BAR), is reported at its line with the characters and
 the column of the first: a `msgstr` (or `msgstr[k]`) that does not convert leaves its message
-untranslated (empty translated and plural blocks; a fuzzy message loses its proposal), a `msgid` or
-`msgid_plural` leaves the message out, as no lookup could find it. So an update round with an
-unchanged template leaves every translation of the file as it was: what is in the file reads back
-the same. After 100 such reports the others are counted. A last line counts the messages and
-suggests a code page for the language of the PO header (`the PO file's language is ru: try --charset
-CP1251`), or else `--transliterate` and `--charset UTF-8`, for an application whose texts are UTF-8.
+untranslated (empty translated and plural blocks; a fuzzy message loses its proposal), a `msgctxt`,
+`msgid` or `msgid_plural` leaves the message out, as no lookup could find it. So an update round
+with an unchanged template leaves every translation of the file as it was: what is in the file
+reads back the same. After 100 such reports the others are counted. A last line counts the messages
+and suggests a code page for the language of the PO header (`the PO file's language is ru: try
+--charset CP1251`), or else `--transliterate` and `--charset UTF-8`, for an application whose texts
+are UTF-8.
 )txt";
 
 constexpr std::string_view kNotes = R"txt(
@@ -65,8 +69,10 @@ Reports go to standard error.
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
-0, 1 when a message (or the plural rule) was left out, 2 when a file cannot be read or written or on
-a usage error.
+0, 1 when a message (or the plural rule) was left out or the file holds what the library will not
+use (reported as `check` reports it: a plural rule that is malformed, or that selects a form at or
+above nplurals or divides by zero, and the forms of a message past the 16 that a pair keeps), 2 when
+a file cannot be read or written or on a usage error.
 )txt";
 
 constexpr std::string_view kDetails = R"txt(

@@ -34,7 +34,16 @@ like standard input, and devices are refused. A file that `-o` names is written 
 beside it (beside the file a symbolic link points to), checked at every write, flushed to the disk,
 given the permissions of the file it replaces (or those of a new file), and only then renamed over
 it: on any failure the temporary is removed and the file is left as it was. An error writing
-standard output (`quorvin dump lang.txt > /dev/full`) is exit status 2 too.
+standard output (`quorvin dump lang.txt > /dev/full`) is exit status 2 too, and so is a file size
+limit (`ulimit -f`), which fails the write rather than ending the tool.
+
+The temporary has no name until it is complete, where the file system allows it (Linux's
+`O_TMPFILE`), so that not even `kill -9` leaves one. A signal that ends the tool (SIGINT, SIGTERM,
+SIGHUP, ...) removes every temporary it made, standard input kept for reading and the work
+directory of `update` included, and ends the program that `update` runs. Where a temporary must
+have a name, it is `.NAME.quorvin-XXXXXX` beside the file (`quorvin-input-XXXXXX` and
+`quorvin-update-XXXXXX` in `$TMPDIR`), and one that a killed tool left is removed by the next run
+that writes there, once it has not changed for a minute.
 
 | Case | Message (exit status 2) |
 | a missing file | `quorvin dump: cannot read lang.txt: No such file or directory` |

@@ -23,6 +23,8 @@
 #include "support/command_line.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/temporary_files.h"
+#include "support/temporary_names.h"
 
 extern char **environ;
 
@@ -61,7 +63,7 @@ written, `msgmerge` fails, or on a usage error.
 
 constexpr std::string_view kDetails = R"txt(
   $ quorvin update lang.txt messages.pot
-  lang.txt: 7 translated, 2 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
+  lang.txt: 9 translated, 3 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
 )txt";
 
 constexpr OptionSpec kOptions[] = {
@@ -69,29 +71,46 @@ constexpr OptionSpec kOptions[] = {
      "the code page of FILE, in place of the one its `:CHARSET:` block names (without one, and without "
      "`--charset`, CP1252); the updated file names it"}};
 
-// Runs a program found on the PATH, its output to standard error; its exit
-// status, or -1 with `error` set when it cannot be run.
-int RunProgram(const std::vector<std::string> &args, std::string &error) {
+// Runs a program found on the PATH with `options`, then "--" and the
+// `operands`, so that no operand (a file named "--version") can be read as an
+// option; its output goes to standard error. Its exit status, or -1 with
+// `error` set when it cannot be run. A signal that ends the tool ends it too.
+int RunProgram(const std::vector<std::string> &options, const std::vector<std::string> &operands,
+               std::string &error) {
   std::vector<char *> argv;
-  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  for (const std::string &a : options) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(const_cast<char *>("--"));
+  for (const std::string &a : operands) argv.push_back(const_cast<char *>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  // SIGXFSZ, which the tool ignores, has its default in the program.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     error = std::strerror(spawned);
     return -1;
   }
+  EndWithTheTool(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
+      EndWithTheTool(0);
       error = std::strerror(errno);
       return -1;
     }
   }
+  EndWithTheTool(0);
   if (!WIFEXITED(status)) {
     error = "it was ended by signal " + std::to_string(WTERMSIG(status));
     return -1;
@@ -120,24 +139,39 @@ int CountObsolete(const std::string &po_path) {
   if (!po) return obsolete;
   po_message_iterator_t it = po_message_iterator(po, nullptr);
   while (po_message_t m = po_next_message(it)) {
-    if (*po_message_msgid(m) && !po_message_msgctxt(m) && po_message_is_obsolete(m)) ++obsolete;
+    if (*po_message_msgid(m) && po_message_is_obsolete(m)) ++obsolete;
   }
   po_message_iterator_free(it);
   po_file_free(po);
   return obsolete;
 }
 
-// A directory for the intermediate PO files, removed when it goes.
+// A directory for the intermediate PO files, `files`, removed when it goes,
+// or when a signal ends the tool (temporary_files.h); one that an update
+// killed earlier left behind goes too (temporary_names.h).
 struct WorkDirectory {
   std::filesystem::path path;
-  WorkDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvin-update-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
+  std::vector<std::string> files;
+  int fd = -1;  // holds its lock
+  explicit WorkDirectory(std::initializer_list<const char *> names) {
+    const std::string temporary = std::filesystem::temp_directory_path().string();
+    RemoveStaleTemporaries(temporary);
+    std::string made;
+    fd = MakeTemporary(temporary, "quorvin-update-", true, made);
+    if (fd < 0) return;
+    path = made;
+    for (const char *name : names) RemoveAtExit(files.emplace_back((path / name).string()));
   }
   ~WorkDirectory() {
+    if (path.empty()) return;
     std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(path, ignored);
+    for (const std::string &file : files) ForgetAtExit(file);
+    ForgetAtExit(path.string());
+    ::close(fd);
   }
+  WorkDirectory(const WorkDirectory &) = delete;
+  WorkDirectory &operator=(const WorkDirectory &) = delete;
 };
 
 int Run(const CommandLine &line) {
@@ -149,7 +183,7 @@ int Run(const CommandLine &line) {
   const std::string given = line.Value("charset", "");
   const Table table = LoadTable(file);
   const std::string charset = table ? CodePageOf(line, *table).name : given;
-  WorkDirectory work;
+  WorkDirectory work({"old.po", "merged.po"});
   if (work.path.empty())
     return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
   const std::string old_po = (work.path / "old.po").string(), merged = (work.path / "merged.po").string();
@@ -162,7 +196,7 @@ int Run(const CommandLine &line) {
   const std::string options = scan ? OptionWords(scan->options) : "";
   std::string error;
   const int merge =
-      RunProgram({"msgmerge", "--quiet", "--previous", "--no-wrap", "-o", merged, old_po, pot}, error);
+      RunProgram({"msgmerge", "--quiet", "--previous", "--no-wrap", "-o", merged}, {old_po, pot}, error);
   if (merge != 0) {
     return Trouble("update", merge < 0 ? "cannot run msgmerge: " + error + " (it comes with gettext)"
                                        : "msgmerge failed on " + pot);

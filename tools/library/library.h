@@ -20,9 +20,11 @@
 //     OptionFlags, kOptionKeywords, ParseOptionKeywords.
 //   the unescape step (table/read/unescape.h)
 //     UnescapeText, which the tool's escapes are the inverse of.
-//   the plural rule (plural/rule.h, plural/evaluate.h)
+//   the plural rule (plural/rule.h, plural/evaluate.h, plural/code.h)
 //     ParsePluralForms, EvaluatePluralRule, ReleasePluralRule,
-//     DefaultPluralRule: the rule a table uses, checked over a range of n.
+//     DefaultPluralRule: the rule a table uses, checked over a range of n;
+//     its code's instructions, which the check follows over ranges of n
+//     and whose constants it takes the edges of.
 //   the positional grammar (format/parse.h)
 //     ParseText and the parsed conversions, so that the arguments the tool
 //     passes and explains are the ones QuorvinFormat reads.
@@ -41,6 +43,7 @@
 
 #include "format/compat.h"
 #include "format/parse.h"
+#include "plural/code.h"
 #include "plural/evaluate.h"
 #include "plural/rule.h"
 #include "quorvin.h"

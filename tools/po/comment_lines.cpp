@@ -103,17 +103,26 @@ bool ReadEntryLine(std::string_view line, EntryComments &entry) {
   return true;
 }
 
+// The entry that a line of its start belongs to: the one that lines before
+// it began (translator comments, and before a msgid its context), or a new
+// one. An entry's lines come in the order comments, msgctxt, msgid.
+ObsoleteEntry &StartedEntry(std::vector<ObsoleteEntry> &obsolete, bool after_context) {
+  if (obsolete.empty() || !obsolete.back().english.empty() || (obsolete.back().context && !after_context))
+    obsolete.emplace_back();
+  return obsolete.back();
+}
+
 void ReadObsoleteLine(std::string_view line, std::vector<ObsoleteEntry> &obsolete) {
+  if (line.starts_with("msgctxt ")) {
+    StartedEntry(obsolete, false).context = Unescape(line.substr(8));
+    return;
+  }
   if (line.starts_with("msgid ")) {
-    // The entry that its translator comments began, or a new one.
-    if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
-    obsolete.back().english = Unescape(line.substr(6));
+    StartedEntry(obsolete, true).english = Unescape(line.substr(6));
     return;
   }
   if (line.starts_with("# ") || line == "#") {
-    // Translator comments come before the msgid that starts their entry.
-    if (obsolete.empty() || !obsolete.back().english.empty()) obsolete.emplace_back();
-    obsolete.back().translator.emplace_back(line.size() > 1 ? line.substr(2) : "");
+    StartedEntry(obsolete, false).translator.emplace_back(line.size() > 1 ? line.substr(2) : "");
     return;
   }
   if (obsolete.empty()) return;
@@ -199,6 +208,7 @@ void WriteEntryComments(std::FILE *out, const EntryComments &c) {
 
 void WriteObsoleteEntry(std::FILE *out, const ObsoleteEntry &e) {
   for (const std::string &t : e.translator) WriteLine(out, t.empty() ? "#~ #" : "#~ # " + t);
+  if (e.context) WriteLine(out, "#~ msgctxt " + EscapeForFile(*e.context));
   WriteLine(out, "#~ msgid " + EscapeForFile(e.english));
   if (e.english_plural) WriteLine(out, "#~ msgid_plural " + EscapeForFile(*e.english_plural));
   for (std::size_t k = 0; k < e.forms.size(); ++k) {
@@ -233,10 +243,12 @@ std::optional<FileComments> ReadComments(const std::string &path) {
     }
     if (IsHeaderLine(line.data(), line.size())) {
       const std::string_view header = HeaderOpened(line);
+      in_block = true;
+      // A context block comes between a pair's comments and its English block.
+      if (header == ":CONTEXT:" || header == ":+CONTEXT:") continue;
       if ((header == ":ENGLISH:" || header == ":+ENGLISH:") && !run.empty())
         file.entries.emplace_back(number, std::move(run));
       run.clear();
-      in_block = true;
       continue;
     }
     const std::string_view text = line;

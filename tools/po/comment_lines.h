@@ -6,8 +6,9 @@
 //   #header NAME: VALUE          a field of the PO header, in its order
 //   #header-comment TEXT         a comment line of the PO header
 //
-// right before a pair's :ENGLISH: header, after the blank line that ends
-// the block before it:
+// right before a pair's :ENGLISH: header (or before its :CONTEXT: header,
+// when it has a context block), after the blank line that ends the block
+// before it:
 //
 //   # TEXT                       a translator comment
 //   #. TEXT                      an extracted comment
@@ -23,7 +24,9 @@
 // at the end of the file:
 //
 //   #~ # TEXT                    its translator comments
+//   #~ msgctxt TEXT              its context, if it has one
 //   #~ msgid TEXT                its English text, which starts the entry
+//                                (or the context before it does)
 //   #~ msgid_plural TEXT
 //   #~ msgstr TEXT               its translation (msgstr[K] for form K)
 //
@@ -58,6 +61,7 @@ struct EntryComments {
 
 struct ObsoleteEntry {
   std::vector<std::string> translator;
+  std::optional<std::string> context;
   std::string english;
   std::optional<std::string> english_plural;
   std::vector<std::string> forms;
@@ -66,8 +70,9 @@ struct ObsoleteEntry {
 struct FileComments {
   std::vector<std::string> header_fields;  // "NAME: VALUE"
   std::vector<std::string> header_comments;
-  // The comment lines before each :ENGLISH: header that has some, joined
-  // by line feeds, by the header's line, in the order of the file.
+  // The comment lines before each :ENGLISH: header that has some (before
+  // its context block, if one comes first), joined by line feeds, by the
+  // English header's line, in the order of the file.
   std::vector<std::pair<int, std::string>> entries;
   std::vector<ObsoleteEntry> obsolete;
 

@@ -27,15 +27,18 @@ std::string Problem(po_message_t message, po_message_iterator_t at) {
   return problems.errors.empty() ? "" : problems.errors.front();
 }
 
-// The texts of one message as the PO file gets them: the English text, its
-// plural for a plural message, and the translation or its forms.
+// The texts of one message as the PO file gets them: its context, the
+// English text, its plural for a plural message, and the translation or its
+// forms.
 struct MessageTexts {
+  std::optional<std::string> context;
   std::string english;
   std::optional<std::string> english_plural;
   std::vector<std::string> forms;  // one for a message without plural forms
 };
 
 void SetTexts(po_message_t message, const MessageTexts &texts) {
+  if (texts.context) po_message_set_msgctxt(message, texts.context->c_str());
   po_message_set_msgid(message, texts.english.c_str());
   if (!texts.english_plural) {
     po_message_set_msgstr(message, texts.forms[0].c_str());
@@ -61,7 +64,7 @@ void SetComments(po_message_t message, const std::string &path, const ScannedPai
   for (const std::string &e : kept.extracted) {
     if (!e.starts_with(kPlaceholderPrefix)) extracted += e + "\n";
   }
-  if (const std::string placeholders = PlaceholderComment(pair.english); !placeholders.empty()) {
+  if (const std::string placeholders = PlaceholderComment(pair.english_text); !placeholders.empty()) {
     extracted += placeholders + "\n";
   }
   po_message_set_comments(message, translator.c_str());
@@ -138,13 +141,14 @@ std::string SetMessage(po_message_t message, po_message_iterator_t at, const std
 // were left out.
 MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::uint32_t nplurals,
                        bool &dropped) {
-  MessageTexts texts{pair.english, std::nullopt, {pair.empty_block ? std::string() : pair.raw}};
+  MessageTexts texts{
+      pair.context, pair.english_text, std::nullopt, {pair.empty_block ? std::string() : pair.raw}};
   dropped = false;
   if (!IsPluralPair(pair)) return texts;
-  texts.english_plural = pair.english_plural_line ? pair.english_plural : pair.english;
+  texts.english_plural = pair.english_plural_line ? pair.english_plural : pair.english_text;
   if (!pair.english_plural_line) {
     Warn(path, pair.english_line,
-         "English text " + Quote(pair.english) +
+         "English text " + QuotedMessage(pair) +
              " has no English plural: its msgid_plural is the English text");
   }
   for (std::size_t k = 0; k < pair.raw_plural_forms.size(); ++k) {
@@ -158,7 +162,7 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
   const std::size_t forms = texts.forms.size();
   if (forms < nplurals) {
     Warn(path, pair.translated_line,
-         "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+         "translation of " + QuotedMessage(pair) + " has " + std::to_string(forms) +
              (forms == 1 ? " form" : " forms") + ", the plural rule " + std::to_string(nplurals) +
              ": msgstr[" + std::to_string(forms) +
              (forms + 1 < nplurals ? "] to msgstr[" + std::to_string(nplurals - 1) + "] are" : "] is") +
@@ -166,7 +170,7 @@ MessageTexts PairTexts(const std::string &path, const ScannedPair &pair, std::ui
   } else if (forms > nplurals) {
     const std::size_t line_index = nplurals - 1;  // forms 1, 2, ... have lines 0, 1, ...
     Warn(path, line_index < pair.plural_lines.size() ? pair.plural_lines[line_index] : pair.translated_line,
-         "translation of " + Quote(pair.english) + " has " + std::to_string(forms) +
+         "translation of " + QuotedMessage(pair) + " has " + std::to_string(forms) +
              " forms, the plural rule " + std::to_string(nplurals) + ": form " + std::to_string(nplurals) +
              " and later are not exported");
     dropped = true;
@@ -196,7 +200,7 @@ int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan
   int left_out = 0;
   for (std::size_t w : winners) {
     const ScannedPair &pair = scan.pairs[w];
-    if (pair.english.empty()) {  // the msgid of a PO file's header
+    if (pair.english_text.empty()) {  // the msgid of a PO file's header, with a context or without
       Warn(path, pair.english_line, "the empty English text is not exported");
       continue;
     }
@@ -221,6 +225,7 @@ int AddPairs(po_message_iterator_t at, const std::string &path, const Scan &scan
 void AddObsolete(po_message_iterator_t at, const FileComments &comments) {
   for (const ObsoleteEntry &entry : comments.obsolete) {
     po_message_t message = po_message_create();
+    if (entry.context) po_message_set_msgctxt(message, entry.context->c_str());
     po_message_set_msgid(message, entry.english.c_str());
     std::string translator;
     for (const std::string &t : entry.translator) translator += t + "\n";

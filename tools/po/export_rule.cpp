@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "check/plural_checks.h"
+#include "check/rule_values.h"
 #include "library/library.h"
 #include "support/diagnostic.h"
 
@@ -16,17 +17,9 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
     return {text, text, DefaultPluralRule().nplurals, ""};
   }
   const std::uint32_t nplurals = rule.nplurals;
-  bool divides_by_zero = false, beyond = false;
-  std::uint64_t first_beyond = 0;
-  for (std::uint64_t n = 0; n <= kRuleCheckedUpTo && !divides_by_zero; ++n) {
-    bool divided = false;
-    const std::uint64_t value = EvaluatePluralRule(rule, n, &divided);
-    divides_by_zero = divided;
-    if (value >= nplurals && !beyond) {
-      beyond = true;
-      first_beyond = n;
-    }
-  }
+  const RuleValues values = CheckRuleValues(rule);
+  const bool divides_by_zero = values.divides_by_zero.has_value(),
+             beyond = values.beyond_nplurals.has_value();
   ReleasePluralRule(rule);
   // The expression as the rule reads it: from the first "plural=" to the
   // first ';' or line feed after it, or the end of the text.
@@ -48,7 +41,8 @@ PoRule TableRule(const std::string &path, const Scan &scan) {
   const std::string bounded =
       forms + "(" + expression + ") < " + std::to_string(nplurals) + " ? (" + expression + ") : 0;";
   Warn(path, scan.rule_line,
-       "the plural rule selects a form at or above nplurals for n = " + std::to_string(first_beyond) +
+       "the plural rule selects a form at or above nplurals for n = " +
+           std::to_string(values.beyond_nplurals->n) +
            ", which gettext refuses: the PO header gets it as \"" + bounded +
            "\", which selects form 0 there, as "
            "the table does");

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/plural_checks.h"
 #include "library/library.h"
 #include "po/block_writer.h"
 #include "po/comment_lines.h"
@@ -40,9 +41,13 @@ struct Import {
   std::string own_file;
   std::map<std::string, bool, std::less<>> is_own_file;  // by reference file
   int left_out = 0;
-  int messages = 0;                 // of the PO file, but its header and obsolete entries
-  int unconverted = 0;              // messages with a text that does not convert
-  int changed = 0;                  // of them, those with a text that does not read back as it was
+  // What the file holds but the library will not use: the rule, forms past
+  // the last.
+  int unused = 0;
+  int messages = 0;     // of the PO file, but its header and obsolete entries
+  int unconverted = 0;  // messages with a text that does not convert
+  // Of them, those with a text that does not read back as it was.
+  int changed = 0;
   bool changed_in_message = false;  // the message being read has such a text
   int charset_reports = 0;          // about texts that do not convert or were transliterated
 
@@ -83,13 +88,20 @@ struct TextRef {
   int form;  // k of msgstr[k], or -1
 };
 
+// The message as reports name it: its msgid, quoted, and its context.
+std::string MessageName(po_message_t message, std::size_t limit = 60) {
+  std::string name = Quote(po_message_msgid(message), limit);
+  if (const char *context = po_message_msgctxt(message)) name += " (context " + Quote(context, limit) + ")";
+  return name;
+}
+
 // "FILE:LINE: warning: msgid "..." left out: why", at the msgid's line.
 void LeaveOut(Import &import, const TextRef &ref, const std::string &why) {
   if (!Quiet()) {
     const std::optional<PoPlace> place = import.places.Find(ref.domain, ref.index, PoTextKind::kMsgid, -1, 0);
     const std::string line = place ? std::to_string(place->line) + ":" : "";
     std::fprintf(stderr, "%s:%s warning: msgid %s left out: %s\n", import.path.c_str(), line.c_str(),
-                 Quote(po_message_msgid(ref.message)).c_str(), why.c_str());
+                 MessageName(ref.message).c_str(), why.c_str());
   }
   ++import.left_out;
 }
@@ -101,8 +113,9 @@ std::string Where(Import &import, const TextRef &ref, std::size_t offset) {
   std::string where = import.path + ":";
   if (place) where += std::to_string(place->line) + ":";
   where += " warning: ";
-  const std::string msgid = Quote(po_message_msgid(ref.message), 40);
+  const std::string msgid = MessageName(ref.message, 40);
   switch (ref.kind) {
+    case PoTextKind::kMsgctxt: where += "msgctxt of " + msgid; break;
     case PoTextKind::kMsgid: where += "msgid " + msgid; break;
     case PoTextKind::kMsgidPlural: where += "msgid_plural of " + msgid; break;
     case PoTextKind::kMsgstr:
@@ -141,7 +154,9 @@ std::string ChangedList(const Import &import, std::string_view text,
 // `from_posix` is set when the text was in the POSIX form.
 std::optional<std::string> ConvertText(Import &import, const TextRef &ref, const char *text,
                                        const char *consequence, bool &from_posix) {
-  const std::string po_text = FromPoText(ref.message, text);
+  // A context is no format string: it stands as it is.
+  const std::string po_text =
+      ref.kind == PoTextKind::kMsgctxt ? std::string(text) : FromPoText(ref.message, text);
   from_posix = from_posix || po_text != text;
   Unconverted failure;
   std::vector<Transliterated> approximated;
@@ -192,12 +207,14 @@ std::vector<std::string> CommentLines(const char *comments) {
   return lines;
 }
 
-// The message's texts as the translation file holds them: its msgid, its
-// msgid_plural (if it has one) and its msgstr or msgstr[k] (a fuzzy
-// message's as proposals, its forms empty); nullopt when an English text
-// does not convert. A translation that does not convert leaves every form
-// empty (and no proposal): the message stays, untranslated.
+// The message's texts as the translation file holds them: its msgctxt (if
+// it has one), its msgid, its msgid_plural (if it has one) and its msgstr or
+// msgstr[k] (a fuzzy message's as proposals, its forms empty); nullopt when
+// its context or an English text does not convert. A translation that does
+// not convert leaves every form empty (and no proposal): the message stays,
+// untranslated.
 struct MessageTexts {
+  std::optional<std::string> context;
   std::string english;
   std::optional<std::string> english_plural;
   std::vector<std::string> forms;
@@ -230,6 +247,10 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
   const char *const kept = fuzzy ? "the fuzzy proposal is left out" : "the message is kept untranslated";
   MessageTexts texts;
   bool &from_posix = texts.converted_from_posix;
+  if (const char *context = po_message_msgctxt(message)) {
+    texts.context = ConvertText(import, ref(PoTextKind::kMsgctxt, -1), context, kLeftOut, from_posix);
+    if (!texts.context) return std::nullopt;
+  }
   const char *msgid = po_message_msgid(message);
   const auto english = ConvertText(import, ref(PoTextKind::kMsgid, -1), msgid, kLeftOut, from_posix);
   if (!english) return std::nullopt;
@@ -342,9 +363,26 @@ std::optional<EntryComments> Comments(Import &import, po_message_t message, std:
   return c;
 }
 
+// A message with more forms than a pair keeps: the library reads the
+// blocks past the last one and leaves them out, as check says.
+void ReportFormsPastTheLast(Import &import, const TextRef &ref, std::size_t forms) {
+  ++import.unused;
+  const int first = static_cast<int>(kMaxPluralForms);
+  const std::optional<PoPlace> place =
+      import.places.Find(ref.domain, ref.index, PoTextKind::kMsgstr, first, 0);
+  const std::string range =
+      "msgstr[" + std::to_string(first) + "]" +
+      (forms > kMaxPluralForms + 1 ? " to msgstr[" + std::to_string(forms - 1) + "]" : "");
+  Print(stderr, import.path,
+        {place ? static_cast<int>(place->line) : 0, Severity::kWarning,
+         range + " of " + Quote(po_message_msgid(ref.message), 40) +
+             (forms > kMaxPluralForms + 1 ? " are" : " is") +
+             " left out by the library: its pair already has " + std::to_string(kMaxPluralForms) +
+             " forms, the most that a rule selects"});
+}
+
 void ImportMessage(Import &import, const TextRef &ref) {
   po_message_t message = ref.message;
-  if (po_message_msgctxt(message)) return LeaveOut(import, ref, "it has a context");
   std::vector<std::string> exact;
   std::optional<EntryComments> comments = Comments(import, message, exact);
   import.changed_in_message = false;
@@ -357,11 +395,15 @@ void ImportMessage(Import &import, const TextRef &ref) {
   }
   if (!comments)
     return LeaveOut(import, ref, "a comment line or previous msgid does not convert to " + import.charset);
+  if (texts->context && texts->context->find('\x04') != std::string::npos)
+    return LeaveOut(import, ref, "its context holds the byte 0x04, which ends a context");
   // The c-format mark of a message written in the POSIX form is that form's.
   if (texts->converted_from_posix) std::erase(comments->flags, "c-format");
   comments->fuzzy = texts->proposals;
   // The blocks in the order of the file: header and text.
-  std::vector<std::pair<std::string, const std::string *>> blocks = {{":ENGLISH:", &texts->english}};
+  std::vector<std::pair<std::string, const std::string *>> blocks;
+  if (texts->context) blocks.emplace_back(":CONTEXT:", &*texts->context);
+  blocks.emplace_back(":ENGLISH:", &texts->english);
   if (texts->english_plural) blocks.emplace_back(":PLURAL:", &*texts->english_plural);
   for (std::size_t k = 0; k < texts->forms.size(); ++k) {
     blocks.emplace_back(k == 0 ? ":TRANSLATED:" : ":PLURAL:", &texts->forms[k]);
@@ -386,6 +428,7 @@ void ImportMessage(Import &import, const TextRef &ref) {
   }
   WriteEntryComments(import.out, *comments);
   for (std::size_t b = 0; b < blocks.size(); ++b) WriteBlock(import.out, blocks[b].first.c_str(), lines[b]);
+  if (texts->forms.size() > kMaxPluralForms) ReportFormsPastTheLast(import, ref, texts->forms.size());
 }
 
 // A message that the application dropped, as comment lines; false when a
@@ -397,6 +440,10 @@ bool Obsolete(const Import &import, po_message_t message, ObsoleteEntry &entry) 
     return converted.has_value();
   };
   if (!ConvertLines(import, CommentLines(po_message_comments(message)), entry.translator)) return false;
+  if (const char *context = po_message_msgctxt(message)) {
+    entry.context = import.convert.Convert(context);
+    if (!entry.context) return false;
+  }
   if (!convert(po_message_msgid(message), entry.english)) return false;
   if (const char *plural = po_message_msgid_plural(message)) {
     if (!convert(plural, entry.english_plural.emplace())) return false;
@@ -479,6 +526,36 @@ void Summarize(const Import &import, po_file_t po, bool transliterating) {
   std::fprintf(stderr, "%s: %s\n", import.path.c_str(), line.c_str());
 }
 
+// The line of the header's Plural-Forms field, or 0.
+int RuleLine(Import &import, po_file_t po) {
+  po_message_iterator_t it = po_message_iterator(po, nullptr);
+  int line = 0;
+  for (std::size_t index = 0; po_message_t message = po_next_message(it); ++index) {
+    if (*po_message_msgid(message) || po_message_is_obsolete(message)) continue;
+    const std::string_view header = po_message_msgstr(message);
+    const std::size_t at = header.find("Plural-Forms:");
+    const std::optional<PoPlace> place =
+        at == std::string_view::npos
+            ? std::nullopt
+            : import.places.Find(po_file_domains(po)[0], index, PoTextKind::kMsgstr, -1, at);
+    if (place) line = static_cast<int>(place->line);
+    break;
+  }
+  po_message_iterator_free(it);
+  return line;
+}
+
+// A rule that the library will not use, or that selects a form at or above
+// nplurals or divides by zero for some n: reported as check reports it.
+void CheckRule(Import &import, po_file_t po, const std::string &rule_text) {
+  Diagnostics findings;
+  PluralRule rule;
+  (void)CheckPluralRuleText(rule_text, RuleLine(import, po), rule, findings);
+  ReleasePluralRule(rule);
+  for (const Diagnostic &finding : findings) Print(stderr, import.path, finding);
+  if (!findings.empty()) ++import.unused;
+}
+
 // The header's Plural-Forms value as the file's rule block.
 void WriteRule(Import &import, po_file_t po) {
   const std::string rule = HeaderField(po, "Plural-Forms");
@@ -497,6 +574,7 @@ void WriteRule(Import &import, po_file_t po) {
   } else {
     WriteBlock(import.out, ":+PLURAL-FORMS:", JoinedBlockLines(*converted, import.page));
   }
+  CheckRule(import, po, *converted);  // the block's text, as the reader reads it back
 }
 
 }  // namespace
@@ -534,7 +612,7 @@ int WriteTranslationFile(po_file_t po, const CharsetConversion &convert, const R
   WriteRule(import, po);
   ImportFile(import, po);
   Summarize(import, po, settings.transliterate);
-  return import.left_out ? kExitFindings : kExitOk;
+  return import.left_out || import.unused ? kExitFindings : kExitOk;
 }
 
 }  // namespace quorvin::tool

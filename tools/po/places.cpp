@@ -56,7 +56,7 @@ void PoPlaces::Read() {
       if (open != std::string_view::npos && close > open)
         domain = std::string(body->substr(open + 1, close - open - 1));
     } else if (keyword == "msgctxt") {
-      entries.emplace_back();
+      entries.emplace_back().msgctxt = i;
       context_open = true;
     } else if (keyword == "msgid") {
       if (!context_open || entries.empty()) entries.emplace_back();
@@ -124,6 +124,7 @@ std::optional<PoPlace> PoPlaces::Find(std::string_view domain, std::size_t index
   const Entry &entry = found->second[index];
   std::size_t line = kNoLine;
   switch (kind) {
+    case PoTextKind::kMsgctxt: line = entry.msgctxt; break;
     case PoTextKind::kMsgid: line = entry.msgid; break;
     case PoTextKind::kMsgidPlural: line = entry.msgid_plural; break;
     case PoTextKind::kMsgstr:

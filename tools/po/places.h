@@ -1,5 +1,5 @@
 // Where the texts of a PO file's messages stand in the file: the line and
-// column of a byte of a msgid, msgid_plural, msgstr or msgstr[k], for
+// column of a byte of a msgctxt, msgid, msgid_plural, msgstr or msgstr[k], for
 // reports that a translator acts on in an editor. The file is read again
 // (once) when the first report needs it, so that imports without reports
 // pay nothing.
@@ -15,7 +15,7 @@
 
 namespace quorvin::tool {
 
-enum class PoTextKind { kMsgid, kMsgidPlural, kMsgstr };
+enum class PoTextKind { kMsgctxt, kMsgid, kMsgidPlural, kMsgstr };
 
 struct PoPlace {
   std::size_t line = 0;    // from 1
@@ -36,7 +36,7 @@ class PoPlaces {
 
  private:
   struct Entry {
-    std::size_t msgid = kNoLine, msgid_plural = kNoLine, msgstr = kNoLine;
+    std::size_t msgctxt = kNoLine, msgid = kNoLine, msgid_plural = kNoLine, msgstr = kNoLine;
     std::vector<std::size_t> forms;  // the line of msgstr[k], or kNoLine
   };
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);

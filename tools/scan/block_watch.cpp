@@ -12,6 +12,7 @@ namespace {
 
 const char *TextName(BlockKind kind) {
   switch (kind) {
+    case BlockKind::kContext: return "context";
     case BlockKind::kEnglish: return "English text";
     case BlockKind::kTranslated: return "translation";
     case BlockKind::kPlural: return "plural text";
@@ -86,6 +87,7 @@ void CheckSplitKeywords(const BlockWatch &w, std::string_view joined, Diagnostic
 
 const char *BlockName(BlockKind kind) {
   switch (kind) {
+    case BlockKind::kContext: return "context";
     case BlockKind::kEnglish: return "English";
     case BlockKind::kTranslated: return "translated";
     case BlockKind::kOptions: return "options";
@@ -109,6 +111,9 @@ void OnHeader(BlockWatch &w, BlockKind kind, int line, bool joined) {
     w.english_line = line;
   } else if (kind == BlockKind::kTranslated) {
     w.translated_line = line;
+  } else if (kind == BlockKind::kContext) {
+    w.context_line = line;
+    w.before = BlockWatch::Before::kContext;
   }
 }
 
@@ -143,15 +148,23 @@ void OnBlockRead(BlockWatch &w, const char *text, std::size_t length, Diagnostic
   w.kind = BlockKind::kNone;
 }
 
-void OnEnglishDropped(const BlockWatch &w, std::string_view english, bool at_end, Diagnostics &out) {
+void OnEnglishDropped(const BlockWatch &w, const std::string &quoted, bool at_end, int context_line,
+                      Diagnostics &out) {
   if (at_end) {
     out.push_back({w.english_line, Severity::kWarning,
-                   "English text " + Quote(english) + " is never translated: no translated block follows it",
+                   "English text " + quoted + " is never translated: no translated block follows it",
+                   "never translated"});
+    return;
+  }
+  if (context_line) {
+    out.push_back({w.english_line, Severity::kWarning,
+                   "English text " + quoted + " is never translated: the context block of line " +
+                       std::to_string(context_line) + " starts another message before a translated block",
                    "never translated"});
     return;
   }
   out.push_back({w.replaced_line, Severity::kWarning,
-                 "English text " + Quote(english) + " is never translated: the English block of line " +
+                 "English text " + quoted + " is never translated: the English block of line " +
                      std::to_string(w.english_line) + " replaces it before a translated block",
                  "never translated"});
 }
@@ -159,6 +172,10 @@ void OnEnglishDropped(const BlockWatch &w, std::string_view english, bool at_end
 void OnTranslationSkipped(const BlockWatch &w, Diagnostics &out) {
   std::string why;
   switch (w.before) {
+    case BlockWatch::Before::kContext:
+      why = "the context block before it (line " + std::to_string(w.context_line) +
+            ") starts a message that has no English block";
+      break;
     case BlockWatch::Before::kEmptyEnglish:
       why = "the English block before it (line " + std::to_string(w.english_line) + ") has no text";
       break;

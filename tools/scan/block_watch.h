@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace quorvin::tool {
 
-enum class BlockKind { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralRule, kCharset };
+enum class BlockKind { kNone, kContext, kEnglish, kTranslated, kOptions, kPlural, kPluralRule, kCharset };
 
 struct BlockLine {
   std::size_t start;  // where the line's bytes start in the joined text
@@ -33,7 +34,8 @@ struct BlockWatch {
   int replaced_line = 0;    // the header of the English text it replaced
   int translated_line = 0;  // the header of the last translated block
   bool translated_empty = false;
-  enum class Before { kNothing, kEnglish, kEmptyEnglish, kPair } before = Before::kNothing;
+  enum class Before { kNothing, kContext, kEnglish, kEmptyEnglish, kPair } before = Before::kNothing;
+  int context_line = 0;  // the header of the last context block
   int paired_translation_line = 0;
 };
 
@@ -53,7 +55,11 @@ void OnHeaderAsText(const BlockWatch &watch, int line, Diagnostics &out);
 // without text; ends the block.
 void OnBlockRead(BlockWatch &watch, const char *text, std::size_t length, Diagnostics &out);
 
-void OnEnglishDropped(const BlockWatch &watch, std::string_view english, bool at_end, Diagnostics &out);
+// The pending English text, `quoted` as findings name it, is dropped: at the
+// end of the file, or by the context block of line `context_line` (0: by
+// another English block).
+void OnEnglishDropped(const BlockWatch &watch, const std::string &quoted, bool at_end, int context_line,
+                      Diagnostics &out);
 
 void OnTranslationSkipped(const BlockWatch &watch, Diagnostics &out);
 

@@ -16,6 +16,7 @@ struct HeaderName {
 };
 
 constexpr HeaderName kHeaders[] = {
+    {":CONTEXT:", ":+CONTEXT:", "CONTEXT"},
     {":ENGLISH:", ":+ENGLISH:", "ENGLISH"},
     {":TRANSLATED:", ":+TRANSLATED:", "TRANSLATED"},
     {":OPTIONS:", ":+OPTIONS:", "OPTIONS"},

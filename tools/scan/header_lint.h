@@ -1,6 +1,6 @@
 // Lines meant as headers that the reader takes as a comment or as text: a
 // header after white space ("  :TRANSLATED:", "Hello :TRANSLATED:"), and a
-// misspelled one (":ENGLISH :", ":TRANSLATE:", ":ENGLSH:", ": PLURAL:"),
+// misspelled one (":ENGLISH :", ":TRANSLATE:", ":ENGLSH:", ": PLURAL:", ":CONTEXTE:"),
 // whose letters are a few edits away from a header's name.
 #pragma once
 

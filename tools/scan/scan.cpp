@@ -14,6 +14,8 @@
 #include "scan/encoding_watch.h"
 #include "scan/header_lint.h"
 #include "scan/line_watch.h"
+#include "support/escape.h"
+#include "support/message_key.h"
 
 namespace quorvin::tool {
 namespace {
@@ -27,13 +29,57 @@ struct Watch {
   bool at_end = false;
   std::string english_plural;  // the pending English text's plural
   int english_plural_line = 0;
-  int plural_line = 0;          // the header of the plural block being read
-  int rule_line = 0;            // the header of the rule block being read
-  int charset_line = 0;         // the header of the code-page block being read
-  bool block_had_text = false;  // the block last read
-  int fuzzy_line = 0;           // a fuzzy mark not yet given to an English block
-  int english_fuzzy_line = 0;   // the fuzzy mark before the pending English block
+  int plural_line = 0;                       // the header of the plural block being read
+  int rule_line = 0;                         // the header of the rule block being read
+  int charset_line = 0;                      // the header of the code-page block being read
+  bool block_had_text = false;               // the block last read
+  int fuzzy_line = 0;                        // a fuzzy mark not yet given to an English block
+  int english_fuzzy_line = 0;                // the fuzzy mark before the pending English block
+  int waiting_context_line = 0;              // the header of the context that waits for its English block
+  int english_context_line = 0;              // the header of the context that the pending English block took
+  BlockKind last_header = BlockKind::kNone;  // the header read last, and its line
+  int last_header_line = 0;
 };
+
+// What comes after a context that goes to no English text.
+std::string WhatCameNext(const Watch &w) {
+  if (w.at_end) return "the file ends after it";
+  if (!w.waiting_context_line) {
+    return "the English block of line " + std::to_string(w.blocks.english_line) + " after it has no text";
+  }
+  if (w.last_header == BlockKind::kContext) {
+    return "the context block of line " + std::to_string(w.last_header_line) + " replaces it";
+  }
+  return std::string("the ") + BlockName(w.last_header) + " block of line " +
+         std::to_string(w.last_header_line) + " comes next";
+}
+
+void OnContext(Watch &w, std::string_view context, Diagnostics &out) {
+  w.waiting_context_line = w.blocks.context_line;
+  const std::size_t separator = context.find('\x04');
+  if (separator == std::string_view::npos) return;
+  out.push_back({w.waiting_context_line, Severity::kError,
+                 "context " + Quote(context) +
+                     " holds the byte 0x04, which ends a context: the key's English text starts after it, "
+                     "with " +
+                     Quote(context.substr(separator + 1)),
+                 "context holds 0x04"});
+}
+
+void OnContextDropped(Watch &w, std::string_view context, Diagnostics &out) {
+  const int line = w.waiting_context_line ? w.waiting_context_line : w.english_context_line;
+  out.push_back(
+      {line, Severity::kWarning,
+       "context block gives its context " + Quote(context) + " to no English text: " + WhatCameNext(w),
+       "context given to nothing"});
+  w.waiting_context_line = w.english_context_line = 0;
+}
+
+void OnHeaderFact(Watch &w, const LoadState &state, BlockKind kind) {
+  w.last_header = kind;
+  w.last_header_line = w.lines.line;
+  OnHeader(w.blocks, kind, w.lines.line, state.header.joined);
+}
 
 // The start of a physical line: what its first bytes make of it.
 void OnLineStart(Watch &w, std::string_view line) {
@@ -72,6 +118,8 @@ void OnTranslation(Watch &w, std::string_view raw) {
   w.english_plural_line = 0;
   pair.fuzzy_line = w.english_fuzzy_line ? w.english_fuzzy_line : w.fuzzy_line;
   w.english_fuzzy_line = w.fuzzy_line = 0;
+  pair.context_line = w.english_context_line;
+  w.english_context_line = 0;
   OnPair(w.blocks);
 }
 
@@ -89,29 +137,30 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.english_plural_line = 0;
       w.english_fuzzy_line = w.fuzzy_line;
       w.fuzzy_line = 0;
-      OnHeader(w.blocks, BlockKind::kEnglish, w.lines.line, state.header.joined);
+      w.english_context_line = w.waiting_context_line;
+      w.waiting_context_line = 0;
+      OnHeaderFact(w, state, BlockKind::kEnglish);
       break;
-    case ReaderFact::kTranslatedHeader:
-      OnHeader(w.blocks, BlockKind::kTranslated, w.lines.line, state.header.joined);
-      break;
-    case ReaderFact::kOptionsHeader:
-      OnHeader(w.blocks, BlockKind::kOptions, w.lines.line, state.header.joined);
-      break;
+    case ReaderFact::kTranslatedHeader: OnHeaderFact(w, state, BlockKind::kTranslated); break;
+    case ReaderFact::kOptionsHeader: OnHeaderFact(w, state, BlockKind::kOptions); break;
     case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
     case ReaderFact::kBlockRead:
       w.block_had_text = event.text != nullptr;
       OnBlockRead(w.blocks, event.text, event.length, out);
       break;
-    case ReaderFact::kEnglishDropped: OnEnglishDropped(w.blocks, text, w.at_end, out); break;
+    case ReaderFact::kEnglishDropped:
+      OnEnglishDropped(w.blocks, QuotedKey(text), w.at_end,
+                       w.last_header == BlockKind::kContext ? w.last_header_line : 0, out);
+      break;
     case ReaderFact::kTranslationSkipped: OnSkippedTranslation(w); break;
     case ReaderFact::kTranslation: OnTranslation(w, text); break;
     case ReaderFact::kPluralHeader:
       w.plural_line = w.lines.line;
-      OnHeader(w.blocks, BlockKind::kPlural, w.lines.line, state.header.joined);
+      OnHeaderFact(w, state, BlockKind::kPlural);
       break;
     case ReaderFact::kPluralFormsHeader:
       w.rule_line = w.lines.line;
-      OnHeader(w.blocks, BlockKind::kPluralRule, w.lines.line, state.header.joined);
+      OnHeaderFact(w, state, BlockKind::kPluralRule);
       break;
     case ReaderFact::kEnglishPlural:
       w.english_plural.assign(text);
@@ -134,6 +183,10 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
                      "nor the translated or plural blocks of a pair",
                      "plural block attaches to nothing"});
       break;
+    case ReaderFact::kContextHeader: OnHeaderFact(w, state, BlockKind::kContext); break;
+    case ReaderFact::kContext: OnContext(w, text, out); break;
+    case ReaderFact::kContextDropped: OnContextDropped(w, text, out); break;
+    case ReaderFact::kContextLost: break;  // memory ran short: the load, not the file
     case ReaderFact::kPluralRule:
       w.scan.has_rule = true;
       w.scan.rule.assign(text);
@@ -141,7 +194,7 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       break;
     case ReaderFact::kCharsetHeader:
       w.charset_line = w.lines.line;
-      OnHeader(w.blocks, BlockKind::kCharset, w.lines.line, state.header.joined);
+      OnHeaderFact(w, state, BlockKind::kCharset);
       break;
     case ReaderFact::kCharset:
       w.scan.charset_line = w.charset_line;
@@ -171,6 +224,9 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
   while (ReadEntry(state, entry)) {
     ScannedPair &pair = watch.scan.pairs.back();
     pair.english.assign(entry.english, entry.english_length);
+    KeyParts parts = SplitKey(pair.english);
+    pair.context = std::move(parts.context);
+    pair.english_text = std::move(parts.english);
     pair.translated.assign(entry.translated, entry.translated_length);
     for (std::size_t i = 1; i < entry.form_count; ++i) {
       pair.plural_forms.emplace_back(entry.plural_forms[i - 1].text(), entry.plural_forms[i - 1].length());
@@ -232,6 +288,8 @@ MessageCounts CountMessages(const Scan &scan) {
   }
   return counts;
 }
+
+std::string QuotedMessage(const ScannedPair &pair) { return QuotedKey(pair.english); }
 
 std::string OptionWords(OptionFlags options) {
   std::string words;

@@ -14,7 +14,14 @@
 namespace quorvin::tool {
 
 struct ScannedPair {
-  std::string english;     // as the table holds it
+  std::string english;  // the key, as the table holds it: the English text, after its context if it has one
+  // The key's parts: its context (before its first 0x04), if it has one, and
+  // its English text (after that 0x04, or the whole key). A context comes
+  // from the context block of line `context_line`, or from an English block
+  // that spells it with an escape (`context_line` 0).
+  std::optional<std::string> context;
+  std::string english_text;
+  int context_line = 0;
   std::string translated;  // as the table holds it, pseudo-translation applied
   std::string raw;         // the translation before pseudo-translation
   bool empty_block;        // the translated block had no text: raw is the English text
@@ -32,6 +39,10 @@ struct ScannedPair {
   bool untranslated = false;              // every block of the pair was empty
   int fuzzy_line = 0;                     // a fuzzy mark before the pair (po/comment_lines.h), or 0
 };
+
+// The message as findings name it: "English text" or "English text"
+// (context "menu"), each quoted.
+std::string QuotedMessage(const ScannedPair &pair);
 
 struct Scan {
   std::vector<ScannedPair> pairs;  // in the order of the file

@@ -11,6 +11,7 @@
 
 #include "support/exit_status.h"
 #include "support/temporary_files.h"
+#include "support/temporary_names.h"
 
 namespace quorvin::tool {
 namespace {
@@ -31,16 +32,25 @@ bool WriteAll(int fd, const char *data, std::size_t size) {
   return true;
 }
 
-// Copies all of `from` into a new temporary file; its path, or empty with
-// `reason` set.
+// Copies all of `from` into a new temporary file, kept open for as long as
+// the tool runs: one without a name where the file system allows it (read
+// through /proc), else one named as temporary_names.h says. The path to read
+// it by, or empty with `reason` set.
 std::string Spool(int from, std::string &reason) {
-  std::string path = (std::filesystem::temp_directory_path() / "quorvin-input-XXXXXX").string();
-  const int to = ::mkstemp(path.data());
+  const std::string directory = std::filesystem::temp_directory_path().string();
+  std::string path;
+  int to = MakeUnnamedTemporary(directory);
+  const bool named = to < 0;
+  if (named) {
+    RemoveStaleTemporaries(directory);
+    to = MakeTemporary(directory, "quorvin-input-", false, path);
+  } else {
+    path = "/proc/self/fd/" + std::to_string(to);
+  }
   if (to < 0) {
     reason = std::string("cannot make a temporary file: ") + std::strerror(errno);
     return "";
   }
-  RemoveAtExit(path);
   char buffer[kChunk];
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
@@ -49,19 +59,17 @@ std::string Spool(int from, std::string &reason) {
       reason = std::strerror(errno);
       break;
     }
-    if (n == 0) {
-      if (::close(to) != 0) break;
-      return path;
-    }
+    if (n == 0) return path;  // `to` stays open: it holds the lock, or the file itself
     if (!WriteAll(to, buffer, static_cast<std::size_t>(n))) {
       reason = std::string("cannot keep it in a temporary file: ") + std::strerror(errno);
       break;
     }
   }
-  if (reason.empty()) reason = std::strerror(errno);
   ::close(to);
-  ::unlink(path.c_str());
-  ForgetAtExit(path);
+  if (named) {
+    ::unlink(path.c_str());
+    ForgetAtExit(path);
+  }
   return "";
 }
 

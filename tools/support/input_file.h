@@ -5,8 +5,9 @@
 //
 // The library loads regular files only, so standard input, and a FIFO
 // named as a file (a shell's process substitution), are read whole into a
-// temporary regular file, removed at exit. Devices are refused, as the
-// library refuses them.
+// temporary regular file: one without a name, where the file system allows
+// it, else one removed at exit (temporary_names.h). Devices are refused, as
+// the library refuses them.
 #pragma once
 
 #include <optional>

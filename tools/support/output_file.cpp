@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/temporary_files.h"
+#include "support/temporary_names.h"
 
 namespace quorvin::tool {
 namespace {
@@ -120,11 +121,13 @@ bool OutputFile::Open(std::string_view command, const std::string &target) {
     if (fd_ < 0) return Fail(errno);
   } else {
     const std::filesystem::path path(final_);
-    std::string name = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkstemp(name.data());
+    directory_ = path.has_parent_path() ? path.parent_path().string() : ".";
+    replaces_ = true;
+    RemoveStaleTemporaries(directory_);
+    fd_ = MakeUnnamedTemporary(directory_);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) fd_ = MakeTemporary(directory_, TemporaryPrefix(), false, temporary_);
     if (fd_ < 0) return Fail(errno);
-    temporary_ = name;
-    RemoveAtExit(temporary_);
     if (::fchmod(fd_, exists ? info.st_mode & 07777 : NewFileMode()) != 0) return Fail(errno);
     if (exists && (info.st_uid != ::geteuid() || info.st_gid != ::getegid())) {
       (void)!::fchown(fd_, info.st_uid, info.st_gid);  // best effort: only root may give it away
@@ -138,16 +141,22 @@ bool OutputFile::Open(std::string_view command, const std::string &target) {
 bool OutputFile::Commit() {
   if (!stream_) return false;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Fail(error_ ? error_ : EIO);
-  if (!temporary_.empty() && ::fsync(fd_) != 0 && errno != EINVAL) return Fail(errno);
+  if (replaces_ && ::fsync(fd_) != 0 && errno != EINVAL) return Fail(errno);
+  // Named only now, complete, and only for as long as the rename takes.
+  if (unnamed_ && !LinkTemporary(fd_, directory_, TemporaryPrefix(), temporary_)) return Fail(errno);
   std::FILE *stream = stream_;
   stream_ = nullptr;
   fd_ = -1;  // closed with the stream
   if (std::fclose(stream) != 0 || error_) return Fail(error_ ? error_ : EIO);
-  if (temporary_.empty()) return true;
+  if (!replaces_) return true;
   if (::rename(temporary_.c_str(), final_.c_str()) != 0) return Fail(errno);
   ForgetAtExit(temporary_);
   temporary_.clear();
   return true;
+}
+
+std::string OutputFile::TemporaryPrefix() const {
+  return "." + std::filesystem::path(final_).filename().string() + ".quorvin-";
 }
 
 bool OutputFile::Fail(int error) {

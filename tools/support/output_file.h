@@ -5,8 +5,12 @@
 // symbolic link points to, when it is one), with its permissions (or those
 // of a new file); when every write, the flush, the fsync and the close have
 // succeeded, the temporary is renamed over it. On any failure the temporary
-// is removed and the file is left as it was. A target that exists and is no
-// regular file (a device such as /dev/null, a FIFO) is written directly.
+// is removed and the file is left as it was. Where the file system allows
+// it, the temporary has no name until it is complete (O_TMPFILE), and is
+// given one only to be renamed: a tool killed while it writes leaves
+// nothing. Elsewhere it is named as temporary_names.h says, so that a later
+// run removes it. A target that exists and is no regular file (a device
+// such as /dev/null, a FIFO) is written directly.
 //
 // Errors are printed as "quorvin COMMAND: cannot write TARGET: reason".
 #pragma once
@@ -37,11 +41,15 @@ class OutputFile {
 
  private:
   bool Fail(int error);
+  std::string TemporaryPrefix() const;  // of the temporary's name (temporary_names.h)
 
   std::string command_;
   std::string target_;     // as the user named it
-  std::string temporary_;  // the file renamed over `final_`; empty when written directly
+  std::string temporary_;  // the name of the file renamed over `final_`; empty while it has none
   std::string final_;      // the target, its symbolic links followed
+  std::string directory_;  // the target's directory, where the temporary is
+  bool replaces_ = false;  // written to a temporary, not directly
+  bool unnamed_ = false;   // the temporary has no name until the commit
   std::FILE *stream_ = nullptr;
   int fd_ = -1;    // owned by the stream once it is open; -1 for standard output
   int error_ = 0;  // the first write error, recorded by the stream

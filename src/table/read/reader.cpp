@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/alloc.h"
+#include "base/message_key.h"
 #include "table/read/byte_classes.h"
 #include "table/read/pseudo.h"
 #include "table/read/unescape.h"
@@ -27,16 +28,18 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
 }
 
 // The headers differ in the byte after their colon, which picks the one to
-// compare; the plural headers, which share theirs, are tested after the
-// others. `name` is the line after that colon (and after the plus sign of a
-// joined header).
+// compare; the plural headers, and the context and code-page ones, which
+// share theirs, are tested one after the other. `name` is the line after
+// that colon (and after the plus sign of a joined header).
 Header HeaderNamed(const char *name, std::size_t length) {
   if (length < 1) return Header::kNone;
   switch (LowerAsciiLetter(name[0])) {
+    case 'c':
+      if (StartsWithFolded(name, length, "context:")) return Header::kContext;
+      return StartsWithFolded(name, length, "charset:") ? Header::kCharset : Header::kNone;
     case 'e': return StartsWithFolded(name, length, "english:") ? Header::kEnglish : Header::kNone;
     case 't': return StartsWithFolded(name, length, "translated:") ? Header::kTranslated : Header::kNone;
     case 'o': return StartsWithFolded(name, length, "options:") ? Header::kOptions : Header::kNone;
-    case 'c': return StartsWithFolded(name, length, "charset:") ? Header::kCharset : Header::kNone;
     case 'p':
       if (StartsWithFolded(name, length, "plural:")) return Header::kPlural;
       return StartsWithFolded(name, length, "plural-forms:") ? Header::kPluralForms : Header::kNone;
@@ -102,9 +105,9 @@ void Free(BlockText &text) {
 }
 
 // Reads the lines of one block into `block`: joined with single spaces,
-// then unescaped. When memory runs short the block has no text, the lines
-// after the one that could not be stored are left to the header scan, and
-// the result is false.
+// then unescaped. False when memory runs short: the block then has no text,
+// and the lines after the one that could not be stored are left to the
+// header scan.
 //
 // A plain line (no backslash, and no line terminator but its final LF) is
 // what the unescape step makes of it once that LF is gone, and no escape
@@ -144,11 +147,20 @@ bool ReadBlock(LoadState &state, BlockText &block) {
   return true;
 }
 
-bool CopyText(BlockText &to, const BlockText &from) {
+bool CopyText(BlockText &to, const char *text, std::size_t length) {
   to.buffer.Clear();
-  if (!to.buffer.Append(from.text(), from.length()) || !to.buffer.Terminate()) return false;
+  if (!to.buffer.Append(text, length) || !to.buffer.Terminate()) return false;
   to.present = true;
   return true;
+}
+
+bool CopyText(BlockText &to, const BlockText &from) { return CopyText(to, from.text(), from.length()); }
+
+// A copy of the English text of the key `key`: what an empty translated
+// block shows, never the context.
+bool CopyEnglishOf(BlockText &to, const BlockText &key) {
+  const char *english = EnglishOfKey(key.text(), key.length());
+  return CopyText(to, english, key.length() - static_cast<std::size_t>(english - key.text()));
 }
 
 // Moves the text of `from` into `to`, keeping both buffers for reuse.
@@ -175,7 +187,7 @@ void ApplyOptionsInForce(LoadState &state, BlockText &text) {
 }
 
 // The header of the next line, or of the header line that the last pair's
-// forms ended at; false at the end of the file.
+// forms ended at, into state.header; false at the end of the file.
 bool NextHeader(LoadState &state) {
   if (state.pending_header.kind != Header::kNone) {
     state.header = state.pending_header;
@@ -191,6 +203,7 @@ void ReportHeader(const LoadState &state, Header header) {
   if (!state.events) [[likely]]
     return;
   switch (header) {
+    case Header::kContext: return Report(state, ReaderFact::kContextHeader);
     case Header::kEnglish: return Report(state, ReaderFact::kEnglishHeader);
     case Header::kTranslated: return Report(state, ReaderFact::kTranslatedHeader);
     case Header::kOptions: return Report(state, ReaderFact::kOptionsHeader);
@@ -201,34 +214,52 @@ void ReportHeader(const LoadState &state, Header header) {
   }
 }
 
+// What an empty plural block shows: the English plural, or the English
+// text when the file gives none.
+bool CopyPluralFallback(const LoadState &state, BlockText &form) {
+  return state.english_plural.present ? CopyText(form, state.english_plural)
+                                      : CopyEnglishOf(form, state.pending_english);
+}
+
+// The forms of the pair being completed, as ReadPluralForms reads them.
+struct PairForms {
+  std::size_t count = 1;      // the translation and the plural forms kept so far
+  bool closed = false;        // the pair has its most forms: later plural blocks are left out
+  bool spoiled = false;       // memory ran short for a form: the pair is left out
+  bool untranslated = false;  // every block so far was empty
+};
+
 // A plural block after the pair's translated block: the pair's next form.
 // An empty one is a copy of the English plural, or of the English text when
-// the file gives none. When the pair has its most forms, or memory runs
-// short, the block is left out (and so are the pair's later ones, which
-// then cannot keep their places).
-void ReadPluralForm(LoadState &state, std::size_t &count, bool &closed, bool &untranslated) {
-  closed = closed || count == kMaxPluralForms;
-  BlockText &form = closed ? state.dropped_form : state.plural_forms[count - 1];
-  ReadBlock(state, form);
-  if (form.present) untranslated = false;
-  const BlockText &fallback = state.english_plural.present ? state.english_plural : state.pending_english;
-  if (closed || (!form.present && !CopyText(form, fallback))) {
-    closed = true;
-    Report(state, ReaderFact::kPluralFormDropped);
+// the file gives none. When the pair has its most forms, the block is left
+// out (and so are the pair's later ones, which then cannot keep their
+// places). When memory runs short for the block or its copy, the whole pair
+// is left out: a pair is never kept with English in the place of a form.
+void ReadPluralForm(LoadState &state, PairForms &pair) {
+  pair.closed = pair.closed || pair.count == kMaxPluralForms;
+  const bool kept = !pair.closed && !pair.spoiled;
+  BlockText &form = kept ? state.plural_forms[pair.count - 1] : state.dropped_form;
+  const bool read = ReadBlock(state, form);
+  if (!kept) {
+    if (pair.closed && !pair.spoiled) Report(state, ReaderFact::kPluralFormDropped);
+    Discard(form);
+    return;
+  }
+  if (form.present) pair.untranslated = false;
+  if (!read || (!form.present && !CopyPluralFallback(state, form))) {
+    pair.spoiled = true;
     Discard(form);
     return;
   }
   Report(state, ReaderFact::kPluralForm, form);
   ApplyOptionsInForce(state, form);
-  ++count;
+  ++pair.count;
 }
 
 // Reads the plural blocks that follow a pair's translated block, with only
 // comment lines between; the first other header ends them and is left for
-// the next ReadEntry call. Returns the pair's form count.
-std::size_t ReadPluralForms(LoadState &state, bool &untranslated) {
-  std::size_t count = 1;
-  bool closed = false;
+// the next ReadEntry call.
+void ReadPluralForms(LoadState &state, PairForms &pair) {
   while (NextLine(state)) {
     const HeaderLine header = HeaderOf(state.lines.piece, LineLength(state.lines));
     if (header.kind == Header::kNone) continue;  // a comment line
@@ -238,29 +269,97 @@ std::size_t ReadPluralForms(LoadState &state, bool &untranslated) {
     }
     state.header = header;
     Report(state, ReaderFact::kPluralHeader);
-    ReadPluralForm(state, count, closed, untranslated);
+    ReadPluralForm(state, pair);
   }
-  return count;
 }
 
 // --- One step per header kind ------------------------------------------------
 
-// :ENGLISH: the block waits for its translated block; an English block still
-// waiting is dropped, and so is its English plural.
-void ReadEnglish(LoadState &state) {
-  ReadBlock(state, state.block);
+// Memory ran short for a block of the pair being read: the English text
+// waiting for its translation goes, with its English plural, and the
+// pair's later blocks attach to nothing.
+void DropPendingPair(LoadState &state) {
+  Discard(state.pending_english);
+  Discard(state.english_plural);
+}
+
+// An English text still waiting for its translated block is dropped, and so
+// is its English plural: a new message begins.
+void DropPendingEnglish(LoadState &state) {
   if (state.pending_english.present) {
     Report(state, ReaderFact::kEnglishDropped, state.pending_english);
   }
-  MoveText(state.pending_english, state.block);
+  Discard(state.pending_english);
   Discard(state.english_plural);
+}
+
+// A waiting context goes to no English text: a block other than an English
+// one comes after it.
+void DropContext(LoadState &state) {
+  if (state.pending_context.present) Report(state, ReaderFact::kContextDropped, state.pending_context);
+  Discard(state.pending_context);
+  state.context_lost = false;
+}
+
+// :CONTEXT: starts a new message; its text waits for the English block after
+// it, and replaces a context that still waits. A block without text gives
+// the empty context. When memory runs short, the message is dropped: its
+// English block must not be keyed without its context.
+void ReadContext(LoadState &state) {
+  DropPendingEnglish(state);
+  DropContext(state);
+  BlockText &context = state.pending_context;
+  state.context_lost = !ReadBlock(state, context) || (!context.present && !CopyText(context, "", 0));
+  if (state.context_lost) {
+    Free(context);
+    Report(state, ReaderFact::kContextLost);
+    return;
+  }
+  Report(state, ReaderFact::kContext, context);
+}
+
+// The key of the English text in state.block with the waiting context:
+// context, 0x04, English text, built in the context's buffer and moved into
+// state.block. False when memory runs short.
+bool JoinKey(LoadState &state) {
+  BlockText &key = state.pending_context;
+  if (!key.buffer.Append(kContextSeparator) || !key.buffer.Append(state.block.text(), state.block.length()) ||
+      !key.buffer.Terminate()) {
+    return false;
+  }
+  MoveText(state.block, key);
+  return true;
+}
+
+// :ENGLISH: the block waits for its translated block, keyed with the context
+// that waits for it, if one does; an English block still waiting is dropped,
+// and so is its English plural. (An English block that memory runs short for
+// has no text: nothing waits then.)
+void ReadEnglish(LoadState &state) {
+  (void)ReadBlock(state, state.block);
+  DropPendingEnglish(state);
+  const bool with_context = state.pending_context.present || state.context_lost;
+  if (with_context && state.block.present) {
+    if (state.context_lost || !JoinKey(state)) {
+      if (!state.context_lost) Report(state, ReaderFact::kContextLost);
+      Free(state.pending_context);
+      Discard(state.block);
+    }
+    state.context_lost = false;
+  }
+  DropContext(state);
+  MoveText(state.pending_english, state.block);
 }
 
 // :PLURAL: before a translated block: the English plural of the waiting
 // English block (a later one replaces it), or nothing without one. (After a
-// translated block, ReadPluralForms reads the plural blocks as forms.)
+// translated block, ReadPluralForms reads the plural blocks as forms.) When
+// memory runs short for it, the pair is left out.
 void ReadEnglishPlural(LoadState &state) {
-  ReadBlock(state, state.block);
+  if (!ReadBlock(state, state.block)) {
+    DropPendingPair(state);
+    return;
+  }
   if (!state.pending_english.present) {
     Report(state, ReaderFact::kPluralSkipped);
     Discard(state.block);
@@ -272,7 +371,7 @@ void ReadEnglishPlural(LoadState &state) {
 
 // The pair leaves the load state: the caller copies it before the next
 // call, which starts by discarding its texts.
-void HandOutPair(LoadState &state, std::size_t form_count, bool untranslated, EntryTexts &entry) {
+void HandOutPair(LoadState &state, const PairForms &pair, EntryTexts &entry) {
   state.pending_english.present = false;
   const BlockText &translated = state.block;
   const BlockText &plural = state.english_plural;
@@ -281,36 +380,41 @@ void HandOutPair(LoadState &state, std::size_t form_count, bool untranslated, En
            translated.text(),
            translated.length(),
            state.plural_forms,
-           form_count,
+           pair.count,
            plural.present ? plural.text() : nullptr,
            plural.present ? plural.length() : 0,
-           untranslated};
+           pair.untranslated};
   state.english_plural.present = false;
 }
 
 // :TRANSLATED: completes the pair of the waiting English block, with the
 // plural blocks that follow; an empty block is a copy of the English text.
-// True when a pair is handed out in `entry`.
+// True when a pair is handed out in `entry`. When memory runs short for
+// the block, for the copy, or for any of the pair's forms, the pair is left
+// out and the load goes on.
 bool ReadTranslation(LoadState &state, EntryTexts &entry) {
-  ReadBlock(state, state.block);
+  const bool read = ReadBlock(state, state.block);
   BlockText &translated = state.block;
   if (!state.pending_english.present) {
     Report(state, ReaderFact::kTranslationSkipped);
     Discard(translated);
     return false;
   }
-  bool untranslated = !translated.present;
-  if (!translated.present && !CopyText(translated, state.pending_english)) {
-    // No memory for the copy: this pair is dropped, the load goes on.
+  PairForms pair;
+  pair.untranslated = !translated.present;
+  if (!read || (!translated.present && !CopyEnglishOf(translated, state.pending_english))) {
     Free(translated);
-    Discard(state.pending_english);
-    Discard(state.english_plural);
+    DropPendingPair(state);
     return false;
   }
   Report(state, ReaderFact::kTranslation, translated);
   ApplyOptionsInForce(state, translated);
-  const std::size_t form_count = ReadPluralForms(state, untranslated);
-  HandOutPair(state, form_count, untranslated, entry);
+  ReadPluralForms(state, pair);
+  if (pair.spoiled) {
+    DropPendingPair(state);
+    return false;
+  }
+  HandOutPair(state, pair, entry);
   return true;
 }
 
@@ -355,7 +459,7 @@ void ReadAheadForCharset(LoadState &state) {
 
 // :OPTIONS: its keywords apply to every translation after it.
 void ReadOptionsBlock(LoadState &state) {
-  ReadBlock(state, state.block);
+  (void)ReadBlock(state, state.block);
   if (state.block.present) {
     state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
   }
@@ -366,7 +470,7 @@ void ReadOptionsBlock(LoadState &state) {
 
 // :CHARSET: the last one of the file names its code page.
 void ReadCharset(LoadState &state) {
-  ReadBlock(state, state.block);
+  (void)ReadBlock(state, state.block);
   Report(state, ReaderFact::kCharset, state.block);
   MoveText(state.charset, state.block);
   if (!state.code_page_final) state.code_page_stale = true;
@@ -374,19 +478,17 @@ void ReadCharset(LoadState &state) {
 
 // :PLURAL-FORMS: the last one of the file holds the table's rule.
 void ReadPluralRule(LoadState &state) {
-  ReadBlock(state, state.block);
+  state.plural_rule_lost = !ReadBlock(state, state.block);
   Report(state, ReaderFact::kPluralRule, state.block);
   MoveText(state.plural_rule, state.block);
   state.plural_rule_read = true;
 }
 
-// The end of the file: an English block still waiting has no translation.
+// The end of the file: an English block still waiting has no translation,
+// and a context still waiting no English block.
 void ReadEndOfFile(LoadState &state) {
-  if (state.pending_english.present) {
-    Report(state, ReaderFact::kEnglishDropped, state.pending_english);
-  }
-  Discard(state.pending_english);
-  Discard(state.english_plural);
+  DropPendingEnglish(state);
+  DropContext(state);
 }
 
 }  // namespace
@@ -414,6 +516,7 @@ bool StartLoad(LoadState &state, std::FILE *file) {
 void EndLoad(LoadState &state) {
   Release(state.lines.block);
   state.lines.block = nullptr;
+  Free(state.pending_context);
   Free(state.pending_english);
   Free(state.english_plural);
   Free(state.block);
@@ -430,7 +533,12 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
   while (NextHeader(state)) {
     const Header header = state.header.kind;
     ReportHeader(state, header);
+    // Only an English block takes the context that waits; a context block
+    // replaces it, and every other block drops it.
+    if (header != Header::kNone && header != Header::kEnglish && header != Header::kContext)
+      DropContext(state);
     switch (header) {
+      case Header::kContext: ReadContext(state); break;
       case Header::kEnglish: ReadEnglish(state); break;
       case Header::kPlural: ReadEnglishPlural(state); break;
       case Header::kTranslated:

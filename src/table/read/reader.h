@@ -2,6 +2,8 @@
 // English text and its translation, with their plural forms, one pair per
 // ReadEntry call.
 //
+//   :CONTEXT:        opens the context of the next English block: the pair
+//                    is keyed by context, 0x04, English text
 //   :ENGLISH:        opens an English block
 //   :PLURAL:         after an English block: its English plural; after the
 //                    translated block of a pair: the pair's next form
@@ -19,6 +21,13 @@
 // of any length can be written in lines that are not cut; to a reader that
 // does not know the form, such a block is comment lines. Lines that fit no
 // rule are skipped; nothing is ever reported.
+//
+// A context block starts a new message, as an English block does: an English
+// text still waiting for its translated block is dropped. Its text (an empty
+// block gives the empty context, which is not no context) goes to the English
+// block right after it; any other block drops it. A translation copied from
+// the English text (an empty translated or plural block) is the English text
+// after the key's first 0x04, never its context.
 //
 // Pseudo-translation rewrites texts in the file's code page (pseudo.h). A
 // code-page block may come after the pairs it applies to, so when options
@@ -44,7 +53,16 @@ namespace quorvin {
 // left out.
 inline constexpr std::size_t kMaxPluralForms = 16;
 
-enum class Header : std::uint8_t { kNone, kEnglish, kTranslated, kOptions, kPlural, kPluralForms, kCharset };
+enum class Header : std::uint8_t {
+  kNone,
+  kContext,
+  kEnglish,
+  kTranslated,
+  kOptions,
+  kPlural,
+  kPluralForms,
+  kCharset
+};
 
 // A header line as the reader reads it: the block it opens, and whether
 // that block's lines are joined with nothing between them (":+" headers).
@@ -55,7 +73,9 @@ struct HeaderLine {
 
 struct LoadState {
   LineReader lines;
-  BlockText pending_english;                    // the last English block not yet paired
+  BlockText pending_context;                    // the context of the next English block, if one waits
+  bool context_lost = false;                    // memory ran short for the context that waits
+  BlockText pending_english;                    // the key of the last English block not yet paired
   BlockText english_plural;                     // its English plural, when a plural block gave one
   BlockText block;                              // the block being read
   BlockText rewritten;                          // scratch for pseudo-translation
@@ -63,6 +83,7 @@ struct LoadState {
   BlockText dropped_form;                       // a plural block read but left out of its pair
   BlockText plural_rule;                        // the text of the last rule block, when it had one
   bool plural_rule_read = false;                // a rule block has been read
+  bool plural_rule_lost = false;                // memory ran short for the last one's text
   BlockText charset;                            // the text of the last code-page block, when it had one
   HeaderLine header;                            // the header of the block being read, or last read
   HeaderLine pending_header;                    // a header line read but not yet acted on
@@ -81,7 +102,7 @@ struct LoadState {
 // A pair returned by ReadEntry. Its texts live in the load state and stay
 // valid until the next ReadEntry call.
 struct EntryTexts {
-  const char *english;
+  const char *english;  // the key: the English text, after its context and 0x04 if it has one
   std::size_t english_length;
   const char *translated;  // form 0
   std::size_t translated_length;
@@ -100,9 +121,10 @@ void EndLoad(LoadState &state);
 // Reads lines until one pair is complete: its translated block, and the
 // plural blocks that follow it with only comment lines between. False at the
 // end of the file.
-// When memory runs short for a pair (a block that cannot be collected, or
-// the copy of its English text for an empty translated block), that pair is
-// dropped and the reading goes on.
+// When memory runs short for a pair (any of its blocks: the context, the
+// English text, the English plural, the translation, a plural form; its
+// key; or the copy of an English text for an empty block), that pair is
+// left out whole and the reading goes on.
 bool ReadEntry(LoadState &state, EntryTexts &entry);
 
 // The number of the line read last; the first line of the file is line 1.

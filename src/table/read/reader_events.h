@@ -40,9 +40,18 @@ enum class ReaderFact : std::uint8_t {
   kPluralForm,          // the next form of the pair being completed, before any
                         // pseudo-translation: `text`
   kPluralFormDropped,   // the plural block just read is left out of its pair:
-                        // the pair has kMaxPluralForms, or memory ran short
+                        // the pair has kMaxPluralForms
   kPluralSkipped,       // the plural block just read attaches to nothing
   kPluralRule,          // the rule block just read: `text`, or null when it has none
+  kContextHeader,       // the line just read opens a context block
+  kContext,             // the context block just read: `text` (an empty block
+                        // gives the empty context), waiting for its English block
+  kContextDropped,      // the waiting context `text` goes to no English text: a
+                        // block other than an English block with text comes
+                        // next, or the file ends
+  kContextLost,         // memory ran short for the context block just read, or
+                        // for the key of the English block after it: the
+                        // message is dropped
   kCharsetHeader,       // the line just read opens a code-page block
   kCharset,             // the code-page block just read: `text`, or null when it has none
 };

@@ -19,13 +19,14 @@ using tool::EntryComments;
 using tool::FileComments;
 using tool::ObsoleteEntry;
 
-// What the writers put in a file, with a pair after the entry's comments.
-std::string Written(const EntryComments &entry, const ObsoleteEntry &obsolete) {
+// What the writers put in a file, with a pair after the entry's comments:
+// a pair with a context block, whose comments come before that block.
+std::string Written(const EntryComments &entry, const std::vector<ObsoleteEntry> &obsolete) {
   std::FILE *out = std::tmpfile();
   tool::WriteHeaderComments(out, {"Copyright (C) 2026"}, {"Language: fr", "Plural-Forms: nplurals=2;"});
   tool::WriteEntryComments(out, entry);
-  std::fputs(":ENGLISH:\nFile\n\n:TRANSLATED:\nFichier\n\n", out);
-  tool::WriteObsoleteEntry(out, obsolete);
+  std::fputs(":CONTEXT:\nmenu\n\n:ENGLISH:\nFile\n\n:TRANSLATED:\nFichier\n\n", out);
+  for (const ObsoleteEntry &e : obsolete) tool::WriteObsoleteEntry(out, e);
   std::rewind(out);
   std::string text;
   for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
@@ -42,7 +43,11 @@ TEST(CommentLines, WhatIsWrittenIsReadBack) {
   entry.prev_msgid = "Fil\te";
   entry.prev_msgid_plural = "Files\n";
   entry.fuzzy = {"Fichier", "", "Fichiers\\"};
-  const ObsoleteEntry obsolete{{"gone"}, "Quit", std::string("Quits"), {"Quitter", "Quitters"}};
+  const std::vector<ObsoleteEntry> obsolete = {
+      {{"gone"}, "menu", "Quit", std::string("Quits"), {"Quitter", "Quitters"}},
+      {{}, std::nullopt, "Close", std::nullopt, {"Fermer"}},
+      {{"gone too"}, "", "Open", std::nullopt, {"Ouvrir"}},  // the empty context
+  };
   const std::string text = Written(entry, obsolete);
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 254u) << text.substr(start, 40);
@@ -52,7 +57,7 @@ TEST(CommentLines, WhatIsWrittenIsReadBack) {
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->header_comments, std::vector<std::string>{"Copyright (C) 2026"});
   EXPECT_EQ(read->header_fields, (std::vector<std::string>{"Language: fr", "Plural-Forms: nplurals=2;"}));
-  // The comments belong to the :ENGLISH: header's line.
+  // The comments belong to the :ENGLISH: header's line, after the context block.
   int english_line = 1;
   for (char c : text.substr(0, text.find(":ENGLISH:"))) english_line += c == '\n';
   const EntryComments kept = read->Entry(english_line);
@@ -64,11 +69,14 @@ TEST(CommentLines, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(kept.prev_msgid_plural, entry.prev_msgid_plural);
   EXPECT_EQ(kept.fuzzy, entry.fuzzy);
   EXPECT_TRUE(read->Entry(english_line + 1).empty());
-  ASSERT_EQ(read->obsolete.size(), 1u);
-  EXPECT_EQ(read->obsolete[0].translator, obsolete.translator);
-  EXPECT_EQ(read->obsolete[0].english, "Quit");
-  EXPECT_EQ(read->obsolete[0].english_plural, "Quits");
-  EXPECT_EQ(read->obsolete[0].forms, obsolete.forms);
+  ASSERT_EQ(read->obsolete.size(), obsolete.size());
+  for (std::size_t i = 0; i < obsolete.size(); ++i) {
+    EXPECT_EQ(read->obsolete[i].translator, obsolete[i].translator) << i;
+    EXPECT_EQ(read->obsolete[i].context, obsolete[i].context) << i;
+    EXPECT_EQ(read->obsolete[i].english, obsolete[i].english) << i;
+    EXPECT_EQ(read->obsolete[i].english_plural, obsolete[i].english_plural) << i;
+    EXPECT_EQ(read->obsolete[i].forms, obsolete[i].forms) << i;
+  }
 }
 
 TEST(CommentLines, FuzzyMarks) {

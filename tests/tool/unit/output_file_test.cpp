@@ -2,10 +2,13 @@
 // failure, and says why a write fails.
 #include "support/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "support/temp_file.h"
+#include "support/temporary_names.h"
 
 namespace quorvin::testing {
 namespace {
@@ -35,6 +39,14 @@ std::vector<std::string> Others(const fs::path &folder, const std::string &keep)
   return names;
 }
 
+// Whether the file system of `folder` makes files without a name.
+bool MakesUnnamedFiles(const fs::path &folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 class OutputFileTest : public ::testing::Test {
  protected:
   TempFile old_{"old contents\n", "lang.txt"};
@@ -49,8 +61,15 @@ TEST_F(OutputFileTest, TheTargetChangesOnlyAtTheCommitAndNoTemporaryStays) {
     ASSERT_TRUE(out.Open("test", target_));
     std::fputs("new contents\n", out.stream());
     std::fflush(out.stream());
-    EXPECT_EQ(Contents(target_), "old contents\n");  // written beside it
-    EXPECT_EQ(Others(folder_, "lang.txt").size(), 1u);
+    EXPECT_EQ(Contents(target_), "old contents\n");
+    // Written beside it: without a name, or under one that a later run knows.
+    const std::vector<std::string> others = Others(folder_, "lang.txt");
+    if (MakesUnnamedFiles(folder_)) {
+      EXPECT_TRUE(others.empty());
+    } else {
+      ASSERT_EQ(others.size(), 1u);
+      EXPECT_TRUE(tool::IsTemporaryName(others[0])) << others[0];
+    }
     ASSERT_TRUE(out.Commit());
   }
   EXPECT_EQ(Contents(target_), "new contents\n");
@@ -66,6 +85,24 @@ TEST_F(OutputFileTest, WithoutACommitTheTargetStaysAsItWas) {
     ASSERT_TRUE(out.Open("test", target_));
     std::fputs("half a file", out.stream());
   }
+  EXPECT_EQ(Contents(target_), "old contents\n");
+  EXPECT_TRUE(Others(folder_, "lang.txt").empty());
+}
+
+TEST_F(OutputFileTest, AToolKilledWhileItWritesLeavesNothing) {
+  if (!MakesUnnamedFiles(folder_)) GTEST_SKIP() << "no O_TMPFILE here: a later run removes what is left";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    OutputFile out;
+    if (!out.Open("test", target_)) ::_exit(1);
+    std::fputs(std::string(200000, 'x').c_str(), out.stream());  // past the stream's buffer
+    std::fflush(out.stream());
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   EXPECT_EQ(Contents(target_), "old contents\n");
   EXPECT_TRUE(Others(folder_, "lang.txt").empty());
 }
