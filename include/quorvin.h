@@ -90,6 +90,16 @@
  *   A selected form that does not fit `english_plural` formats the English
  *   text for n instead (`english` when n is 1).
  *
+ * QuorvinCharset(table)
+ *   The name of the code page that the table's texts are in, as the file
+ *   names it in its last :CHARSET: block ("UTF-8", "CP1251", "SHIFT_JIS",
+ *   ..., as iconv names them; any other name too, as written), or "UTF-8"
+ *   for a file that begins with a UTF-8 byte order mark and names none.
+ *   NULL when the file names none (the application's own code page, as
+ *   files were before), when `table` is NULL, or when memory for the name
+ *   ran short. It belongs to the table, as its texts do. A host that shows
+ *   texts through a wide-character API converts them from this code page.
+ *
  * QuorvinDestroy(table)
  *   Releases the table and every text it handed out. NULL does nothing.
  *
@@ -154,6 +164,7 @@ QUORVIN_API int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const c
                                                  const char *english_plural, unsigned long n, ...);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralV(char *out, size_t size, const char *english,
                                                   const char *english_plural, unsigned long n, va_list args);
+QUORVIN_API const char *QUORVIN_CALL QuorvinCharset(const TranslationTable *table);
 
 /* The table that QuorvinFormat translates through; NULL formats English. */
 QUORVIN_API extern TranslationTable *Quorvin_Global_Object;

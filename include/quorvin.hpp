@@ -257,6 +257,10 @@ class table {
     return key.answer(QuorvinFindPlural(table_, key.get(), english_plural, n));
   }
 
+  // The name of the code page that the file's texts are in, or null when
+  // the file names none (QuorvinCharset).
+  const char *charset() const noexcept { return QuorvinCharset(table_); }
+
   explicit operator bool() const noexcept { return table_ != nullptr; }
   TranslationTable *get() const noexcept { return table_; }
   TranslationTable *release() noexcept { return std::exchange(table_, nullptr); }

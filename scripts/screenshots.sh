@@ -4,7 +4,10 @@
 # each of its translation files, the main window, its File menu dropped
 # down, the quit question and the About box, as PNG files in DIR (default
 # docs/screenshots, where the pictures of the docs live):
-#   DIR/LANG-VIEW.png   LANG: en fr pseudo stars; VIEW: main menu quit about
+#   DIR/LANG-VIEW.png   LANG: en fr ru pseudo stars; VIEW: main menu quit about
+# and the Russian file converted from code page 1252, as a host that does
+# not ask the file for its code page shows it on a Western system:
+#   DIR/ru-cp1252-VIEW.png   VIEW: main about
 # Each picture is cut to the host's windows.
 #
 #   scripts/screenshots.sh [DIR]
@@ -54,11 +57,12 @@ fi
 # as Windows would.
 with_wine 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
-# shot LANG VIEW [FILE]: one run of the host, one picture.
+# shot LANG VIEW [FILE [OPTION...]]: one run of the host, one picture.
 shot() {
-  local name="$1-$2" ready="$work/ready" left top right bottom waited=0 program
+  local name="$1-$2" view="$2" ready="$work/ready" left top right bottom waited=0 program
+  shift 2
   rm -f "$ready"
-  with_wine 120 wine "$host" ${3:+"$3"} --show "$2" --ready "$ready" &
+  with_wine 120 wine "$host" "$@" --show "$view" --ready "$ready" &
   program=$!
   while [ ! -s "$ready" ]; do
     if ! kill -0 "$program" 2>/dev/null || [ "$waited" -ge 600 ]; then
@@ -77,10 +81,15 @@ shot() {
   echo "$out/$name.png"
 }
 
-for lang in en fr pseudo stars; do
-  file=""
-  [ "$lang" = en ] || file="$texts/lang-$lang.txt"
+for lang in en fr ru pseudo stars; do
   for view in main menu quit about; do
-    shot "$lang" "$view" "$file"
+    if [ "$lang" = en ]; then
+      shot "$lang" "$view"
+    else
+      shot "$lang" "$view" "$texts/lang-$lang.txt"
+    fi
   done
+done
+for view in main about; do
+  shot ru-cp1252 "$view" "$texts/lang-ru.txt" --code-page 1252
 done

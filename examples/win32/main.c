@@ -2,11 +2,14 @@
  * The example Win32 host: a window with a menu, a few controls and two
  * dialogs, all of whose texts come from a translation file.
  *
- *   quorvin_win32.exe [FILE] [--check-texts EXPECTED --report REPORT]
+ *   quorvin_win32.exe [FILE] [--code-page N] [--check-texts EXPECTED --report REPORT]
  *                            [--show main|menu|quit|about --ready READY]
  *
  * FILE is the translation file; without it, lang.txt beside the program,
- * and English when there is none. --check-texts runs the self-check
+ * and English when there is none. Its texts are converted from the code
+ * page that the file names, or from code page N, as a host that does not
+ * ask the file would (--code-page 1252: the ANSI code page of a Western
+ * system). --check-texts runs the self-check
  * (self_check.c) and exits 0 or 1. --show opens a view of the program for a
  * screenshot; once the view is on screen the program writes the rectangle
  * that its windows cover ("left top right bottom", screen pixels) to READY,
@@ -81,11 +84,11 @@ static DWORD WINAPI ReportWhenReady(LPVOID unused) {
 /* Opens `view` once the main window is up: its messages wait in the queue. */
 static int OpenView(HWND window, const char *view) {
   if (strcmp(view, "menu") == 0)
-    PostMessageA(window, WM_HOST_OPEN_FILE_MENU, 0, 0);
+    PostMessageW(window, WM_HOST_OPEN_FILE_MENU, 0, 0);
   else if (strcmp(view, "quit") == 0)
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
   else if (strcmp(view, "about") == 0)
-    PostMessageA(window, WM_COMMAND, IDM_ABOUT, 0);
+    PostMessageW(window, WM_COMMAND, IDM_ABOUT, 0);
   else if (strcmp(view, "main") != 0)
     return 0;
   return 1;
@@ -93,13 +96,14 @@ static int OpenView(HWND window, const char *view) {
 
 static void Usage(void) {
   MessageBoxA(NULL,
-              "quorvin_win32 [FILE] [--check-texts EXPECTED --report REPORT]\n"
+              "quorvin_win32 [FILE] [--code-page N] [--check-texts EXPECTED --report REPORT]\n"
               "                     [--show main|menu|quit|about --ready READY]",
               Tr("Example host"), MB_OK | MB_ICONINFORMATION);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
   const char *file = NULL, *expected = NULL, *report = NULL, *view = NULL;
+  UINT code_page = 0;
   HWND window;
   MSG message;
   int i, status;
@@ -117,6 +121,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
       view = __argv[++i];
     else if (strcmp(arg, "--ready") == 0 && value)
       ready_file = __argv[++i];
+    else if (strcmp(arg, "--code-page") == 0 && value)
+      code_page = (UINT)strtoul(__argv[++i], NULL, 10);
     else if (arg[0] != '-' && !file)
       file = arg;
     else {
@@ -129,7 +135,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     return 2;
   }
 
-  if (!TextsLoad(file ? file : DefaultFile())) {
+  if (!TextsLoad(file ? file : DefaultFile(), code_page)) {
     if (report) {
       FILE *out = fopen(report, "w");
       if (out) {
@@ -159,10 +165,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     }
     CloseHandle(CreateThread(NULL, 0, ReportWhenReady, NULL, 0, NULL));
   }
-  while (GetMessageA(&message, NULL, 0, 0) > 0) {
-    if (!IsDialogMessageA(window, &message)) {
+  while (GetMessageW(&message, NULL, 0, 0) > 0) {
+    if (!IsDialogMessageW(window, &message)) {
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   TextsUnload();

@@ -1,4 +1,5 @@
-// QuorvinCreate, QuorvinFind, QuorvinFindPlural and QuorvinDestroy.
+// QuorvinCreate, QuorvinFind, QuorvinFindPlural, QuorvinCharset and
+// QuorvinDestroy.
 #include "table/table.h"
 
 #include <cstdio>
@@ -182,6 +183,20 @@ void DropPluralPairs(TableBuilder &b) {
   b.count = kept;
 }
 
+// A copy of the name of the file's code page, for QuorvinCharset; none when
+// the file names none, or when memory for the copy runs short.
+char *CopyCharset(const LoadState &state) {
+  std::size_t length = 0;
+  const char *name = DeclaredCharset(state, &length);
+  if (!name) return nullptr;
+  auto *copy = static_cast<char *>(Allocate(length + 1));
+  if (copy) {
+    std::memcpy(copy, name, length);
+    copy[length] = '\0';
+  }
+  return copy;
+}
+
 // The entry array's first capacity is set when the first pair has been read,
 // from what the file holds after it (TypicalEntries): a file that is mostly
 // one large pair, with nothing after it, gets the 100 entries of a small
@@ -216,12 +231,13 @@ extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
     std::fclose(file);
     return nullptr;
   }
-  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}};
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, nullptr};
   {
     TableBuilder builder;
     ReserveArena(builder, file_size);
     LoadPairs(state, builder, file_size);
     if (!ReadRule(state, table->plural_rule)) DropPluralPairs(builder);
+    table->charset = CopyCharset(state);
     EndLoad(state);
     std::fclose(file);
     FinishTable(builder, *table);
@@ -276,8 +292,13 @@ extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *ta
   return SkipForms(form, index);
 }
 
+extern "C" const char *QUORVIN_CALL QuorvinCharset(const TranslationTable *table) {
+  return table ? table->charset : nullptr;
+}
+
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {
   if (!table) return;
+  Release(table->charset);
   Release(table->index.slots);
   Release(table->entries);
   Release(table->texts);

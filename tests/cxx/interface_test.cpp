@@ -53,6 +53,12 @@ TEST_F(CxxTableFile, FindsTranslationsAndMovesItsOwnership) {
   QuorvinDestroy(released);
 }
 
+TEST(CxxTable, NamesTheCodePageOfItsFile) {
+  TempFile cyrillic(":CHARSET:\nCP1251\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\xCE\xF2\xEA\xF0\xFB\xF2\xFC\n\n");
+  EXPECT_STREQ(table::load(cyrillic.path()).charset(), "CP1251");
+  EXPECT_EQ(table().charset(), nullptr);
+}
+
 // A guard over a temporary table would designate a destroyed table.
 static_assert(!std::is_constructible_v<global_object_guard, table>);
 

@@ -16,8 +16,9 @@
 namespace {
 
 const std::set<std::string> kExports = {
-    "QuorvinCreate",  "QuorvinDestroy",      "QuorvinFind",          "QuorvinFindPlural",    "QuorvinFormat",
-    "QuorvinFormatV", "QuorvinFormatPlural", "QuorvinFormatPluralV", "Quorvin_Global_Object"};
+    "QuorvinCreate",         "QuorvinDestroy", "QuorvinFind",         "QuorvinFindPlural",
+    "QuorvinFormat",         "QuorvinFormatV", "QuorvinFormatPlural", "QuorvinFormatPluralV",
+    "Quorvin_Global_Object", "QuorvinCharset"};
 
 std::string Output(const std::string &command) {
   std::string output;

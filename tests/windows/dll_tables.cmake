@@ -3,7 +3,7 @@
 #   cmake -DOBJDUMP=<objdump> -DDLL=<quorvin.dll> -P dll_tables.cmake
 cmake_minimum_required(VERSION 3.25)
 set(expected_exports
-  QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFindPlural QuorvinFormat QuorvinFormatPlural
+  QuorvinCharset QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFindPlural QuorvinFormat QuorvinFormatPlural
   QuorvinFormatPluralV QuorvinFormatV Quorvin_Global_Object)
 set(allowed_imports KERNEL32.dll msvcrt.dll)
 

@@ -3,23 +3,26 @@
 #include <string>
 #include <string_view>
 
+#include "check/code_page_checks.h"
 #include "check/comment_checks.h"
 #include "check/pair_checks.h"
 #include "check/plural_checks.h"
 #include "check/size_checks.h"
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "scan/encoding_watch.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/terminal_text.h"
 
 namespace quorvin::tool {
 namespace {
 
 // Its synopsis lines, after "quorvin check ".
-constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] FILE..."};
+constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] [--convert | --raw] FILE..."};
 
 constexpr std::string_view kDescription = R"txt(
 Reads each translation file with the library's own reader and reports what the library passes over
@@ -42,9 +45,15 @@ the rule that `QuorvinFormat` applies; a malformed translation of an English tex
 is only looked up, is a warning |
 | error | a NUL byte: the reader ignores the rest of the line |
 | error | a Ctrl-Z before the end of the file: the reader stops there |
-| error | a UTF-8 byte order mark (EF BB BF) before the header of the first line, which the reader
-then does not see: the finding names the translated block skipped for it, which is not reported on
-its own |
+| error | a byte that the file's code page does not hold, at its line and column (counted in the
+code page's characters): invalid UTF-8, a byte or pair of bytes that the code page leaves undefined,
+a lead byte of a double-byte character that no trail byte ends; checked for a file that names its
+code page (a `:CHARSET:` block, a UTF-8 byte order mark) or is read in the one that `--charset`
+names |
+| error | a double-byte character whose trail byte is 5C, a backslash to the reader, before a byte
+that makes an escape of it (83 5C before `n`): the character is lost |
+| error | a UTF-16 file (a UTF-16 byte order mark, or a NUL in every other byte): the only finding
+for it, saying how to save the file instead |
 | error | pairs past the 4 GiB of text that a table holds, which the load leaves out |
 | error | a plural rule that is malformed (the finding says why; the table uses `nplurals=2;
 plural=(n != 1);`), or that selects a form at or above `nplurals` or divides by zero for some n from
@@ -66,16 +75,18 @@ the escape `menu\004Open` in an English block spell the same one), naming the pa
 return |
 | warning | a line longer than 254 bytes, which the reader cuts into pieces of 255 bytes and joins
 with a space (or whose last piece, only its end of line, is a blank line that ends the block); an
-options keyword that such a cut splits |
+options keyword that such a cut splits. In a joined block (a `:+` header) the pieces join with
+nothing between them: only a last piece that is a blank line is reported |
 | warning | an escape that writes a NUL byte and so ends the text |
 | warning | an English text that is not a valid message for `QuorvinFormat`, which fails on it (-1)
 should it be formatted |
 | warning | a plural pair whose number of forms is not the rule's `nplurals`; an English text that
 does not fit its English plural; a plural block past the 16 forms that a pair keeps |
-| warning | any other UTF-8 byte order mark at the start of the file |
-| warning | UTF-8 sequences in a file whose code page has one byte a character (`--charset`): one
-finding a file, at the first, with its code point and the count of all, as the file was most likely
-saved in another encoding |
+| warning | a code page that iconv does not know; a UTF-8 byte order mark in a file whose
+`:CHARSET:` block names another code page |
+| warning | UTF-8 sequences that make up most of the bytes from 0x80 up of a file that names no code
+page, read as one of one byte a character: one finding a file, at the first, with its code point
+and the count of all, as the file was most likely saved as UTF-8 |
 | warning | a line that looks meant as a header but is not one, so that the reader takes it as a
 comment or as text: a misspelled header (`:ENGLISH :`, `:TRANSLATE:`, `:ENGLSH:`, `: PLURAL:`:
 letters a few edits from a header's name), or a header after white space, at the start of its line
@@ -90,7 +101,8 @@ text, as `QuorvinFormat` does; one English text in two contexts, translated in o
 other, is no finding. A malformed text that spells a specifier in the POSIX form `%1$s` is told to
 write `%1:s`. A file
 shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
-rest.
+rest. The texts that findings quote are shown as `dump` shows them: in the terminal's codeset, or as
+escapes in a pipe (see "Texts on a terminal").
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
@@ -115,7 +127,11 @@ constexpr OptionSpec kOptions[] = {
      "plural pairs, its pairs with a context and its plural rule, and a line as `msgfmt --statistics` prints "
      "it: translated, fuzzy (a fuzzy mark "
      "before the pair) and untranslated (every block empty) pairs"},
-    {"charset", 0, "NAME", "the code page of the files (default CP1252)"}};
+    {"charset", 0, "NAME",
+     "the code page of the files, in place of the one each file's `:CHARSET:` block names (without one, and "
+     "without `--charset`, CP1252); the bytes are checked against it"},
+    kRawOption,
+    kConvertOption};
 
 struct Counts {
   std::size_t pairs, english_texts, empty_blocks, plural_pairs, context_pairs;
@@ -144,28 +160,42 @@ Counts CountPairs(const Scan &scan, const Winners &winners) {
     counts.empty_blocks += pair.empty_block;
     counts.plural_pairs += IsPluralPair(pair);
     counts.context_pairs += pair.context.has_value();
-    if (pair.fuzzy_line) {
-      ++counts.fuzzy;
-    } else if (pair.untranslated) {
-      ++counts.untranslated;
-    } else {
-      ++counts.translated;
-    }
   }
+  const MessageCounts messages = CountMessages(scan);
+  counts.translated = messages.translated;
+  counts.fuzzy = messages.fuzzy;
+  counts.untranslated = messages.untranslated;
   return counts;
 }
 
+void PrintFindings(const std::string &path, const Diagnostics &findings, const TerminalText &terminal) {
+  for (const Diagnostic &d : findings) {
+    if (Quiet() && d.severity == Severity::kWarning) continue;
+    std::printf("%s\n", terminal.ShownFinding(Line(path, d)).c_str());
+  }
+}
+
 // Checks one file; kExitOk, kExitFindings or kExitTrouble.
-int CheckFile(const std::string &operand, const ScanSettings &settings, bool stats) {
+int CheckFile(const std::string &operand, const CommandLine &line) {
   const std::optional<InputFile> input = OpenInput("check", operand);
   if (!input) return kExitTrouble;
   const std::string &path = input->name;
   std::string error = "out of memory";
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("check", operand, error);
+  const FileCodePage page = CodePageOf(line, *table);
+  const ScanSettings settings{page.name, page.declared || page.given, page.declared};
   std::optional<Scan> scan = ScanFile(input->path, error, settings);
-  Table table = scan ? LoadTable(input->path) : nullptr;
-  if (!scan || !table) return CannotRead("check", operand, error);
+  if (!scan) return CannotRead("check", operand, error);
+  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, page.name, error);
+  if (!terminal) return UsageError("check", error);
+  if (!scan->utf16.empty()) {  // nothing else is worth saying of it
+    PrintFindings(path, scan->diagnostics, *terminal);
+    return kExitFindings;
+  }
 
   Diagnostics findings = scan->diagnostics;
+  CheckCodePageName(*scan, findings);
   const Winners winners = WinningPairs(scan->pairs, *table);
   CheckDuplicates(scan->pairs, winners, findings);
   CheckMessages(scan->pairs, findings);
@@ -178,21 +208,19 @@ int CheckFile(const std::string &operand, const ScanSettings &settings, bool sta
   CheckNoPairs(*scan, findings);
   SortByLine(findings);
   CapFindings(findings);
-  for (const Diagnostic &d : findings) Print(stdout, path, d);
+  PrintFindings(path, findings, *terminal);
 
-  if (stats) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
+  if (line.Has("stats")) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
   return HasErrors(findings) ? kExitFindings : kExitOk;
 }
 
 int Run(const CommandLine &line) {
-  ScanSettings settings;
-  settings.charset = line.Value("charset", settings.charset);
-  const std::optional<bool> single_byte = IsSingleByteCharset(settings.charset);
-  if (!single_byte) return UsageError("check", "unknown code page " + settings.charset);
-  settings.single_byte = *single_byte;
+  if (line.Has("charset") && !IsSingleByteCharset(line.Value("charset", ""))) {
+    return UsageError("check", "unknown code page " + line.Value("charset", ""));
+  }
   int status = kExitOk;
   for (const std::string &path : line.operands) {
-    const int file_status = CheckFile(path, settings, line.Has("stats"));
+    const int file_status = CheckFile(path, line);
     if (file_status > status) status = file_status;
   }
   return status;

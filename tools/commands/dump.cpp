@@ -5,6 +5,7 @@
 
 #include "check/plural_checks.h"
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
@@ -92,16 +93,16 @@ std::string EntryLine(const TableEntry &entry, const TerminalText &terminal) {
 }
 
 int Run(const CommandLine &line) {
-  std::string error;
-  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
-  if (!terminal) return UsageError("dump", error);
   const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
   if (!input) return kExitTrouble;
   const std::string &path = input->path;
-  error = "out of memory";
+  std::string error = "out of memory";
   const std::optional<Scan> scan = ScanFile(path, error);
   Table table = scan ? LoadTable(path) : nullptr;
   if (!scan || !table) return CannotRead("dump", line.operands[0], error);
+  const std::optional<TerminalText> terminal =
+      TerminalText::FromCommandLine(line, CodePageOf(line, *table).name, error);
+  if (!terminal) return UsageError("dump", error);
   std::printf("plural rule: %s\n", terminal->Shown(TableRule(*scan), true).c_str());
   for (const TableEntry &entry : Entries(*table)) std::printf("%s\n", EntryLine(entry, *terminal).c_str());
   return kExitOk;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace quorvin::tool {
 
@@ -12,10 +13,14 @@ bool quiet = false;
 void SetQuiet(bool on) { quiet = on; }
 bool Quiet() { return quiet; }
 
+std::string Line(const std::string &file, const Diagnostic &d) {
+  return file + ":" + std::to_string(d.line) + (d.column ? ":" + std::to_string(d.column) : "") + ": " +
+         (d.severity == Severity::kError ? "error" : "warning") + ": " + d.text;
+}
+
 void Print(std::FILE *out, const std::string &file, const Diagnostic &d) {
   if (quiet && d.severity == Severity::kWarning) return;
-  std::fprintf(out, "%s:%d: %s: %s\n", file.c_str(), d.line,
-               d.severity == Severity::kError ? "error" : "warning", d.text.c_str());
+  std::fprintf(out, "%s\n", Line(file, d).c_str());
 }
 
 void Warn(const std::string &file, int line, const std::string &text) {
@@ -54,10 +59,12 @@ void CapFindings(Diagnostics &diagnostics, std::size_t limit) {
       ++t.kept;
       capped.push_back(std::move(d));
     } else if (t.kept++ == limit) {
-      capped.push_back({d.line, t.error_left_out ? Severity::kError : Severity::kWarning,
+      capped.push_back({d.line,
+                        t.error_left_out ? Severity::kError : Severity::kWarning,
                         std::to_string(t.total - limit) + " more \"" + std::string(d.kind) +
                             "\" findings from this line on are not shown: at most " + std::to_string(limit) +
-                            " of each kind are shown for a file"});
+                            " of each kind are shown for a file",
+                        {}});
     }
   }
   diagnostics = std::move(capped);
