@@ -1,10 +1,10 @@
 // Arbitrary bytes as a translation file: the table must be the one the
 // reference reading gives, sorted by unsigned bytes with each key (English
-// text, or context and English text) once, every stored key must be found
-// again, a key the table lacks must answer the caller's own text after its
-// context, every pair's plural forms must be the ones the reference gives,
-// selected by the file's rule, and the same bytes loaded from memory must
-// give the same table.
+// text, or context and English text) once, with the reference's code page,
+// every stored key must be found again, a key the table lacks must answer
+// the caller's own text after its context, every pair's plural forms must be
+// the ones the reference gives, selected by the file's rule, and the same
+// bytes loaded from memory must give the same table.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Pairs expected;
   for (const ReferencePair &pair : reference.pairs) expected.emplace_back(pair.english, pair.forms[0]);
   Check(pairs == expected, "the table is the reference table");
+  const char *charset = QuorvinCharset(table);
+  Check(reference.charset ? charset && *reference.charset == charset : !charset,
+        "the code page is the reference's");
   for (std::size_t i = 1; i < pairs.size(); ++i) Check(pairs[i - 1].first < pairs[i].first, "sorted, unique");
   std::set<std::string> keys;
   for (const auto &pair : pairs) keys.insert(pair.first);

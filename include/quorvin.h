@@ -137,6 +137,18 @@
  * QuorvinFormatPluralFromV(table, out, size, english, english_plural, n, args)
  *   The same through `table` (NULL: no translation).
  *
+ * QuorvinCharset(table)
+ *   The name of the code page that the table's texts are in, as the file
+ *   names it in its last :CHARSET: block ("UTF-8", "CP1251", "SHIFT_JIS",
+ *   ..., as iconv names them; any other name too, as written), or "UTF-8"
+ *   for a file that begins with a UTF-8 byte order mark and names none.
+ *   NULL when the file names none (the application's own code page, as
+ *   files were before), when `table` is NULL, or when memory for the name
+ *   ran short. It belongs to the table, as its texts do. A host that shows
+ *   texts through a wide-character API converts them from this code page.
+ *   For a table of QuorvinCreateForLanguages: the name that the most
+ *   specific of its files that names one gives.
+ *
  * QuorvinDestroy(table)
  *   Releases the table and every text it handed out. NULL does nothing.
  *
@@ -208,6 +220,7 @@ QUORVIN_API int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const c
                                                  const char *english_plural, unsigned long n, ...);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralV(char *out, size_t size, const char *english,
                                                   const char *english_plural, unsigned long n, va_list args);
+QUORVIN_API const char *QUORVIN_CALL QuorvinCharset(const TranslationTable *table);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatFrom(const TranslationTable *table, char *out, size_t size,
                                                const char *english, ...);
 QUORVIN_API int QUORVIN_CALL QuorvinFormatFromV(const TranslationTable *table, char *out, size_t size,

@@ -287,6 +287,10 @@ class table {
     return key.answer(QuorvinFindPlural(table_, key.get(), english_plural, n));
   }
 
+  // The name of the code page that the file's texts are in, or null when
+  // the file names none (QuorvinCharset).
+  const char *charset() const noexcept { return QuorvinCharset(table_); }
+
   // quorvin::format and its kin, through this table rather than the one
   // Quorvin_Global_Object designates (an empty table formats the English
   // texts); defined below.

@@ -11,8 +11,8 @@ cmake --build --preset default -j "$(nproc)"
 echo
 build/default/examples/host examples/lang.txt
 echo
-# The pseudo-translation uses Windows-1252 bytes; show them in the terminal's UTF-8.
-build/default/examples/host examples/pseudo.txt | iconv -f CP1252 -t UTF-8
+# The pseudo-translation names UTF-8, and writes its accented forms in it.
+build/default/examples/host examples/pseudo.txt
 echo
 build/default/examples/host_cpp examples/lang.txt
 echo

@@ -7,8 +7,11 @@
 # memory), the main window, its File menu dropped down, the quit question
 # and the About box, as PNG files in DIR (default docs/screenshots, where
 # the pictures of the docs live):
-#   DIR/LANG-VIEW.png   LANG: en fr pseudo stars fr-CA built-in
+#   DIR/LANG-VIEW.png   LANG: en fr ru pseudo stars fr-CA built-in
 #                       VIEW: main menu quit about
+# and the Russian file converted from code page 1252, as a host that does
+# not ask the file for its code page shows it on a Western system:
+#   DIR/ru-cp1252-VIEW.png   VIEW: main about
 # Each picture is cut to the host's windows.
 #
 #   scripts/screenshots.sh [DIR]
@@ -59,12 +62,13 @@ fi
 # as Windows would.
 with_wine 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
-# shot LANG VIEW [ARGUMENT]: one run of the host, one picture; ARGUMENT is
-# the host's translation file or --built-in.
+# shot LANG VIEW [ARGUMENT...]: one run of the host, one picture; the
+# arguments are the host's: its translation file or --built-in, options.
 shot() {
-  local name="$1-$2" ready="$work/ready" left top right bottom waited=0 program
+  local name="$1-$2" view="$2" ready="$work/ready" left top right bottom waited=0 program
+  shift 2
   rm -f "$ready"
-  with_wine 120 wine "$host" ${3:+"$3"} --show "$2" --ready "$ready" &
+  with_wine 120 wine "$host" "$@" --show "$view" --ready "$ready" &
   program=$!
   while [ ! -s "$ready" ]; do
     if ! kill -0 "$program" 2>/dev/null || [ "$waited" -ge 600 ]; then
@@ -83,15 +87,18 @@ shot() {
   echo "$out/$name.png"
 }
 
-for lang in en fr pseudo stars fr-CA built-in; do
-  argument="" LOCALE=""
+for lang in en fr ru pseudo stars fr-CA built-in; do
+  LOCALE=""
   case "$lang" in
-    en) ;;  # the user's language, en-US: no file for it
-    fr-CA) LOCALE=fr_CA.UTF-8 ;;
-    built-in) argument=--built-in ;;
-    *) argument="$texts/lang-$lang.txt" ;;
+    en) set -- ;;  # the user's language, en-US: no file for it
+    fr-CA) set --; LOCALE=fr_CA.UTF-8 ;;
+    built-in) set -- --built-in ;;
+    *) set -- "$texts/lang-$lang.txt" ;;
   esac
   for view in main menu quit about; do
-    shot "$lang" "$view" "$argument"
+    shot "$lang" "$view" "$@"
   done
+done
+for view in main about; do
+  shot ru-cp1252 "$view" "$texts/lang-ru.txt" --code-page 1252
 done

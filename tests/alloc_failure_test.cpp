@@ -278,6 +278,56 @@ TEST_P(AllocationFailure, LayeredLoadsEndSoundly) {
   }
 }
 
+TEST_P(AllocationFailure, LoadsThatNameTheirCodePageEndSoundly) {
+  // The read ahead for the code page (its read block and the name's text),
+  // joined blocks, the name kept for QuorvinCharset: every failure gives the
+  // file's code page or none, and each translation is one of the rewrites
+  // of its text in one of the two, its text unrewritten, or the English
+  // text itself.
+  const std::string file =
+      ":OPTIONS:\nelbonian\n\n:+ENGLISH:\nOp\nen\n\n:+TRANSLATED:\n\xC3\x96"
+      "ff\nnen\n\n" +
+      PairRecord("Quit", "Beenden") + ":CHARSET:\nUTF-8\n\n";
+  TempFile fixture(file);
+  std::map<std::string, std::set<std::string>> allowed;
+  for (const auto &[english, translated] : {std::pair<std::string, std::string>{"Open",
+                                                                                "\xC3\x96"
+                                                                                "ffnen"},
+                                            {"Quit", "Beenden"}}) {
+    const unsigned long long line = english == "Open" ? 11 : 18;
+    allowed[english] = {english, translated};
+    for (const std::string &text : {translated, english}) {
+      for (ReferencePage page : {ReferencePage::kUtf8, ReferencePage::kSingleByte})
+        allowed[english].insert(ReferenceRewrite(text, 1, line, page));
+    }
+  }
+  const Pairs whole = ReferenceLoad(file);
+  bool saw_whole = false, saw_without_reading_ahead = false;
+  SweepAllocationFailures(
+      GetParam(),
+      [&] {
+        TranslationTable *table = QuorvinCreate(fixture.path());
+        if (!table) return;
+        const char *charset = QuorvinCharset(table);
+        EXPECT_TRUE(!charset || std::string(charset) == "UTF-8") << charset;
+        for (const auto &[english, translations] : allowed) {
+          const std::string found = QuorvinFind(table, english.c_str());
+          EXPECT_TRUE(translations.count(found)) << english << " gave " << found;
+        }
+        saw_whole = saw_whole || (TablePairs(table) == whole && charset);
+        saw_without_reading_ahead = saw_without_reading_ahead || std::string(QuorvinFind(table, "Open")) ==
+                                                                     "\xC3\x96"
+                                                                     "ffne\xEBn&";
+        QuorvinDestroy(table);
+      },
+      [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_TRUE(saw_whole);
+  // When memory stays short, no rewrite can be made after the read ahead failed.
+  if (GetParam() == FaultMode::kOnce) {
+    EXPECT_TRUE(saw_without_reading_ahead) << "no failure reached the read ahead";
+  }
+}
+
 TEST_P(AllocationFailure, AContextIsNeverLostFromItsMessage) {
   // A context and an English text long enough that the context's block, the
   // key that joins them and the copy of an English text for an empty

@@ -4,7 +4,9 @@
 // where the rules meet: headers in any case or swallowed into blocks, lines
 // near the 255-byte cut, escapes at line ends, CR LF and lone CR, NUL bytes,
 // options between an English block and its translation, contexts before
-// English blocks and elsewhere, and the byte 0x04 in texts, raw or escaped.
+// English blocks and elsewhere, the byte 0x04 in texts, raw or escaped, code
+// pages named anywhere (or by a byte order mark) under UTF-8 and double-byte
+// texts, and joined blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,14 +36,19 @@ const KnownRule kRules[] = {
      2},  // malformed: the default
 };
 
+// The files of each time: today's, with every header; those from before
+// files named their code page (no :CHARSET: or ":+" header, no byte order
+// mark); and those from before message contexts, which had none of these
+// nor context headers and the byte 0x04.
+enum class Files { kToday, kBeforeCodePages, kBeforeContexts };
+
 class FileGenerator {
  public:
-  // Without `contexts`, the files have neither context headers nor the byte
-  // 0x04: files as they were before message contexts.
-  explicit FileGenerator(unsigned seed, bool contexts = true) : random_(seed), contexts_(contexts) {}
+  explicit FileGenerator(unsigned seed, Files files = Files::kToday)
+      : random_(seed), contexts_(files != Files::kBeforeContexts), code_pages_(files == Files::kToday) {}
 
   std::string File() {
-    std::string file;
+    std::string file = code_pages_ && Pick(12) == 0 ? "\xEF\xBB\xBF" : "";
     int units = Pick(30);
     for (int i = 0; i < units; ++i) file += Pick(6) ? Block() : Line();
     if (Pick(20) == 0) file += '\x1a' + Block();
@@ -65,10 +72,17 @@ class FileGenerator {
                                         "\t",    "\xE9",    "STARS",  "linenum", "elbonian", "xtdelbon",
                                         "Why?",  "\\\\",    "\\7777", "\\x1234"};
     static const char *const context_words[] = {"menu\\004", "\\4", "\x04", "\\x04Open"};
+    // UTF-8, Shift-JIS, a lead byte alone, CJK: texts of the code pages.
+    static const char *const code_page_words[] = {"\303\226ffnen", "\xD0\x96\xD1\x83\xD0\xBA",
+                                                  "\x83\x65\x83\x58", "e\x83", "\xE6\x97\xA5"};
     std::string text;
     int n = 1 + Pick(4);
-    for (int i = 0; i < n; ++i)
-      text += std::string(i ? " " : "") + (contexts_ && Pick(10) == 0 ? OneOf(context_words) : OneOf(words));
+    for (int i = 0; i < n; ++i) {
+      const char *word = contexts_ && Pick(10) == 0    ? OneOf(context_words)
+                         : code_pages_ && Pick(6) == 0 ? OneOf(code_page_words)
+                                                       : OneOf(words);
+      text += std::string(i ? " " : "") + word;
+    }
     if (Pick(12) == 0)
       text.insert(static_cast<std::size_t>(Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
     if (Pick(10) == 0) text = std::string(static_cast<std::size_t>(245 + Pick(20)), 'x') + text;
@@ -82,13 +96,18 @@ class FileGenerator {
         ":ENGLISH:", ":TRANSLATED:", ":ENGLISH:",  ":TRANSLATED:", ":english: comment", ":TrAnSlAtEd:",
         ":OPTIONS:", ":PLURAL:",     ":plural: x", ":PLURAL:",     ":PLURAL-FORMS:"};
     static const char *const context_headers[] = {":CONTEXT:", ":context: of the next", ":CoNtExT:"};
+    static const char *const code_page_headers[] = {
+        ":CHARSET:", ":+ENGLISH:", ":+TRANSLATED:", ":+plural:", ":+Options:", ":+CONTEXT:"};
+    static const char *const charsets[] = {"UTF-8", "utf8",   "CP932", "SHIFT_JIS",
+                                           "GBK",   "CP1251", "BIG5",  ""};
     if (contexts_ && Pick(12) == 0) {
       std::string context = OneOf(context_headers) + End() + BlockText();
       return Pick(4) ? context + ":ENGLISH:" + End() + BlockText() : context;
     }
-    std::string header = OneOf(headers);
+    std::string header = code_pages_ && Pick(8) == 0 ? OneOf(code_page_headers) : OneOf(headers);
     std::string block = header + End();
     if (header == ":PLURAL-FORMS:" && Pick(4)) return block + OneOf(kRules).text + "\n\n";
+    if (header == ":CHARSET:" && Pick(4)) return block + OneOf(charsets) + "\n\n";
     return block + BlockText();
   }
 
@@ -114,7 +133,7 @@ class FileGenerator {
   }
 
   std::mt19937 random_;
-  bool contexts_;
+  bool contexts_, code_pages_;
 };
 
 TEST(Differential, RandomFilesGiveTheReferenceTable) {
@@ -137,7 +156,7 @@ TEST(Differential, FilesWithoutContextsLoadAsBefore) {
   // A reader from before message contexts gives the same tables, but where
   // an escape or a cut makes a 0x04 in an English text (an empty translated
   // block copies only what follows it now): those rounds are left out.
-  FileGenerator generator(20261225, false);
+  FileGenerator generator(20261225, Files::kBeforeContexts);
   int compared = 0;
   for (int round = 0; round < 1000; ++round) {
     const std::string file = generator.File();
@@ -168,6 +187,16 @@ TEST(Differential, BytesInMemoryGiveTheTableOfTheirFile) {
   for (int round = 0; round < 1500; ++round) {
     const std::string file = generator.File();
     ASSERT_EQ(MemoryTableContents(file), FileTableContents(file)) << "round " << round;
+  }
+}
+
+TEST(Differential, FilesWithoutCodePagesLoadAsBefore) {
+  // A file without :CHARSET: and ":+" headers and without a byte order mark
+  // gives the table that a reader from before code pages gives.
+  FileGenerator generator(20261226, Files::kBeforeCodePages);
+  for (int round = 0; round < 1000; ++round) {
+    const std::string file = generator.File();
+    ASSERT_EQ(LoadPairs(file), ReferenceLoad(file, ReferenceHeaders::kWithoutCodePages)) << "round " << round;
   }
 }
 

@@ -198,6 +198,40 @@ TEST(Languages, TheMostSpecificRuleThatAFileGivesWins) {
   }
 }
 
+TEST(Languages, TheMostSpecificCodePageThatAFileNamesWins) {
+  // Each file's pseudo-translation is made in its own code page; the table
+  // names the code page of the most specific file that names one.
+  struct Row {
+    std::string fr_header, ca_header;
+    const char *charset;  // null: none
+  };
+  const Row rows[] = {
+      {":CHARSET:\nCP1252\n\n", "", "CP1252"},
+      {":CHARSET:\nCP1252\n\n", ":CHARSET:\nUTF-8\n\n", "UTF-8"},
+      {"", "\xEF\xBB\xBF", "UTF-8"},  // a byte order mark names UTF-8
+      {"", "", nullptr},
+  };
+  for (const Row &row : rows) {
+    TempDirectory directory;
+    directory.Write("fr.txt", row.fr_header + PairRecord("Open", "Ouvrir"));
+    directory.Write("fr-CA.txt", row.ca_header + PairRecord("Save", "Sauvegarder"));
+    TranslationTable *table = QuorvinCreateForLanguages(directory.Path("*.txt").c_str(), "fr-CA");
+    const char *charset = QuorvinCharset(table);
+    EXPECT_EQ(charset ? std::string(charset) : "none", row.charset ? row.charset : "none")
+        << row.fr_header << " / " << row.ca_header;
+    EXPECT_STREQ(QuorvinFind(table, "Save"), "Sauvegarder");
+    QuorvinDestroy(table);
+  }
+  // Elbonian in a UTF-8 file writes UTF-8, in the other its single bytes.
+  TempDirectory directory;
+  directory.Write("fr.txt", ":OPTIONS:\nelbonian\n\n" + PairRecord("Open", "Ouvrir"));
+  directory.Write("fr-CA.txt", ":CHARSET:\nUTF-8\n\n:OPTIONS:\nelbonian\n\n" + PairRecord("Save", "Sauver"));
+  TranslationTable *table = QuorvinCreateForLanguages(directory.Path("*.txt").c_str(), "fr-CA");
+  EXPECT_STREQ(QuorvinFind(table, "Open"), "O\xD6u\xFCvri\xEFr&");
+  EXPECT_STREQ(QuorvinFind(table, "Save"), "Sa\xC3\xA4u\xC3\xBCve\xC3\xABr&");
+  QuorvinDestroy(table);
+}
+
 TEST(Languages, AMessageThatTheMoreSpecificFileLeavesEmptyShowsTheEnglishText) {
   // An empty translated block is a translation (the English text), which
   // wins like any other: to fall back, a file leaves the message out.

@@ -109,5 +109,55 @@ TEST(LineReader, CrLfAcrossTheReadBlockBoundary) {
   EXPECT_EQ(ReaderPieces(raw).back(), "end\r");
 }
 
+TEST(LineReader, SkipsAByteOrderMarkAtTheStartOfTheFileOnly) {
+  // At the start of the file it is no byte of the first line; at the start
+  // of the second read block, or of a line, it is three bytes of text.
+  std::string raw = "\xEF\xBB\xBF:ENGLISH:\n";
+  while (raw.size() < kReadBlockSize) raw += std::string(99, 'x') + '\n';
+  raw.resize(kReadBlockSize - 1);
+  raw += "\n\xEF\xBB\xBF\n\xEF\xBB\xBF.\n";
+  bool marked = false;
+  const std::vector<std::string> pieces = ReaderPieces(
+      raw,
+      [&](const LineReader &reader, const std::vector<std::string> &) { marked = reader.byte_order_mark; });
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(pieces.front(), ":ENGLISH:\n");
+  EXPECT_EQ(pieces, ReferencePieces(raw));
+  EXPECT_EQ(pieces[pieces.size() - 2], "\xEF\xBB\xBF\n");
+  EXPECT_EQ(ReaderPieces("\xEF\xBB\xBF"), std::vector<std::string>{});
+}
+
+TEST(LineReader, ReadsAheadAndGoesOnWhereItStood) {
+  // Stopped after some pieces of a file of three and a half read blocks, a
+  // reader ahead gives every later piece; the reader then goes on with the
+  // same pieces as if it had never been read ahead of.
+  std::mt19937 random(99);
+  std::string raw;
+  while (raw.size() < 3 * kReadBlockSize + kReadBlockSize / 2) {
+    raw += std::string(random() % 300, 'a') + (random() % 3 ? "\n" : "\r\n");
+  }
+  const std::vector<std::string> all = ReferencePieces(raw);
+  TempFile file(raw);
+  for (std::size_t stop : {std::size_t{0}, std::size_t{1}, all.size() / 3, all.size() - 1, all.size()}) {
+    std::FILE *f = std::fopen(file.path(), "rb");
+    LineReader reader, ahead;
+    reader.file = f;
+    reader.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
+    ahead.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
+    std::vector<std::string> before, later, after;
+    while (before.size() < stop && ReadLine(reader)) before.emplace_back(reader.piece, reader.length);
+    StartAhead(ahead, reader);
+    while (ReadLine(ahead)) later.emplace_back(ahead.piece, ahead.length);
+    ResumeAfterAhead(reader, ahead);
+    while (ReadLine(reader)) after.emplace_back(reader.piece, reader.length);
+    const std::vector<std::string> rest(all.begin() + static_cast<std::ptrdiff_t>(stop), all.end());
+    EXPECT_EQ(later, rest) << "ahead after " << stop << " pieces";
+    EXPECT_EQ(after, rest) << "resumed after " << stop << " pieces";
+    Release(reader.block);
+    Release(ahead.block);
+    std::fclose(f);
+  }
+}
+
 }  // namespace
 }  // namespace quorvin::testing

@@ -11,6 +11,7 @@
 #include "quorvin.h"
 #include "support/fault_alloc.h"
 #include "support/fault_read.h"
+#include "support/reference_reader.h"
 #include "support/table_pairs.h"
 #include "support/temp_file.h"
 #include "table/read/line_reader.h"
@@ -61,6 +62,57 @@ TEST_P(ReadFailure, EndsTheFileWhereTheFailedReadWouldHaveBegun) {
   EXPECT_EQ(runs, cut_before_read.size() + 1);
   EXPECT_TRUE(loaded.back() == LoadPairs(contents));
   EXPECT_TRUE(loaded.front().empty());
+}
+
+TEST_P(ReadFailure, WhileReadingAheadForTheCodePageCostsNoPair) {
+  // Options at the top and the code page at the end of three and a half
+  // read blocks: the reader reads ahead at the options. When a read ahead
+  // fails, the code page stays unknown and the load goes on from where it
+  // stood; when a read of the load itself fails, the file ends there. Every
+  // translation is its rewrite in UTF-8 or, without the code page, in one
+  // byte a character (of the text cut short, for the pair where the file
+  // ends).
+  std::string contents = ":OPTIONS:\nelbonian\n\n";
+  std::size_t count = 0;
+  while (contents.size() < 3 * kReadBlockSize + kReadBlockSize / 2) {
+    contents += PairRecord("K" + std::to_string(count),
+                           "\xC3\x96"
+                           "ffnen " +
+                               std::to_string(count));
+    ++count;
+  }
+  contents += ":CHARSET:\nUTF-8\n\n";
+  TempFile file(contents);
+  bool whole_without_the_code_page = false;
+  SweepReadFailures(
+      GetParam(),
+      [&] {
+        TranslationTable *table = QuorvinCreate(file.path());
+        ASSERT_NE(table, nullptr);
+        std::size_t single_byte = 0;
+        const Pairs pairs = TablePairs(table);
+        for (const auto &[english, translated] : pairs) {
+          const std::string text =
+              "\xC3\x96"
+              "ffnen " +
+              english.substr(1);
+          bool rewritten = false;
+          for (std::size_t cut = 1; cut <= text.size(); ++cut) {
+            const std::string part = text.substr(0, cut);
+            rewritten = rewritten || translated == ReferenceRewrite(part, 1, 0, ReferencePage::kUtf8) ||
+                        translated == ReferenceRewrite(part, 1, 0);
+          }
+          EXPECT_TRUE(rewritten) << english << " gave " << translated;
+          single_byte += translated == ReferenceRewrite(text, 1, 0);
+        }
+        whole_without_the_code_page =
+            whole_without_the_code_page || (pairs.size() == count && single_byte == count);
+        QuorvinDestroy(table);
+      },
+      [&](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing read " << k; });
+  if (GetParam() == FaultMode::kOnce) {
+    EXPECT_TRUE(whole_without_the_code_page) << "no failure reached the read ahead";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReadFailure, ::testing::ValuesIn(kFaultModes), FaultModeName());

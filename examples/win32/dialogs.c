@@ -45,8 +45,8 @@ static INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wparam
     case WM_INITDIALOG:
       TrWindow(dialog);
       TrFormat(text, sizeof text, "%1:s, version %2:s\nTexts: %3:s (code page %4:d)", Tr("Example host"),
-               kVersion, TextsFileName() ? TextsFileName() : Tr("English, built in"), (int)GetACP());
-      SetDlgItemTextA(dialog, IDC_ABOUT_TEXT, text);
+               kVersion, TextsFileName() ? TextsFileName() : Tr("English, built in"), (int)TextsCodePage());
+      SetWindowTextTr(GetDlgItem(dialog, IDC_ABOUT_TEXT), text);
       CenterOnOwner(dialog);
       return TRUE;
     case WM_COMMAND:
@@ -59,20 +59,21 @@ static INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wparam
   return FALSE;
 }
 
-static HINSTANCE InstanceOf(HWND window) { return (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE); }
+static HINSTANCE InstanceOf(HWND window) { return (HINSTANCE)GetWindowLongPtrW(window, GWLP_HINSTANCE); }
 
+/* Dialogs of the wide-character API, as the main window. */
 INT_PTR QuitDialogRun(HWND owner) {
-  return DialogBoxParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_QUIT), owner, QuitDialogProc, 0);
+  return DialogBoxParamW(InstanceOf(owner), MAKEINTRESOURCEW(IDD_QUIT), owner, QuitDialogProc, 0);
 }
 
 void AboutDialogRun(HWND owner) {
-  DialogBoxParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutDialogProc, 0);
+  DialogBoxParamW(InstanceOf(owner), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutDialogProc, 0);
 }
 
 HWND QuitDialogCreate(HWND owner) {
-  return CreateDialogParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_QUIT), owner, QuitDialogProc, 0);
+  return CreateDialogParamW(InstanceOf(owner), MAKEINTRESOURCEW(IDD_QUIT), owner, QuitDialogProc, 0);
 }
 
 HWND AboutDialogCreate(HWND owner) {
-  return CreateDialogParamA(InstanceOf(owner), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutDialogProc, 0);
+  return CreateDialogParamW(InstanceOf(owner), MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutDialogProc, 0);
 }

@@ -3,6 +3,7 @@
  * and that shows them in the language of a translation file. Its parts:
  *
  *   texts.c        the translation table and the calls that translate
+ *   code_page.c    the Windows code page that the file names
  *   main_window.c  the main window, its controls and its menu
  *   dialogs.c      the quit question and the About box
  *   self_check.c   reads every text back from the windows and compares
@@ -18,6 +19,11 @@
 
 #include "quorvin.h"
 
+/* ---- code_page.c ---- */
+
+/* The Windows code page that QuorvinCharset's name stands for; 0 for none. */
+UINT CodePageNumber(const char *name);
+
 /* ---- texts.c ---- */
 
 /*
@@ -32,11 +38,26 @@
  * lang-fr.txt for fr-CA); English when no language has a file.
  * TextsLoadBuiltIn: the French texts built into the program, an RCDATA
  * resource; 0 when it cannot be loaded.
+ *
+ * The texts are shown through the wide-character API, converted from the
+ * code page that the file names (QuorvinCharset), or from `code_page` when
+ * it is not 0, or from the ANSI code page for a file that names none.
  */
-int TextsLoadFile(const char *file_name);
-void TextsLoadForUser(void);
-int TextsLoadBuiltIn(HINSTANCE instance);
+int TextsLoadFile(const char *file_name, UINT code_page);
+void TextsLoadForUser(UINT code_page);
+int TextsLoadBuiltIn(HINSTANCE instance, UINT code_page);
 void TextsUnload(void);
+
+/* The code page that the texts are converted from. */
+UINT TextsCodePage(void);
+
+/* `text` from the texts' code page into `out`, `size` wide characters. */
+void TextsToWide(const char *text, wchar_t *out, int size);
+/* And back: what the host shows, in the bytes of the file. */
+void TextsFromWide(const wchar_t *text, char *out, int size);
+
+/* A window's text, and a menu item's: `text` converted, through the W API. */
+void SetWindowTextTr(HWND window, const char *text);
 
 /* Where the texts come from, as the windows show it (the file's name
    without its directory; the files of a language's layers joined by " + "),

@@ -2,14 +2,17 @@
  * The example Win32 host: a window with a menu, a few controls and two
  * dialogs, all of whose texts come from a translation file.
  *
- *   quorvin_win32.exe [FILE | --built-in] [--check-texts EXPECTED --report REPORT]
+ *   quorvin_win32.exe [FILE | --built-in] [--code-page N] [--check-texts EXPECTED --report REPORT]
  *                                         [--show main|menu|quit|about --ready READY]
  *
  * FILE is the translation file. --built-in takes the French texts built
  * into the program (an RCDATA resource, loaded from memory). Without
  * either, the user's own languages, as the system lists them, from the
  * files lang-LANGUAGE.txt beside the program (lang-fr-CA.txt over
- * lang-fr.txt for fr-CA), and English when no language has a file. --check-texts runs the self-check
+ * lang-fr.txt for fr-CA), and English when no language has a file. The
+ * texts are converted from the code page that the file names, or from code
+ * page N, as a host that does not ask the file would (--code-page 1252: the
+ * ANSI code page of a Western system). --check-texts runs the self-check
  * (self_check.c) and exits 0 or 1. --show opens a view of the program for a
  * screenshot; once the view is on screen the program writes the rectangle
  * that its windows cover ("left top right bottom", screen pixels) to READY,
@@ -72,11 +75,11 @@ static DWORD WINAPI ReportWhenReady(LPVOID unused) {
 /* Opens `view` once the main window is up: its messages wait in the queue. */
 static int OpenView(HWND window, const char *view) {
   if (strcmp(view, "menu") == 0)
-    PostMessageA(window, WM_HOST_OPEN_FILE_MENU, 0, 0);
+    PostMessageW(window, WM_HOST_OPEN_FILE_MENU, 0, 0);
   else if (strcmp(view, "quit") == 0)
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
   else if (strcmp(view, "about") == 0)
-    PostMessageA(window, WM_COMMAND, IDM_ABOUT, 0);
+    PostMessageW(window, WM_COMMAND, IDM_ABOUT, 0);
   else if (strcmp(view, "main") != 0)
     return 0;
   return 1;
@@ -84,13 +87,14 @@ static int OpenView(HWND window, const char *view) {
 
 static void Usage(void) {
   MessageBoxA(NULL,
-              "quorvin_win32 [FILE | --built-in] [--check-texts EXPECTED --report REPORT]\n"
-              "                                  [--show main|menu|quit|about --ready READY]",
+              "quorvin_win32 [FILE | --built-in] [--code-page N] [--check-texts EXPECTED --report REPORT]\n"
+              "                                                 [--show main|menu|quit|about --ready READY]",
               Tr("Example host"), MB_OK | MB_ICONINFORMATION);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
   const char *file = NULL, *expected = NULL, *report = NULL, *view = NULL;
+  UINT code_page = 0;
   HWND window;
   MSG message;
   int i, status, built_in = 0, loaded = 1;
@@ -110,6 +114,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
       ready_file = __argv[++i];
     else if (strcmp(arg, "--built-in") == 0)
       built_in = 1;
+    else if (strcmp(arg, "--code-page") == 0 && value)
+      code_page = (UINT)strtoul(__argv[++i], NULL, 10);
     else if (arg[0] != '-' && !file)
       file = arg;
     else {
@@ -123,11 +129,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
   }
 
   if (file)
-    loaded = TextsLoadFile(file);
+    loaded = TextsLoadFile(file, code_page);
   else if (built_in)
-    loaded = TextsLoadBuiltIn(instance);
+    loaded = TextsLoadBuiltIn(instance, code_page);
   else
-    TextsLoadForUser();
+    TextsLoadForUser(code_page);
   if (!loaded) {
     if (!file) file = "(built in)";
     if (report) {
@@ -159,10 +165,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
     }
     CloseHandle(CreateThread(NULL, 0, ReportWhenReady, NULL, 0, NULL));
   }
-  while (GetMessageA(&message, NULL, 0, 0) > 0) {
-    if (!IsDialogMessageA(window, &message)) {
+  while (GetMessageW(&message, NULL, 0, 0) > 0) {
+    if (!IsDialogMessageW(window, &message)) {
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   TextsUnload();

@@ -1,6 +1,7 @@
 /*
  * The main window: the menu bar from the resources, a few labelled controls
- * and a status bar, every text translated.
+ * and a status bar, every text translated. A window of the wide-character
+ * API, so that it shows every character that the texts hold.
  */
 #include "host.h"
 
@@ -8,14 +9,16 @@
 
 #include "resource.h"
 
-static const char kClassName[] = "QuorvinExampleHost";
+static const wchar_t kClassName[] = L"QuorvinExampleHost";
 
-static HWND AddControl(HWND parent, const char *window_class, const char *text, DWORD style, int x, int y,
+static HWND AddControl(HWND parent, const wchar_t *window_class, const char *text, DWORD style, int x, int y,
                        int width, int height, int id) {
-  HWND control =
-      CreateWindowExA(0, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
-                      (HMENU)(INT_PTR)id, (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE), NULL);
-  SendMessageA(control, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+  wchar_t wide[256];
+  HWND control;
+  TextsToWide(text, wide, sizeof wide / sizeof wide[0]);
+  control = CreateWindowExW(0, window_class, wide, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                            (HMENU)(INT_PTR)id, (HINSTANCE)GetWindowLongPtrW(parent, GWLP_HINSTANCE), NULL);
+  SendMessageW(control, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
   return control;
 }
 
@@ -28,9 +31,9 @@ static void ShowStatus(HWND status) {
     TrFormatPlural(message, sizeof message, (unsigned long)translated,
                    "%1:d of %2:d texts in this window comes from %3:s",
                    "%1:d of %2:d texts in this window come from %3:s", translated, asked, TextsFileName());
-    SetWindowTextA(status, message);
+    SetWindowTextTr(status, message);
   } else {
-    SetWindowTextA(status, Tr("No translation file: every text is in English"));
+    SetWindowTextTr(status, Tr("No translation file: every text is in English"));
   }
 }
 
@@ -38,23 +41,23 @@ static void CreateControls(HWND window) {
   char state[128];
   /* The buttons are as wide as their English texts need, and no wider: the
      pictures show where longer translations are cut. */
-  AddControl(window, WC_STATICA, Tr("Choose what to do with the document."), SS_LEFT, 12, 14, 416, 16,
+  AddControl(window, WC_STATICW, Tr("Choose what to do with the document."), SS_LEFT, 12, 14, 416, 16,
              IDC_HINT);
   /* One English text in two meanings, the command and the document's state:
      two messages, each in its context, which a language may translate apart
      (French "Ouvrir" and "Ouvert"). */
-  AddControl(window, WC_BUTTONA, Tr(QUORVIN_CONTEXT("command", "Open")), BS_PUSHBUTTON | WS_TABSTOP, 12, 40,
+  AddControl(window, WC_BUTTONW, Tr(QUORVIN_CONTEXT("command", "Open")), BS_PUSHBUTTON | WS_TABSTOP, 12, 40,
              96, 26, IDC_OPEN);
-  AddControl(window, WC_BUTTONA, Tr("&Save"), BS_PUSHBUTTON | WS_TABSTOP, 116, 40, 96, 26, IDC_SAVE);
-  AddControl(window, WC_BUTTONA, Tr("Print pre&view"), BS_PUSHBUTTON | WS_TABSTOP, 220, 40, 96, 26,
+  AddControl(window, WC_BUTTONW, Tr("&Save"), BS_PUSHBUTTON | WS_TABSTOP, 116, 40, 96, 26, IDC_SAVE);
+  AddControl(window, WC_BUTTONW, Tr("Print pre&view"), BS_PUSHBUTTON | WS_TABSTOP, 220, 40, 96, 26,
              IDC_PREVIEW);
-  AddControl(window, WC_BUTTONA, Tr("&Quit"), BS_PUSHBUTTON | WS_TABSTOP, 332, 40, 96, 26, IDC_QUIT);
-  AddControl(window, WC_BUTTONA, Tr("&Keep a backup copy"), BS_AUTOCHECKBOX | WS_TABSTOP, 12, 80, 200, 20,
+  AddControl(window, WC_BUTTONW, Tr("&Quit"), BS_PUSHBUTTON | WS_TABSTOP, 332, 40, 96, 26, IDC_QUIT);
+  AddControl(window, WC_BUTTONW, Tr("&Keep a backup copy"), BS_AUTOCHECKBOX | WS_TABSTOP, 12, 80, 200, 20,
              IDC_BACKUP);
   TrFormat(state, sizeof state, "Document %1:s: %2:s", "notes.txt",
            Tr(QUORVIN_CONTEXT("file state", "Open")));
-  AddControl(window, WC_STATICA, state, SS_LEFT, 220, 82, 208, 30, IDC_STATE);
-  ShowStatus(AddControl(window, STATUSCLASSNAMEA, "", 0, 0, 0, 0, 0, IDC_STATUS));
+  AddControl(window, WC_STATICW, state, SS_LEFT, 220, 82, 208, 30, IDC_STATE);
+  ShowStatus(AddControl(window, STATUSCLASSNAMEW, "", 0, 0, 0, 0, 0, IDC_STATUS));
 }
 
 /* Drops the File menu down under its title, highlighted as a click leaves it. */
@@ -70,11 +73,11 @@ static void OpenFileMenu(HWND window) {
 static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE: CreateControls(window); return 0;
-    case WM_SIZE: SendMessageA(GetDlgItem(window, IDC_STATUS), WM_SIZE, 0, 0); return 0;
+    case WM_SIZE: SendMessageW(GetDlgItem(window, IDC_STATUS), WM_SIZE, 0, 0); return 0;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDM_QUIT:
-        case IDC_QUIT: PostMessageA(window, WM_CLOSE, 0, 0); return 0;
+        case IDC_QUIT: PostMessageW(window, WM_CLOSE, 0, 0); return 0;
         case IDM_ABOUT: AboutDialogRun(window); return 0;
         case IDM_OPEN:
         case IDM_SAVE:
@@ -82,7 +85,7 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
         case IDC_OPEN:
         case IDC_SAVE:
         case IDC_PREVIEW:
-          SetDlgItemTextA(window, IDC_STATUS, Tr("This example only shows its texts."));
+          SetWindowTextTr(GetDlgItem(window, IDC_STATUS), Tr("This example only shows its texts."));
           return 0;
       }
       break;
@@ -92,14 +95,15 @@ static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam,
       return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 HWND MainWindowCreate(HINSTANCE instance) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-  WNDCLASSEXA window_class;
+  WNDCLASSEXW window_class;
   HMENU menu;
+  wchar_t title[128];
   RECT frame = {0, 0, HOST_CLIENT_WIDTH, HOST_CLIENT_HEIGHT};
 
   InitCommonControlsEx(&controls);
@@ -107,17 +111,18 @@ HWND MainWindowCreate(HINSTANCE instance) {
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = MainWindowProc;
   window_class.hInstance = instance;
-  window_class.hIcon = LoadIconA(NULL, (LPCSTR)IDI_APPLICATION);
-  window_class.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
+  window_class.hIcon = LoadIconW(NULL, (LPCWSTR)IDI_APPLICATION);
+  window_class.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
   window_class.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kClassName;
-  if (!RegisterClassExA(&window_class)) return NULL;
+  if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return NULL;
 
-  /* The menu first: its texts count in the status bar's figures. */
-  menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
+  /* The menu and the title first: their texts count in the status bar's figures. */
+  menu = LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAIN_MENU));
   if (!menu) return NULL;
   TrMenu(menu);
+  TextsToWide(Tr("Example host"), title, sizeof title / sizeof title[0]);
   AdjustWindowRect(&frame, style, TRUE);
-  return CreateWindowExA(0, kClassName, Tr("Example host"), style, 16, 16, frame.right - frame.left,
+  return CreateWindowExW(0, kClassName, title, style, 16, 16, frame.right - frame.left,
                          frame.bottom - frame.top, NULL, menu, instance, NULL);
 }

@@ -1,9 +1,9 @@
 /*
  * The self-check: the host builds its windows as a user would see them,
- * reads every text back through the Win32 API (GetWindowTextA,
- * GetMenuStringA) and compares each with a hand-written list of expected
- * byte strings. A -mwindows program has no console, so the outcome goes to
- * a report file. It also notes each text that is wider than its control.
+ * reads every text back through the Win32 API (GetWindowTextW,
+ * GetMenuStringW), in the bytes of the texts' code page (WideCharToMultiByte),
+ * and compares each with a hand-written list of expected byte strings. A -mwindows program has no console, so
+ * the outcome goes to a report file. It also notes each text that is wider than its control.
  *
  * The expected list has one text a line, a name, blanks, then the text:
  *
@@ -100,7 +100,11 @@ static void ReadMenu(ItemList *list, HMENU menu) {
     if (!GetMenuItemInfoA(menu, (UINT)i, TRUE, &info) || (info.fType & MFT_SEPARATOR)) continue;
     NameOf((int)info.wID, "menu", name, sizeof name);
     item = AddItem(list, name);
-    if (item) GetMenuStringA(menu, (UINT)i, item->text, kMaxText, MF_BYPOSITION);
+    if (item) {
+      wchar_t wide[kMaxText];
+      if (GetMenuStringW(menu, (UINT)i, wide, kMaxText, MF_BYPOSITION) <= 0) wide[0] = L'\0';
+      TextsFromWide(wide, item->text, kMaxText);
+    }
     if (info.hSubMenu) ReadMenu(list, info.hSubMenu);
   }
 }
@@ -121,6 +125,7 @@ static int TextRoom(HWND control, int client_width) {
 /* Notes in `item` whether the control's text fits it. */
 static void MeasureText(HWND control, Item *item) {
   char window_class[32];
+  wchar_t wide[kMaxText];
   HDC dc;
   HFONT font, old;
   RECT client, needed;
@@ -131,13 +136,14 @@ static void MeasureText(HWND control, Item *item) {
   room = TextRoom(control, client.right);
   needed = client;
   needed.right = room;
+  TextsToWide(item->text, wide, kMaxText);
   dc = GetDC(control);
-  font = (HFONT)SendMessageA(control, WM_GETFONT, 0, 0);
+  font = (HFONT)SendMessageW(control, WM_GETFONT, 0, 0);
   old = font ? (HFONT)SelectObject(dc, font) : NULL;
   /* As the control draws it: mnemonic prefixes take no room; a static text
      wraps its lines, a button keeps to one. */
-  DrawTextA(
-      dc, item->text, -1, &needed,
+  DrawTextW(
+      dc, wide, -1, &needed,
       DT_CALCRECT | DT_EXPANDTABS | (lstrcmpiA(window_class, "Static") == 0 ? DT_WORDBREAK : DT_SINGLELINE));
   if (old) SelectObject(dc, old);
   ReleaseDC(control, dc);
@@ -147,16 +153,23 @@ static void MeasureText(HWND control, Item *item) {
   }
 }
 
+/* A window's text as the host shows it, in the bytes of the texts' code page. */
+static void ReadText(HWND window, Item *item) {
+  wchar_t wide[kMaxText];
+  if (GetWindowTextW(window, wide, kMaxText) <= 0) wide[0] = L'\0';
+  TextsFromWide(wide, item->text, kMaxText);
+}
+
 static void ReadWindow(ItemList *list, HWND window, const char *window_name) {
   HWND child;
   Item *item = AddItem(list, window_name);
-  if (item) GetWindowTextA(window, item->text, kMaxText);
+  if (item) ReadText(window, item);
   for (child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     char name[48];
     NameOf(GetDlgCtrlID(child), window_name, name, sizeof name);
     item = AddItem(list, name);
     if (!item) continue;
-    GetWindowTextA(child, item->text, kMaxText);
+    ReadText(child, item);
     MeasureText(child, item);
   }
 }
@@ -313,6 +326,7 @@ int SelfCheckRun(HINSTANCE instance, const char *expected_file, const char *repo
 
   fprintf(report, "translation file: %s\n", TextsFileName() ? TextsFileName() : "none");
   fprintf(report, "code page: %u%s\n", code_page, code_page == 1252 ? "" : " (1252 expected)");
+  fprintf(report, "texts converted from code page %u\n", TextsCodePage());
   main_window = MainWindowCreate(instance);
   quit = main_window ? QuitDialogCreate(main_window) : NULL;
   about = main_window ? AboutDialogCreate(main_window) : NULL;

@@ -2,7 +2,10 @@
  * The host's translation table, held here. Every text the host shows goes
  * through Tr, and every message with arguments through TrFormat, both
  * through this table; menus and dialogs hold their English texts in the
- * resources and are translated when loaded.
+ * resources and are translated when loaded. Texts reach the windows through
+ * the wide-character API, converted from the code page that the file names:
+ * a Russian file in CP1251 shows its Cyrillic letters whatever the ANSI code
+ * page of the system.
  */
 #include "host.h"
 
@@ -14,8 +17,17 @@
 static TranslationTable *table;
 static const char *file_name;
 static char layers[4 * MAX_PATH];
+static UINT code_page = CP_ACP;
 static int asked;
 static int translated;
+
+/* The code page the texts are converted from: `forced` when it is not 0,
+   else the one the table's file names, when Windows knows it, else the ANSI
+   code page. */
+static void ChooseCodePage(UINT forced) {
+  code_page = forced ? forced : CP_ACP;
+  if (!forced && CodePageNumber(QuorvinCharset(table))) code_page = CodePageNumber(QuorvinCharset(table));
+}
 
 /* The name without its directory. */
 static const char *BaseName(const char *name) {
@@ -26,9 +38,10 @@ static const char *BaseName(const char *name) {
   return base;
 }
 
-int TextsLoadFile(const char *name) {
+int TextsLoadFile(const char *name, UINT forced_code_page) {
   table = QuorvinCreate(name);
   if (!table) return 0;
+  ChooseCodePage(forced_code_page);
   file_name = BaseName(name);
   return 1;
 }
@@ -48,7 +61,7 @@ static char *LastSeparator(char *name) {
   return dash > underscore ? dash : underscore;
 }
 
-void TextsLoadForUser(void) {
+void TextsLoadForUser(UINT forced_code_page) {
   char directory[MAX_PATH], pattern[MAX_PATH + 16], language[64], parent[MAX_PATH + 80];
   const char *loaded;
   char *slash, *cut;
@@ -61,6 +74,7 @@ void TextsLoadForUser(void) {
   /* NULL: the user's own languages, which the library reads from the
      system now. */
   table = QuorvinCreateForLanguages(pattern, NULL);
+  ChooseCodePage(forced_code_page);
   loaded = QuorvinLanguage(table);
   if (!loaded) return;
   /* The layers, most specific first: the language's file, then those of
@@ -76,7 +90,7 @@ void TextsLoadForUser(void) {
   file_name = layers;
 }
 
-int TextsLoadBuiltIn(HINSTANCE instance) {
+int TextsLoadBuiltIn(HINSTANCE instance, UINT forced_code_page) {
   HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_BUILT_IN_TEXTS), RT_RCDATA);
   HGLOBAL resource = found ? LoadResource(instance, found) : NULL;
   const char *bytes = resource ? (const char *)LockResource(resource) : NULL;
@@ -84,6 +98,7 @@ int TextsLoadBuiltIn(HINSTANCE instance) {
   /* The bytes stay in the program's image; the table keeps its own copy. */
   table = QuorvinCreateFromMemory(bytes, SizeofResource(instance, found));
   if (!table) return 0;
+  ChooseCodePage(forced_code_page);
   file_name = QuorvinFind(table, "the built-in resource");
   return 1;
 }
@@ -95,6 +110,24 @@ void TextsUnload(void) {
 }
 
 const char *TextsFileName(void) { return file_name; }
+
+UINT TextsCodePage(void) { return code_page == CP_ACP ? GetACP() : code_page; }
+
+void TextsToWide(const char *text, wchar_t *out, int size) {
+  if (size <= 0) return;
+  if (MultiByteToWideChar(code_page, 0, text, -1, out, size) == 0) out[size - 1] = L'\0';
+}
+
+void TextsFromWide(const wchar_t *text, char *out, int size) {
+  if (size <= 0) return;
+  if (WideCharToMultiByte(code_page, 0, text, -1, out, size, NULL, NULL) == 0) out[size - 1] = '\0';
+}
+
+void SetWindowTextTr(HWND window, const char *text) {
+  wchar_t wide[512];
+  TextsToWide(text, wide, sizeof wide / sizeof wide[0]);
+  SetWindowTextW(window, wide);
+}
 
 const char *Tr(const char *english) {
   const char *text = QuorvinFind(table, english);
@@ -136,23 +169,26 @@ void TrMenu(HMENU menu) {
   int i;
   for (i = 0; i < count; ++i) {
     char text[256];
-    MENUITEMINFOA item;
+    wchar_t wide[256];
+    MENUITEMINFOW item;
     memset(&item, 0, sizeof item);
     item.cbSize = sizeof item;
     item.fMask = MIIM_FTYPE | MIIM_SUBMENU;
-    if (!GetMenuItemInfoA(menu, (UINT)i, TRUE, &item)) continue;
+    if (!GetMenuItemInfoW(menu, (UINT)i, TRUE, &item)) continue;
     if (item.hSubMenu) TrMenu(item.hSubMenu);
     if (item.fType & MFT_SEPARATOR) continue;
+    /* The English text of the resources, ASCII, is the key. */
     if (GetMenuStringA(menu, (UINT)i, text, sizeof text, MF_BYPOSITION) <= 0) continue;
+    TextsToWide(Tr(text), wide, sizeof wide / sizeof wide[0]);
     item.fMask = MIIM_STRING;
-    item.dwTypeData = (LPSTR)Tr(text); /* copied by the menu */
-    SetMenuItemInfoA(menu, (UINT)i, TRUE, &item);
+    item.dwTypeData = wide; /* copied by the menu */
+    SetMenuItemInfoW(menu, (UINT)i, TRUE, &item);
   }
 }
 
 static void TrText(HWND window) {
   char text[256];
-  if (GetWindowTextA(window, text, sizeof text) > 0) SetWindowTextA(window, Tr(text));
+  if (GetWindowTextA(window, text, sizeof text) > 0) SetWindowTextTr(window, Tr(text));
 }
 
 void TrWindow(HWND window) {

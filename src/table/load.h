@@ -7,7 +7,8 @@
 // one table, where the rule that the last pair of an English text wins
 // holds across layers too, so a later layer wins message by message. The
 // plural rule is that of the last layer with a rule block that has text,
-// read as that file alone would read it; the default rule without one.
+// read as that file alone would read it (the default rule without one), and
+// the code page that of the last layer that names one.
 #pragma once
 
 #include <cstddef>

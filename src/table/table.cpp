@@ -1,4 +1,5 @@
-// QuorvinCreate, QuorvinFind, QuorvinFindPlural and QuorvinDestroy.
+// QuorvinCreate, QuorvinFind, QuorvinFindPlural, QuorvinCharset and
+// QuorvinDestroy.
 #include "table/table.h"
 
 #include <cstdio>
@@ -190,6 +191,21 @@ void DropPluralPairs(TableBuilder &b) {
   b.count = kept;
 }
 
+// The name of the file's code page, for QuorvinCharset, in place of an
+// earlier file's; the table keeps an earlier file's name when this one names
+// none, and has none when memory for the copy runs short.
+void ReadCharset(const LoadState &state, TranslationTable &table) {
+  std::size_t length = 0;
+  const char *name = DeclaredCharset(state, &length);
+  if (!name) return;
+  Release(table.charset);
+  table.charset = static_cast<char *>(Allocate(length + 1));
+  if (table.charset) {
+    std::memcpy(table.charset, name, length);
+    table.charset[length] = '\0';
+  }
+}
+
 // The entry array's first capacity is set when the first pair has been read,
 // from what the sources hold after it (TypicalEntries): a file that is mostly
 // one large pair, with nothing after it, gets the 100 entries of a small
@@ -246,6 +262,7 @@ bool LoadSources(const TableSource *sources, std::size_t count, TranslationTable
       case RuleRead::kRead: rule_lost = false; break;
       case RuleRead::kLost: rule_lost = true; break;
     }
+    ReadCharset(state, table);
     EndLoad(state);
   }
   if (rule_lost) DropPluralPairs(builder);
@@ -261,7 +278,7 @@ TranslationTable *CreateTable(const TableSource *sources, std::size_t count, con
     CloseSources(sources, count);
     return nullptr;
   }
-  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, {}};
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, nullptr, {}};
   if (language) std::memcpy(table->language, language, std::strlen(language) + 1);
   const bool loaded = LoadSources(sources, count, *table);
   CloseSources(sources, count);
@@ -343,8 +360,13 @@ extern "C" const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *ta
   return SkipForms(form, index);
 }
 
+extern "C" const char *QUORVIN_CALL QuorvinCharset(const TranslationTable *table) {
+  return table ? table->charset : nullptr;
+}
+
 extern "C" void QUORVIN_CALL QuorvinDestroy(TranslationTable *table) {
   if (!table) return;
+  Release(table->charset);
   Release(table->index.slots);
   Release(table->entries);
   Release(table->texts);

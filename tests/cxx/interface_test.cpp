@@ -81,6 +81,12 @@ TEST(CxxTable, LoadsFromMemoryAndForTheFirstLanguageThatHasAFile) {
   EXPECT_FALSE(table::for_languages(directory.Path("*.txt"), "de"));
 }
 
+TEST(CxxTable, NamesTheCodePageOfItsFile) {
+  TempFile cyrillic(":CHARSET:\nCP1251\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\xCE\xF2\xEA\xF0\xFB\xF2\xFC\n\n");
+  EXPECT_STREQ(table::load(cyrillic.path()).charset(), "CP1251");
+  EXPECT_EQ(table().charset(), nullptr);
+}
+
 // A guard over a temporary table would designate a destroyed table.
 static_assert(!std::is_constructible_v<global_object_guard, table>);
 

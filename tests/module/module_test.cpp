@@ -26,6 +26,7 @@ const std::map<std::string, std::string> kExports = {
     {"QuorvinFindPlural", "QUORVIN_1.1"},
     {"QuorvinFormatPlural", "QUORVIN_1.1"},
     {"QuorvinFormatPluralV", "QUORVIN_1.1"},
+    {"QuorvinCharset", "QUORVIN_1.2"},
     {"QuorvinCreateFromMemory", "QUORVIN_1.2"},
     {"QuorvinCreateForLanguages", "QUORVIN_1.2"},
     {"QuorvinLanguage", "QUORVIN_1.2"},

@@ -16,6 +16,10 @@ std::size_t ReadFileBytes(std::FILE *file, void *into, std::size_t size) {
   return std::fread(into, 1, size, file);
 }
 
+bool SeekFileBytes(std::FILE *file, std::uint64_t offset) {
+  return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
 namespace testing {
 
 void FailRead(long k, FaultMode mode) { reads.Arm(k, mode); }

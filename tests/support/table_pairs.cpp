@@ -20,7 +20,9 @@ Pairs TablePairs(const TranslationTable *table) {
 
 std::string TableContents(const TranslationTable *table) {
   if (!table) return "(none)";
-  std::string contents = "nplurals " + std::to_string(table->plural_rule.nplurals);
+  const char *charset = QuorvinCharset(table);
+  std::string contents = "nplurals " + std::to_string(table->plural_rule.nplurals) + ", charset " +
+                         (charset ? charset : "(none)");
   for (std::int32_t i = 0; i < table->count; ++i) {
     const EntryPair pair = EntryAt(*table, static_cast<std::size_t>(i));
     contents += "\n" + std::to_string(pair.form_byte) + " [" + pair.english + "]";

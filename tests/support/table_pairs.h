@@ -15,7 +15,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs TablePairs(const TranslationTable *table);
 
-// Everything a table answers, as text: each entry with its form byte, every
+// Everything a table answers, as text: its code page, each entry with its form byte, every
 // form, and the form that the plural functions give for n from 0 to 120;
 // two tables with the same contents answer every call alike. "(none)" for
 // null.

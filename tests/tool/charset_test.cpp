@@ -229,6 +229,32 @@ TEST(TerminalText, FindDumpAndFormatConvertOnlyWhenAskedAndTheLocaleDiffers) {
   }
 }
 
+TEST(TerminalText, CommandsReadTheFilesOwnCodePageUnlessCharsetNamesAnother) {
+  if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale";
+  TempFile file(":CHARSET:\nCP1251\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\xCE\xF2\xEA\xF0\xFB\xF2\xFC\n\n");
+  ScopedEnv locale("LC_ALL", "C.UTF-8");
+  EXPECT_EQ(RunTool({"find", "--convert", file.path(), "Open"}).out,
+            "\xD0\x9E\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C\n");
+  EXPECT_EQ(RunTool({"find", "--convert", "--charset", "CP1252", file.path(), "Open"}).out,
+            "\xC3\x8E\xC3\xB2\xC3\xAA\xC3\xB0\xC3\xBB\xC3\xB2\xC3\xBC\n");
+  EXPECT_NE(RunTool({"dump", "--convert", file.path()}).out.find("\"Open\" -> \"\xD0\x9E\xD1\x82"),
+            std::string::npos);
+}
+
+TEST(TerminalText, CheckShowsTheTextsOfItsFindingsAsDumpDoes) {
+  if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale";
+  TempFile file(
+      ":CHARSET:\nCP1251\n\n:ENGLISH:\n%1:d files\n\n:TRANSLATED:\n%1:s \xF4\xE0\xE9\xEB\xEE\xE2\n\n");
+  ScopedEnv locale("LC_ALL", "C.UTF-8");
+  const std::string converted = RunTool({"check", "--convert", file.path()}).out;
+  EXPECT_NE(
+      converted.find("translation \"%1:s \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE\xD0\xB2\" does not fit"),
+      std::string::npos)
+      << converted;
+  const std::string piped = RunTool({"check", file.path()}).out;
+  EXPECT_NE(piped.find("translation \"%1:s \\364\\340\\351\\353\\356\\342\""), std::string::npos) << piped;
+}
+
 TEST(TerminalText, RefusesATypedCharacterThatTheCodePageLacks) {
   if (!HaveUtf8Locale()) GTEST_SKIP() << "no C.UTF-8 locale";
   TempFile file(kCp1252);

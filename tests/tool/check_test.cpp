@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/table_pairs.h"
 #include "support/temp_file.h"
 #include "tool/run_tool.h"
 
@@ -52,7 +53,8 @@ const CheckCase kCases[] = {
        "lookups return the translation given there"}}},
     {"LongLineJoinedWithASpace",
      ":ENGLISH:\n" + Long('a', 300) + "\n\n:TRANSLATED:\nB\n\n",
-     {{"2: warning: line is longer than 254 bytes (300 bytes)", "joins them with a space"}}},
+     {{"2: warning: line is longer than 254 bytes (300 bytes)",
+       "joins them with a space; a text without spaces to break it at can be written in a joined block"}}},
     {"LineOf255BytesEndsItsBlock",
      ":ENGLISH:\nA\n\n:TRANSLATED:\n" + Long('b', 255) + "\nlost\n\n",
      {{"5: warning: line is longer than 254 bytes (255 bytes)", "reads as a blank line and ends the block"}}},
@@ -134,16 +136,17 @@ const CheckCase kCases[] = {
      "fichiers\n\n",
      {{"1: warning: English text \"%1:s file\" does not fit its English plural \"%1:d files\"", "fails (-1)"},
       {"7: error: translation \"%1:d fichier\" does not fit its English text", "narrow string"}}},
-    {"ByteOrderMarkHidesTheEnglishHeader",
+    {"ByteOrderMarkIsSkipped",
      "\xEF\xBB\xBF:ENGLISH:\nHello\n\n:TRANSLATED:\nBonjour\n\n:ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n",
-     {{"1: error: UTF-8 byte order mark (EF BB BF) at the start of the file: the reader does not see the "
-       "header "
-       ":ENGLISH: after it",
-       "skips the translated block of line 4, which then has no English block before it; save the file "
-       "without it"}}},
-    {"ByteOrderMarkBeforeAComment",
-     "\xEF\xBB\xBF# fr\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n",
-     {{"1: warning: UTF-8 byte order mark (EF BB BF) at the start of the file", "3 bytes of line 1"}}},
+     {}},
+    {"ByteOrderMarkAgainstTheCodePageBlock",
+     "\xEF\xBB\xBF:CHARSET:\nCP1252\n\n:ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n",
+     {{"1: warning: the file begins with a UTF-8 byte order mark, but its :CHARSET: block (line 1) names "
+       "\"CP1252\"",
+       "save the file without the mark, or name UTF-8"}}},
+    {"CodePageThatIconvDoesNotKnow",
+     ":ENGLISH:\nA\n\n:TRANSLATED:\nB\n\n:CHARSET:\nKLINGON-8\n\n",
+     {{"7: warning: code page \"KLINGON-8\" is not one that iconv knows", "one byte a character"}}},
     // Counted: sequences of two, three and four bytes. Not: an overlong
     // form, a surrogate, a CP1252 letter alone.
     {"Utf8InACp1252File",
@@ -151,12 +154,52 @@ const CheckCase kCases[] = {
      "\xED\xA0\x80\n\n"
      ":ENGLISH:\nB\n\n:TRANSLATED:\n\xE2\x82\xAC \xF0\x9F\x98\x80\n\n",
      {{"5: warning: UTF-8 sequence C3 A9 (U+00E9) in a file read as CP1252, which shows it as 2 characters",
-       "3 such sequences on 2 lines; convert it (iconv -f UTF-8 -t CP1252) or name its code page with "
-       "--charset"}}},
+       "3 such sequences on 2 lines; name its code page in a :CHARSET: block (UTF-8), or convert it (iconv "
+       "-f UTF-8 -t CP1252)"}}},
     {"Utf8SequenceAcrossTheCutOfALongLine",
      ":ENGLISH:\n" + Long('a', 254) + "\xC3\xA9\n\n:TRANSLATED:\nB\n\n",
      {{"2: warning: line is longer than 254 bytes", "joins them"},
-      {"2: warning: UTF-8 sequence C3 A9 (U+00E9)", "the file looks saved as UTF-8; convert it"}}},
+      {"2: warning: UTF-8 sequence C3 A9 (U+00E9)", "the file looks saved as UTF-8; name its code page"}}},
+    // Ukrainian in CP1251, with a pair of bytes that reads as UTF-8 ("Пі",
+    // CF B3) among others that do not: no hint; nor for a file that names
+    // its code page.
+    {"FewUtf8SequencesAreNoHint", ":ENGLISH:\nFor\n\n:TRANSLATED:\n\xCF\xB3\xE4 \xF7\xE0\xF1\n\n", {}},
+    {"NoHintForAFileThatNamesItsCodePage",
+     ":CHARSET:\nCP1251\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\xCF\xB3\n\n",
+     {}},
+    {"InvalidUtf8",
+     ":CHARSET:\nUTF-8\n\n:ENGLISH:\nCafe\n\n:TRANSLATED:\n\xE2\x80\x9C"
+     "Caf\xE9\xE2\x80\x9D ok\n\n",
+     {{"8:5: error: byte E9 is not UTF-8", "(the file's code page is UTF-8)"}}},
+    {"ByteThatTheCodePageLeavesUndefined",
+     ":CHARSET:\ncp1252\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\xE9t\xE9 \x81\n\n",
+     {{"8:5: error: byte 81 is no character of cp1252", ""}}},
+    {"BrokenDoubleByteCharacter",
+     ":CHARSET:\nSHIFT_JIS\n\n:ENGLISH:\nTest\n\n:TRANSLATED:\n\x83\x65\x83 "
+     "x\n\n:ENGLISH:\nEnd\n\n:TRANSLATED:\n\x83\n\n",
+     {{"8:2: error: broken double-byte character: byte 83 begins one, and byte 20 cannot end it", ""},
+      {"14:1: error: broken double-byte character: byte 83 begins one, and the end of the line", ""}}},
+    // ソ is 83 5C: before "n" its trail byte reads as the escape \n; before
+    // the second byte of an escaped backslash, or a letter, it does not.
+    {"BackslashTrailByteBeforeAnEscape",
+     ":CHARSET:\nCP932\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\x83\x5C\\ \x83\x5Cz \x83\x5Cn\n\n",
+     {{"8:7: error: character 83 5C ends in the byte 5C, a backslash to the reader, which with the \"n\" "
+       "after "
+       "it reads as an escape",
+       "write its trail byte twice (83 5C 5C)"}}},
+    {"Utf16",
+     std::string("\xFF\xFE:\0E\0N\0G\0L\0I\0S\0H\0:\0\n\0A\0\n\0\n\0", 28),
+     {{"1: error: the file is UTF-16 (UTF-16LE)", "save the file as UTF-8"}}},
+    {"Utf16WithoutAByteOrderMark",
+     std::string("\0:\0E\0N\0G\0L\0I\0S\0H\0:\0\n\0A\0\n\0\n", 26),
+     {{"1: error: the file is UTF-16 (UTF-16BE)",
+       "or in the application's code page with a :CHARSET: block"}}},
+    {"LongLineOfAJoinedBlockReadsWhole", ":ENGLISH:\nA\n\n:+TRANSLATED:\n" + Long('b', 300) + "\n\n", {}},
+    {"LongLineOfAJoinedBlockThatEndsIt",
+     ":ENGLISH:\nA\n\n:+TRANSLATED:\n" + Long('b', 255) + "\nlost\n\n",
+     {{"5: warning: line is longer than 254 bytes (255 bytes)",
+       "joins them with nothing between them; the "
+       "last holds only the end of the line"}}},
     {"HeaderLikeLines",
      ":ENGLISH:\nOpen\n:TRANSLATD:\nOuvrir\n\n:ENGLISH :\nSave\n\n  :TRANSLATED:\nEnregistrer\n\n"
      ":Note: lines like this are comments\n:-)\n: PLURAL:\nx\n\n:ENGLSH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n"
@@ -316,13 +359,19 @@ TEST(CheckCap, ShowsAHundredOfEachKindThenCountsTheRest) {
   EXPECT_EQ(run.status, 1);
 }
 
-// The UTF-8 finding follows the code page named: none for UTF-8 (or any
-// code page with characters of several bytes), the name in the finding for
-// another single-byte one, a usage error for a name iconv does not know.
-TEST(CheckCharset, NamesTheCodePageTheFileIsReadIn) {
+// The code page named with --charset, in place of the file's: the bytes
+// are held to it (Ж read as SHIFT_JIS is a half-width letter and a lead byte
+// without its trail), the UTF-8 hint names it for a file that names none,
+// and a name that iconv does not know is a usage error.
+TEST(CheckCharset, ReadsTheFileInTheCodePageNamed) {
   TempFile file(":ENGLISH:\nA\n\n:TRANSLATED:\n\xD0\x96\n\n");
   EXPECT_EQ(RunTool({"check", "--charset", "UTF-8", file.path()}).out, "");
-  EXPECT_EQ(RunTool({"check", "--charset=SHIFT_JIS", file.path()}).out, "");
+  const ToolRun japanese = RunTool({"check", "--charset=SHIFT_JIS", file.path()});
+  EXPECT_EQ(
+      WithoutPath(japanese.out, file.path()),
+      "5:2: error: broken double-byte character: byte 96 begins one, and the end of the line cannot end "
+      "it (the file's code page is SHIFT_JIS)\n");
+  EXPECT_EQ(japanese.status, 1);
   const ToolRun cyrillic = RunTool({"check", "--charset", "CP1251", file.path()});
   EXPECT_NE(cyrillic.out.find("5: warning: UTF-8 sequence D0 96 (U+0416) in a file read as CP1251"),
             std::string::npos)
@@ -331,6 +380,11 @@ TEST(CheckCharset, NamesTheCodePageTheFileIsReadIn) {
   const ToolRun unknown = RunTool({"check", "--charset", "NO-SUCH-PAGE", file.path()});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("unknown code page NO-SUCH-PAGE"), std::string::npos) << unknown.err;
+  // The file's own code page, and --charset in its place.
+  TempFile named(":CHARSET:\nUTF-8\n\n:ENGLISH:\nA\n\n:TRANSLATED:\n\xD0\x96\xD0\n\n");
+  EXPECT_EQ(WithoutPath(RunTool({"check", named.path()}).out, named.path()).substr(0, 30),
+            "8:2: error: byte D0 is not UTF");
+  EXPECT_EQ(RunTool({"check", "--charset", "CP1251", named.path()}).out, "");
 }
 
 TEST(CheckFiles, ExitStatusIsTheWorstOfTheFiles) {
@@ -394,6 +448,35 @@ TEST(CheckLayers, AMessageInAContextIsAMessageOfItsOwn) {
       run.out.find(ca + ":4: note: \"Open\" (context \"menu\") shadows its translation in " + fr + ":4"),
       std::string::npos)
       << run.out;
+}
+
+TEST(CheckLayers, WarnsWhereMessagesFallBackInAnotherCodePage) {
+  // fr-CA names UTF-8, so the layered table is UTF-8: a fallback beyond
+  // ASCII in fr, which names no code page or CP1252, is read wrong; one in
+  // ASCII, or in a file of the same code page in other letters, is not.
+  struct Row {
+    std::string fr_header;
+    std::string fr_text;
+    bool warned;
+  };
+  const Row rows[] = {
+      {"", "Ouvrir \xE9", true},
+      {":CHARSET:\nCP1252\n\n", "Ouvrir \xE9", true},
+      {"", "Ouvrir", false},
+      {":CHARSET:\nutf-8\n\n", "Ouvrir \xC3\xA9", false},
+  };
+  for (const Row &row : rows) {
+    TempDirectory directory;
+    const std::string fr = directory.Write("fr.txt", row.fr_header + PairRecord("Open", row.fr_text));
+    const std::string ca =
+        directory.Write("fr-CA.txt", ":CHARSET:\nUTF-8\n\n" + PairRecord("Save", "Sauvegarder"));
+    const ToolRun run = RunTool({"check", "--layer", fr, ca});
+    const bool warned = run.out.find(
+                            "message beyond ASCII that falls back to this file is read in UTF-8, the code "
+                            "page that " +
+                            ca + " names") != std::string::npos;
+    EXPECT_EQ(warned, row.warned) << row.fr_header << row.fr_text << "\n" << run.out;
+  }
 }
 
 TEST(CheckLayers, NamesEveryLaterLayerThatLacksAMessage) {

@@ -118,7 +118,7 @@ TEST(ContextPo, ImportedAndExportedAgainGivesTheSameEntries) {
   }
   const std::string findings = WithoutPath(RunTool({"check", lang}).out, lang);
   EXPECT_EQ(findings.substr(0, findings.find(": its")),
-            "71: warning: fuzzy proposal left in for \"Save\" (context \"toolbar\")")
+            "74: warning: fuzzy proposal left in for \"Save\" (context \"toolbar\")")
       << "only the proposal is left to act on: " << findings;
   const std::string out = (po.directory() / "again.po").string();
   const ToolRun exported = RunTool({"export-po", "--charset", "UTF-8", "-o", out, lang});

@@ -267,9 +267,9 @@ TEST_F(Files, QuietLeavesWarningsOutAndKeepsErrors) {
   EXPECT_NE(quiet.out.find("error:"), std::string::npos) << quiet.out;
   EXPECT_EQ(quiet.status, loud.status);
 
-  Write("long.po", "msgid \"" + std::string(300, 'x') + "\"\nmsgstr \"\"\n");
-  const ToolRun import = Sh("\"$Q\" import-po --quiet long.po");
-  EXPECT_EQ(import.status, 1);  // the message is still left out
+  Write("arrow.po", "# Go on \xE2\x86\x92\nmsgid \"Next\"\nmsgstr \"\"\n");
+  const ToolRun import = Sh("\"$Q\" import-po --quiet arrow.po");
+  EXPECT_EQ(import.status, 1);  // the message is still left out: its comment's arrow is not in CP1252
   EXPECT_EQ(import.err, "");
 }
 

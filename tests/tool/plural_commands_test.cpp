@@ -313,6 +313,7 @@ TEST(PluralPoImport, WritesTheRuleAndEachFormAsABlock) {
   const std::string written = run.out.substr(run.out.find("\n\n") + 2);
   // A fuzzy message's forms are proposals in comments beside empty blocks.
   EXPECT_EQ(written,
+            ":CHARSET:\nCP1252\n\n"
             "#header Content-Type: text/plain; charset=UTF-8\n"
             "#header Plural-Forms: nplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;\n\n"
             ":PLURAL-FORMS:\nnplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;\n\n"

@@ -230,11 +230,8 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
   EXPECT_EQ(WithoutPath(run.err, po.path()),
             "16: warning: msgstr of \"Euro\", column 11: U+0100 (Latin) does not convert to CP1252; "
             "the message is kept untranslated\n"
-            "35: warning: msgid \"" +
-                std::string(60, 'x') +
-                "\"... left out: it has more than 254 bytes without a space\n"
-                " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
-                "if the application's texts are UTF-8\n");
+            " 1 of 9 messages could not be converted to CP1252; try --transliterate, or --charset UTF-8 "
+            "if the application's texts are UTF-8\n");
   EXPECT_EQ(RunTool({"dump", out}).out,
             "plural rule: nplurals=2; plural=(n != 1);\n"
             "\"%1:s has %2:d\" -> \"%2:d po\\366u\\374r %1:s&\"\n"
@@ -244,7 +241,9 @@ TEST(PoImport, ConvertsCharsetAndSpecifiersAndReportsWhatItLeavesOut) {
             "\"Fuzzy\" -> \"Fu\\374zzy\\377&\"\n"
             "\"Untranslated\" -> \"U\\334ntra\\344nsla\\344te\\353d&\"\n"
             "\"file\" -> \"fi\\357chi\\357e\\353r&\" | \"fi\\357chi\\357e\\353rs&\"\n"
-            "\"Open\" (context \"menu\") -> \"O\\326u\\374vri\\357r&\"\n");
+            "\"Open\" (context \"menu\") -> \"O\\326u\\374vri\\357r&\"\n"
+            "\"" +
+                std::string(300, 'x') + "\" -> \"" + std::string(300, 'x') + "&\"\n");
 }
 
 TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {
@@ -256,7 +255,7 @@ TEST(PoImport, ReadsAPotFileIntoEmptyTranslatedBlocks) {
   const ToolRun run = RunTool({"import-po", pot.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Translation file written by quorvin import-po from " + std::string(pot.path()) +
-                         ".\n\n#header Content-Type: text/plain; charset=CHARSET\n"
+                         ".\n\n:CHARSET:\nCP1252\n\n#header Content-Type: text/plain; charset=CHARSET\n"
                          "#header Plural-Forms: nplurals=INTEGER; plural=EXPRESSION;\n\n"
                          ":ENGLISH:\nHello %1:s\n\n:TRANSLATED:\n\n");
 }

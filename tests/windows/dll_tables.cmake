@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 set(expected_exports
   QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFindPlural QuorvinFormat QuorvinFormatPlural
   QuorvinFormatPluralV QuorvinFormatV Quorvin_Global_Object
-  QuorvinCreateFromMemory QuorvinCreateForLanguages QuorvinCreateW QuorvinLanguage QuorvinFormatFrom
+  QuorvinCharset QuorvinCreateFromMemory QuorvinCreateForLanguages QuorvinCreateW QuorvinLanguage QuorvinFormatFrom
   QuorvinFormatFromV QuorvinFormatPluralFrom QuorvinFormatPluralFromV)
 set(allowed_imports KERNEL32.dll msvcrt.dll)
 

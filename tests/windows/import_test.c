@@ -36,6 +36,7 @@ int main(void) {
   Check(IsExport(module, "QuorvinFind", (void (*)(void))QuorvinFind), "QuorvinFind");
   Check(IsExport(module, "QuorvinFormat", (void (*)(void))QuorvinFormat), "QuorvinFormat");
   Check(IsExport(module, "QuorvinFormatV", (void (*)(void))QuorvinFormatV), "QuorvinFormatV");
+  Check(IsExport(module, "QuorvinCharset", (void (*)(void))QuorvinCharset), "QuorvinCharset");
 
   /* GetProcAddress gives data addresses as function pointers. */
   exported = (TranslationTable **)(size_t)GetProcAddress(module, "Quorvin_Global_Object");

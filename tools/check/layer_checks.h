@@ -37,8 +37,10 @@ LayerMap MapLayers(std::span<const Layer> layers);
 // The findings, into findings[i] for layers[i]: a note where a pair shadows
 // an earlier layer's translation, a warning instead where that pair's
 // blocks are all empty (the table then shows the English text, not the
-// earlier translation), and a note at each message that falls back to an
-// earlier layer.
+// earlier translation), a note at each message that falls back to an
+// earlier layer, and a warning in a layer whose messages fall back in
+// another code page than its own (the table's is that of the most specific
+// layer that names one).
 void CheckLayers(std::span<const Layer> layers, const LayerMap &map, std::span<Diagnostics> findings);
 
 // "layers fr.txt < fr-CA.txt: 14 messages, 5 from fr-CA.txt, 9 falling back

@@ -6,25 +6,28 @@
 #include <string_view>
 #include <vector>
 
+#include "check/code_page_checks.h"
 #include "check/comment_checks.h"
 #include "check/layer_checks.h"
 #include "check/pair_checks.h"
 #include "check/plural_checks.h"
 #include "check/size_checks.h"
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "scan/encoding_watch.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
+#include "support/terminal_text.h"
 
 namespace quorvin::tool {
 namespace {
 
 // Its synopsis lines, after "quorvin check ".
-constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] FILE...",
-                                       "--layer [--stats] [--charset NAME] FILE..."};
+constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] [--convert | --raw] FILE...",
+                                       "--layer [--stats] [--charset NAME] [--convert | --raw] FILE..."};
 
 constexpr std::string_view kDescription = R"txt(
 Reads each translation file with the library's own reader and reports what the library passes over
@@ -47,9 +50,15 @@ the rule that `QuorvinFormat` applies; a malformed translation of an English tex
 is only looked up, is a warning |
 | error | a NUL byte: the reader ignores the rest of the line |
 | error | a Ctrl-Z before the end of the file: the reader stops there |
-| error | a UTF-8 byte order mark (EF BB BF) before the header of the first line, which the reader
-then does not see: the finding names the translated block skipped for it, which is not reported on
-its own |
+| error | a byte that the file's code page does not hold, at its line and column (counted in the
+code page's characters): invalid UTF-8, a byte or pair of bytes that the code page leaves undefined,
+a lead byte of a double-byte character that no trail byte ends; checked for a file that names its
+code page (a `:CHARSET:` block, a UTF-8 byte order mark) or is read in the one that `--charset`
+names |
+| error | a double-byte character whose trail byte is 5C, a backslash to the reader, before a byte
+that makes an escape of it (83 5C before `n`): the character is lost |
+| error | a UTF-16 file (a UTF-16 byte order mark, or a NUL in every other byte): the only finding
+for it, saying how to save the file instead |
 | error | pairs past the 4 GiB of text that a table holds, which the load leaves out |
 | error | a plural rule that is malformed (the finding says why; the table uses `nplurals=2;
 plural=(n != 1);`), or that selects a form at or above `nplurals` or divides by zero for some n from
@@ -71,16 +80,18 @@ the escape `menu\004Open` in an English block spell the same one), naming the pa
 return |
 | warning | a line longer than 254 bytes, which the reader cuts into pieces of 255 bytes and joins
 with a space (or whose last piece, only its end of line, is a blank line that ends the block); an
-options keyword that such a cut splits |
+options keyword that such a cut splits. In a joined block (a `:+` header) the pieces join with
+nothing between them: only a last piece that is a blank line is reported |
 | warning | an escape that writes a NUL byte and so ends the text |
 | warning | an English text that is not a valid message for `QuorvinFormat`, which fails on it (-1)
 should it be formatted |
 | warning | a plural pair whose number of forms is not the rule's `nplurals`; an English text that
 does not fit its English plural; a plural block past the 16 forms that a pair keeps |
-| warning | any other UTF-8 byte order mark at the start of the file |
-| warning | UTF-8 sequences in a file whose code page has one byte a character (`--charset`): one
-finding a file, at the first, with its code point and the count of all, as the file was most likely
-saved in another encoding |
+| warning | a code page that iconv does not know; a UTF-8 byte order mark in a file whose
+`:CHARSET:` block names another code page |
+| warning | UTF-8 sequences that make up most of the bytes from 0x80 up of a file that names no code
+page, read as one of one byte a character: one finding a file, at the first, with its code point
+and the count of all, as the file was most likely saved as UTF-8 |
 | warning | a line that looks meant as a header but is not one, so that the reader takes it as a
 comment or as text: a misspelled header (`:ENGLISH :`, `:TRANSLATE:`, `:ENGLSH:`, `: PLURAL:`:
 letters a few edits from a header's name), or a header after white space, at the start of its line
@@ -95,7 +106,8 @@ text, as `QuorvinFormat` does; one English text in two contexts, translated in o
 other, is no finding. A malformed text that spells a specifier in the POSIX form `%1$s` is told to
 write `%1:s`. A file
 shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
-rest.
+rest. The texts that findings quote are shown as `dump` shows them: in the terminal's codeset, or as
+escapes in a pipe (see "Texts on a terminal").
 
 With `--layer`, the files are the layers of one language, the least specific first, as
 `QuorvinCreateForLanguages` loads a language's files into one table (`fr.txt fr-CA.txt`). Each file is
@@ -106,6 +118,8 @@ checked on its own, with these findings besides, at the line of the file they ar
 | note | a message that falls back to this file's translation: no later file gives it |
 | warning | a message whose blocks a later file leaves empty, which shadows the translation of an
 earlier file with the English text: to fall back, the later file leaves the message out |
+| warning | a file with messages that fall back to it, whose code page is not the one that the
+layered table takes from a later file: those messages are read in the later file's code page |
 
 A last line counts the messages of the layered table, how many come from each file, and the
 translations shadowed:
@@ -135,7 +149,11 @@ constexpr OptionSpec kOptions[] = {
      "plural pairs, its pairs with a context and its plural rule, and a line as `msgfmt --statistics` prints "
      "it: translated, fuzzy (a fuzzy mark "
      "before the pair) and untranslated (every block empty) pairs"},
-    {"charset", 0, "NAME", "the code page of the files (default CP1252)"},
+    {"charset", 0, "NAME",
+     "the code page of the files, in place of the one each file's `:CHARSET:` block names (without one, and "
+     "without `--charset`, CP1252); the bytes are checked against it"},
+    kRawOption,
+    kConvertOption,
     {"layer", 0, "",
      "read the files as layers of one table, the least specific first (`fr.txt fr-CA.txt`), as "
      "`QuorvinCreateForLanguages` layers a language's files: also report which messages fall back to an "
@@ -168,41 +186,58 @@ Counts CountPairs(const Scan &scan, const Winners &winners) {
     counts.empty_blocks += pair.empty_block;
     counts.plural_pairs += IsPluralPair(pair);
     counts.context_pairs += pair.context.has_value();
-    if (pair.fuzzy_line) {
-      ++counts.fuzzy;
-    } else if (pair.untranslated) {
-      ++counts.untranslated;
-    } else {
-      ++counts.translated;
-    }
   }
+  const MessageCounts messages = CountMessages(scan);
+  counts.translated = messages.translated;
+  counts.fuzzy = messages.fuzzy;
+  counts.untranslated = messages.untranslated;
   return counts;
+}
+
+void PrintFindings(const std::string &path, const Diagnostics &findings, const TerminalText &terminal) {
+  for (const Diagnostic &d : findings) {
+    if (Quiet() && d.severity != Severity::kError) continue;
+    std::printf("%s\n", terminal.ShownFinding(Line(path, d)).c_str());
+  }
 }
 
 // One file, checked: its findings and what --stats prints of it.
 struct FileCheck {
   std::string name;  // as the findings name it
   Scan scan;
+  TerminalText terminal;
   Diagnostics findings;
   Counts counts;
   std::string rule;
 };
 
 // Checks one file; nullopt, with the reason printed, when it cannot be read.
-std::optional<FileCheck> CheckFile(const std::string &operand, const ScanSettings &settings) {
+std::optional<FileCheck> CheckFile(const std::string &operand, const CommandLine &line) {
   const std::optional<InputFile> input = OpenInput("check", operand);
   if (!input) return std::nullopt;
   std::string error = "out of memory";
-  std::optional<Scan> scan = ScanFile(input->path, error, settings);
-  Table table = scan ? LoadTable(input->path) : nullptr;
-  if (!scan || !table) {
+  Table table = LoadTable(input->path);
+  if (!table) {
     CannotRead("check", operand, error);
     return std::nullopt;
   }
-
-  FileCheck check{input->name, std::move(*scan), {}, {}, {}};
+  const FileCodePage page = CodePageOf(line, *table);
+  const ScanSettings settings{page.name, page.declared || page.given, page.declared};
+  std::optional<Scan> scan = ScanFile(input->path, error, settings);
+  if (!scan) {
+    CannotRead("check", operand, error);
+    return std::nullopt;
+  }
+  std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, page.name, error);
+  if (!terminal) {
+    UsageError("check", error);
+    return std::nullopt;
+  }
+  FileCheck check{input->name, std::move(*scan), std::move(*terminal), {}, {}, {}};
   Diagnostics &findings = check.findings;
   findings = check.scan.diagnostics;
+  if (!check.scan.utf16.empty()) return check;  // nothing else is worth saying of it
+  CheckCodePageName(check.scan, findings);
   const Winners winners = WinningPairs(check.scan.pairs, *table);
   CheckDuplicates(check.scan.pairs, winners, findings);
   CheckMessages(check.scan.pairs, findings);
@@ -221,19 +256,23 @@ std::optional<FileCheck> CheckFile(const std::string &operand, const ScanSetting
 // Prints the file's findings, and its statistics with --stats; kExitOk or
 // kExitFindings.
 int Report(FileCheck &check, bool stats) {
+  if (!check.scan.utf16.empty()) {
+    PrintFindings(check.name, check.findings, check.terminal);
+    return kExitFindings;
+  }
   SortByLine(check.findings);
   CapFindings(check.findings);
-  for (const Diagnostic &d : check.findings) Print(stdout, check.name, d);
+  PrintFindings(check.name, check.findings, check.terminal);
   if (stats) PrintStats(check.name, check.scan, check.counts, check.rule);
   return HasErrors(check.findings) ? kExitFindings : kExitOk;
 }
 
 // The files as layers of one table, least specific first: each is checked
 // on its own, and the findings of the layering go with the file they are in.
-int CheckLayered(const std::vector<std::string> &operands, const ScanSettings &settings, bool stats) {
+int CheckLayered(const CommandLine &line) {
   std::vector<FileCheck> checks;
-  for (const std::string &operand : operands) {
-    std::optional<FileCheck> check = CheckFile(operand, settings);
+  for (const std::string &operand : line.operands) {
+    std::optional<FileCheck> check = CheckFile(operand, line);
     if (!check) return kExitTrouble;
     checks.push_back(std::move(*check));
   }
@@ -246,22 +285,20 @@ int CheckLayered(const std::vector<std::string> &operands, const ScanSettings &s
   int status = kExitOk;
   for (std::size_t i = 0; i < checks.size(); ++i) {
     checks[i].findings.insert(checks[i].findings.end(), findings[i].begin(), findings[i].end());
-    status = std::max(status, Report(checks[i], stats));
+    status = std::max(status, Report(checks[i], line.Has("stats")));
   }
   if (!Quiet()) std::printf("%s\n", LayerSummary(layers, map).c_str());
   return status;
 }
 
 int Run(const CommandLine &line) {
-  ScanSettings settings;
-  settings.charset = line.Value("charset", settings.charset);
-  const std::optional<bool> single_byte = IsSingleByteCharset(settings.charset);
-  if (!single_byte) return UsageError("check", "unknown code page " + settings.charset);
-  settings.single_byte = *single_byte;
-  if (line.Has("layer")) return CheckLayered(line.operands, settings, line.Has("stats"));
+  if (line.Has("charset") && !IsSingleByteCharset(line.Value("charset", ""))) {
+    return UsageError("check", "unknown code page " + line.Value("charset", ""));
+  }
+  if (line.Has("layer")) return CheckLayered(line);
   int status = kExitOk;
   for (const std::string &path : line.operands) {
-    std::optional<FileCheck> check = CheckFile(path, settings);
+    std::optional<FileCheck> check = CheckFile(path, line);
     status = std::max(status, check ? Report(*check, line.Has("stats")) : kExitTrouble);
   }
   return status;

@@ -7,6 +7,7 @@
 #include "check/layer_checks.h"
 #include "check/plural_checks.h"
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
@@ -48,8 +49,9 @@ forms by n == 1, not by the rule:
 
 With `--layer`, the files are the layers of one language, the least specific first, loaded into one
 table as `QuorvinCreateForLanguages` loads a language's files (`fr.txt fr-CA.txt`): the rule is that
-of the last file with a rule block, and each entry ends with the file its translation comes from,
-the earlier files whose translation it shadows, and whether it falls back (no later file gives it):
+of the last file with a rule block, the code page that of the last file that names one, and each
+entry ends with the file its translation comes from, the earlier files whose translation it shadows,
+and whether it falls back (no later file gives it):
 
   "Open" -> "Ouvrir"  [fr.txt, falls back]
   "Quit" -> "Quitter"  [fr-CA.txt]
@@ -77,9 +79,7 @@ constexpr std::string_view kDetails = R"txt(
 )txt";
 
 constexpr OptionSpec kOptions[] = {
-    kCharsetOption,
-    kRawOption,
-    kConvertOption,
+    kCharsetOption, kRawOption, kConvertOption,
     {"layer", 0, "",
      "load the files as layers of one table, the least specific first, as `QuorvinCreateForLanguages` "
      "layers a language's files, and show where each entry comes from"}};
@@ -120,7 +120,7 @@ std::string LayerNote(const std::vector<Layer> &layers, const std::vector<LayerP
   return note + "]";
 }
 
-int RunLayered(const CommandLine &line, const TerminalText &terminal) {
+int RunLayered(const CommandLine &line) {
   std::vector<std::string> paths;
   std::vector<Scan> scans;
   std::vector<Layer> layers;
@@ -136,35 +136,38 @@ int RunLayered(const CommandLine &line, const TerminalText &terminal) {
   }
   Table table = LoadLayeredTable(paths);
   if (!table) return CannotRead("dump", line.operands[0], "out of memory");
+  std::string error;
+  const std::optional<TerminalText> terminal =
+      TerminalText::FromCommandLine(line, CodePageOf(line, *table).name, error);
+  if (!terminal) return UsageError("dump", error);
   const Scan *ruled = &scans.front();  // the last with a rule that has text decides
   for (std::size_t i = 0; i < scans.size(); ++i) {
     layers[i].scan = &scans[i];
     if (scans[i].has_rule && !scans[i].rule.empty()) ruled = &scans[i];
   }
   const LayerMap map = MapLayers(layers);
-  std::printf("plural rule: %s\n", terminal.Shown(TableRule(*ruled), true).c_str());
+  std::printf("plural rule: %s\n", terminal->Shown(TableRule(*ruled), true).c_str());
   for (const TableEntry &entry : Entries(*table)) {
     const auto givers = map.find(entry.english);
     const std::string note = givers == map.end() ? "" : LayerNote(layers, givers->second);
-    std::printf("%s%s\n", EntryLine(entry, terminal).c_str(), note.c_str());
+    std::printf("%s%s\n", EntryLine(entry, *terminal).c_str(), note.c_str());
   }
   return kExitOk;
 }
 
 int Run(const CommandLine &line) {
-  std::string error;
-  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
-  if (!terminal) return UsageError("dump", error);
-  if (line.Has("layer")) return RunLayered(line, *terminal);
-  if (line.operands.size() != 1)
-    return UsageError("dump", "give one translation file, or several with --layer");
+  if (line.Has("layer")) return RunLayered(line);
+  if (line.operands.size() != 1) return UsageError("dump", std::string(kDumpCommand.count_error));
   const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
   if (!input) return kExitTrouble;
   const std::string &path = input->path;
-  error = "out of memory";
+  std::string error = "out of memory";
   const std::optional<Scan> scan = ScanFile(path, error);
   Table table = scan ? LoadTable(path) : nullptr;
   if (!scan || !table) return CannotRead("dump", line.operands[0], error);
+  const std::optional<TerminalText> terminal =
+      TerminalText::FromCommandLine(line, CodePageOf(line, *table).name, error);
+  if (!terminal) return UsageError("dump", error);
   std::printf("plural rule: %s\n", terminal->Shown(TableRule(*scan), true).c_str());
   for (const TableEntry &entry : Entries(*table)) std::printf("%s\n", EntryLine(entry, *terminal).c_str());
   return kExitOk;
@@ -172,11 +175,18 @@ int Run(const CommandLine &line) {
 
 }  // namespace
 
-constinit const Command kDumpCommand = {
-    "dump", "FILE",       "the plural rule and the table as loaded",
-    kUsage, kDescription, kOptions,
-    "",     kExitStatus,  kDetails,
-    1,      kAnyCount,    "give one translation file, or several with --layer",
-    Run};
+constinit const Command kDumpCommand = {"dump",
+                                        "FILE",
+                                        "the plural rule and the table as loaded",
+                                        kUsage,
+                                        kDescription,
+                                        kOptions,
+                                        "",
+                                        kExitStatus,
+                                        kDetails,
+                                        1,
+                                        kAnyCount,
+                                        "give one translation file, or several with --layer",
+                                        Run};
 
 }  // namespace quorvin::tool

@@ -1,17 +1,22 @@
 // quorvin export-po: a translation file as a PO file.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
+#include "po/comment_lines.h"
 #include "po/export.h"
+#include "po/export_charset.h"
 #include "po/libgettextpo.h"
 #include "po/write_po.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
+#include "support/diagnostic.h"
 #include "support/exit_status.h"
 #include "support/input_file.h"
 #include "support/output_file.h"
@@ -46,6 +51,17 @@ empty `Language`, ...) given as for a new file, else `Project-Id-Version` (the f
 `PO-Revision-Date` (now), `Last-Translator`, `Language-Team` and `Language`; then `MIME-Version`,
 `Content-Type` with the charset, `Content-Transfer-Encoding` and `Plural-Forms`.
 
+The charset is the file's code page (its `:CHARSET:` block; UTF-8 after a byte order mark; or
+`--charset`), named as gettext's tools call it portable (`GBK` for CP936, `CP1251` for
+WINDOWS-1251), and the bytes are written as they are. A code page that gettext has no such name
+for (CP1258), or whose PO files gettext cannot read (CP1255), gives a PO file in UTF-8, its texts
+converted, which import-po converts back. A file that names no code page was written in CP1252 or
+in the code page of its language, which its bytes do not tell apart: it is exported as CP1252 unless
+its language (`--language`, or the `Language` that import-po kept) has another code page, or its
+translations hold UTF-8, a byte that CP1252 leaves undefined, or mostly letters that are not ASCII;
+then no PO file is written and the exit status is 1, rather than a PO file whose every later tool
+would turn its texts into others.
+
 A plural message (a pair with plural forms or an English plural) gets its English plural as
 `msgid_plural` (the English text where the file gives none, reported) and its forms as `msgstr[0]`,
 `msgstr[1]`, ...: exactly as many as the plural rule's nplurals, so that `msgfmt --check` accepts
@@ -69,8 +85,8 @@ Reports go to standard error.
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
-0, 1 when a translation or a plural form was left out, 2 when a file cannot be read or written or on
-a usage error.
+0, 1 when a translation or a plural form was left out or the file's code page cannot be told (or is
+one that iconv does not know), 2 when a file cannot be read or written or on a usage error.
 )txt";
 
 constexpr std::string_view kDetails = R"txt(
@@ -80,11 +96,23 @@ constexpr std::string_view kDetails = R"txt(
 
 constexpr OptionSpec kOptions[] = {
     {"charset", 0, "NAME",
-     "the code page of the file's texts, declared in the PO header (default CP1252); the bytes are written "
-     "as they are"},
+     "the code page of the file's texts, in place of the one its `:CHARSET:` block names; declared in the PO "
+     "header"},
     {"language", 0, "LL", "the header's Language (else the one import-po kept, or `und`, undetermined)"},
     {"output-file", 'o', "FILE",
      "write there instead of standard output (`-`), replacing the file once it is written whole"}};
+
+// The language of the PO file: --language, else the Language that
+// import-po kept.
+std::string Language(const CommandLine &line, const std::string &path) {
+  if (line.Has("language")) return line.Value("language", "");
+  const std::optional<FileComments> kept = ReadComments(path);
+  if (!kept) return "";
+  for (const std::string &field : kept->header_fields) {
+    if (field.starts_with("Language:")) return PoHeader(field + "\n").Field("Language").value_or("");
+  }
+  return "";
+}
 
 int Run(const CommandLine &line) {
   const std::optional<InputFile> input = OpenInput("export-po", line.operands[0]);
@@ -93,13 +121,29 @@ int Run(const CommandLine &line) {
   std::optional<Scan> scan = ScanFile(input->path, error);
   Table table = scan ? LoadTable(input->path) : nullptr;
   if (!scan || !table) return CannotRead("export-po", line.operands[0], error);
+  std::string why;
+  const std::optional<PoCharset> charset =
+      ChoosePoCharset(CodePageOf(line, *table), *scan, Language(line, input->path), why);
+  if (!charset) {
+    std::fprintf(stderr, "quorvin export-po: %s: %s; no PO file is written\n", input->name.c_str(),
+                 why.c_str());
+    return kExitFindings;
+  }
+  if (charset->converted && !Quiet()) {
+    std::fprintf(
+        stderr,
+        "quorvin export-po: warning: gettext's tools take no PO file in %s: the PO file is written in "
+        "UTF-8, which import-po converts back\n",
+        charset->file_code_page.c_str());
+  }
   const std::string target = line.Value("output-file", "-");
   OutputFile output;
   if (!output.Open("export-po", target)) return kExitTrouble;
 
-  const ExportSettings settings{line.Value("charset", "CP1252"), line.Value("language", "")};
+  const ExportSettings settings{charset->declared, line.Value("language", "")};
   int left_out = 0;
   po_file_t po = ExportPoFile(input->name, input->path, *scan, *table, settings, left_out);
+  if (charset->converted) ConvertPoTexts(po, charset->declared, charset->file_code_page);
   PoProblems problems;
   const bool written = WritePoFile(po, output.stream(), problems);
   po_file_free(po);

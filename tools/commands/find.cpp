@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "support/command_line.h"
 #include "support/escape.h"
@@ -72,8 +73,13 @@ int Run(const CommandLine &line) {
     return UsageError("find", "--plural needs a number from 0 to " + std::to_string(ULONG_MAX));
   }
   if (!plural && line.operands.size() > 2) return UsageError("find", kCountError);
+  const std::optional<InputFile> input = OpenInput("find", line.operands[0]);
+  if (!input) return kExitTrouble;
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("find", line.operands[0], "out of memory");
   std::string error;
-  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
+  const std::optional<TerminalText> terminal =
+      TerminalText::FromCommandLine(line, CodePageOf(line, *table).name, error);
   if (!terminal) return UsageError("find", error);
   std::vector<std::string> words;  // TEXT and PLURAL in the file's code page
   for (std::size_t i = 1; i < line.operands.size(); ++i) {
@@ -87,13 +93,8 @@ int Run(const CommandLine &line) {
     if (!context) return UsageError("find", error);
     if (escaped) *context = Unescape(*context);
   }
-  const std::optional<InputFile> input = OpenInput("find", line.operands[0]);
-  if (!input) return kExitTrouble;
-  const std::string &path = input->path;
   const std::string key = JoinKey(context, words[0]);
   const std::string english_plural = words.size() > 1 ? words[1] : words[0];
-  Table table = LoadTable(path);
-  if (!table) return CannotRead("find", line.operands[0], "out of memory");
   const char *found = plural ? QuorvinFindPlural(table.get(), key.c_str(), english_plural.c_str(), *n)
                              : QuorvinFind(table.get(), key.c_str());
   std::printf("%s\n", terminal->Shown(found, escaped).c_str());

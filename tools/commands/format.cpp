@@ -10,6 +10,7 @@
 
 #include "check/explanations.h"
 #include "commands/commands.h"
+#include "host/file_code_page.h"
 #include "host/table_view.h"
 #include "host/variadic_call.h"
 #include "library/library.h"
@@ -284,8 +285,13 @@ int Run(const CommandLine &line) {
   if (plural && line.operands.size() < 3) {
     return UsageError("format", "give a translation file, a text and its plural");
   }
+  const std::optional<InputFile> input = OpenInput("format", path);
+  if (!input) return kExitTrouble;
+  Table table = LoadTable(input->path);
+  if (!table) return CannotRead("format", path, "out of memory");
   std::string error;
-  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, error);
+  const std::optional<TerminalText> terminal =
+      TerminalText::FromCommandLine(line, CodePageOf(line, *table).name, error);
   if (!terminal) return UsageError("format", error);
   // ENGLISH and PLURAL in the file's code page.
   auto english_text = [&](const std::string &typed) -> std::optional<std::string> {
@@ -299,10 +305,6 @@ int Run(const CommandLine &line) {
       line.Has("context") ? english_text(line.Value("context", "")) : std::optional<std::string>();
   if (!english || !english_plural || (line.Has("context") && !context)) return UsageError("format", error);
   const std::string key = JoinKey(context, *english);
-  const std::optional<InputFile> input = OpenInput("format", path);
-  if (!input) return kExitTrouble;
-  Table table = LoadTable(input->path);
-  if (!table) return CannotRead("format", path, "out of memory");
   Quorvin_Global_Object = table.get();
   const std::span words = std::span(line.operands).subspan(plural ? 3 : 2);
   const int status = plural ? FormatPlural(*n, key, *english_plural, words, escaped, *terminal, table.get())

@@ -39,20 +39,29 @@ export-po turns them back into the same PO entries. A `c-format` message of a PO
 earlier export-po has its positional specifiers converted back from the POSIX form (`%1$s` becomes
 `%1:s`).
 
-Every text is written so that the library reads it back exactly: escapes for control bytes and
-backslashes, long texts broken at spaces into lines of at most 254 bytes, `\040` for a line that
-would start with a space, `\072` for one that would read as a header. A message with a text that
-cannot be so written (more than 254 bytes without a space), one whose comment lines do not convert
-to the code page, and one whose context holds the byte 0x04 are reported and left out.
+The file begins with a `:CHARSET:` block that names its code page (`--charset`), which every command
+and the library read. Every text is written so that the library reads it back exactly: escapes for
+control bytes and backslashes (a trail byte 5C of a double-byte character among them), long texts
+broken at spaces into lines of at most 254 bytes, `\040` for a line that would start with a space,
+`\072` for one that would read as a header. A message with a text that cannot be so written (more
+than 254 bytes without a space: a long Japanese or Chinese sentence) is written whole in joined
+blocks (`:+CONTEXT:`, `:+ENGLISH:`, `:+TRANSLATED:`, `:+PLURAL:`), broken anywhere but inside a
+character, whose lines the reader joins with nothing between them; a reader that does not know them
+takes the whole message for comment lines, and shows it untranslated. Messages whose comment lines
+do not convert to the code page, and one whose context holds the byte 0x04, are reported and left
+out.
 
 Texts are converted from the PO file's charset to the code page. A text with a character that the
-code page lacks is reported at its line with the character and its column: a `msgstr` (or
-`msgstr[k]`) that does not convert leaves its message untranslated (empty translated and plural
-blocks; a fuzzy message loses its proposal), a `msgctxt`, `msgid` or `msgid_plural` leaves the
-message out, as no lookup could find it. After 100 such reports the others are counted. A last line counts the
-messages and suggests a code page for the language of the PO header (`the PO file's language is ru:
-try --charset CP1251`), or else `--transliterate` and `--charset UTF-8`, for an application whose
-texts are UTF-8.
+code page lacks, or with one that does not read back from it as it was (CP932 holds U+2014 EM DASH as
+81 5C, which reads back as U+2015 HORIZONTAL BAR), is reported at its line with the characters and
+the column of the first: a `msgstr` (or `msgstr[k]`) that does not convert leaves its message
+untranslated (empty translated and plural blocks; a fuzzy message loses its proposal), a `msgctxt`,
+`msgid` or `msgid_plural` leaves the message out, as no lookup could find it. So an update round
+with an unchanged template leaves every translation of the file as it was: what is in the file
+reads back the same. After 100 such reports the others are counted. A last line counts the messages
+and suggests a code page for the language of the PO header (`the PO file's language is ru: try
+--charset CP1251`), or else `--transliterate` and `--charset UTF-8`, for an application whose texts
+are UTF-8.
 )txt";
 
 constexpr std::string_view kNotes = R"txt(
@@ -69,13 +78,14 @@ a file cannot be read or written or on a usage error.
 constexpr std::string_view kDetails = R"txt(
 A character is named for the translator: by name for those that translators meet (spaces, dashes,
 quotes, the ellipsis, currency and typographic signs), by script for the letters of one, else as
-`U+XXXX`. The code page suggested for a language: CP1251 for ru, uk, bg, sr, be and mk; CP1250 for
-pl, cs, sk, hu, sl, hr, ro and sr@latin; CP1253 for el; CP1254 for tr; CP1255 for he; CP1256 for ar;
-CP1257 for lt, lv and et; CP1258 for vi; CP932 for ja; CP936 for zh_CN; CP949 for ko; CP950 for
-zh_TW. With `--transliterate`, a character that the code page lacks is written as its nearest form
-there (iconv's `//TRANSLIT`: U+202F and U+2009 as a space, U+2192 as `->`), and each text says so,
-with the characters and what they became; a character with no such form (iconv's `?`, a CJK letter
-under CP1252) still fails.
+`U+XXXX`. The code page suggested for a language is its usual
+Windows code page: CP1251 for ru, uk, bg, sr, be, mk, kk, ky, tt, mn, tg, ba and uz@cyrillic; CP1250 for pl, cs, sk, hu, sl,
+hr, ro, bs, sq and sr@latin; CP1253 for el; CP1254 for tr, az and uz; CP1255 for he; CP1256 for ar, fa, ur
+and ug; CP1257 for lt, lv and et; CP1258 for vi; CP874 for th; CP932 for ja; CP936 for zh_CN; CP949 for ko;
+CP950 for zh_TW. With `--transliterate`, a character that the code page lacks is written as its nearest form
+there (iconv's `//TRANSLIT`: U+202F and U+2009 as a space, U+2192 as `->`), and one that reads back
+as another is kept as converted; each text says so, with the characters and what they became; a
+character with no such form (iconv's `?`, a CJK letter under CP1252) still fails.
 
 A file exported and imported again gives the same table, unless it has options blocks (give them
 again with `--options`; `linenum` then counts the lines of the new file) or plural pairs whose
@@ -97,12 +107,12 @@ for the placeholder comments that export adds and what import reported leaving o
 
 constexpr OptionSpec kOptions[] = {
     {"charset", 0, "NAME",
-     "the code page of the translation file (default CP1252); texts are converted to it from the PO file's "
-     "charset"},
+     "the code page of the translation file (default CP1252), named in its `:CHARSET:` block; texts are "
+     "converted to it from the PO file's charset"},
     {"transliterate", 0, "",
      "write a character that the code page lacks as its nearest form there (iconv's `//TRANSLIT`: U+202F as "
-     "a "
-     "space, U+2192 as `->`), reported per text; one with none still fails"},
+     "a space, U+2192 as `->`), and keep one that reads back as another as converted, reported per text; "
+     "one with no such form still fails"},
     {"options", 0, "WORDS",
      "put an options block with these keywords at the top (`elbonian`, `stars`, `linenum`, `xtdelbon`), for "
      "a "
@@ -130,7 +140,8 @@ int Run(const CommandLine &line) {
   const std::string charset = line.Value("charset", "CP1252");
   const bool transliterate = line.Has("transliterate");
   const CharsetConversion convert(charset, from, transliterate);
-  if (!convert.ok()) {
+  const ReadBack read_back(charset, from);
+  if (!convert.ok() || !read_back.ok()) {
     po_file_free(po);
     return UsageError("import-po", "cannot convert from " + from + " to " + charset);
   }
@@ -151,7 +162,7 @@ int Run(const CommandLine &line) {
                                 line.Value("own-file", target == "-" ? "" : target),
                                 options,
                                 transliterate};
-  const int status = WriteTranslationFile(po, convert, settings, output.stream());
+  const int status = WriteTranslationFile(po, convert, read_back, settings, output.stream());
   po_file_free(po);
   if (status == kExitTrouble) return status;  // the target stays as it was
   return output.Commit() ? status : kExitTrouble;

@@ -63,15 +63,17 @@ denied` |
 )txt";
 
 constexpr std::string_view kTerminalText = R"txt(
-A translation file holds single bytes of its code page; a terminal shows its locale's codeset
-(`nl_langinfo(CODESET)` of `LC_CTYPE`, from `LANG` or `LC_ALL`). `find`, `dump` and `format` convert
-between the two, both ways: the texts typed on the command line (TEXT, ENGLISH, PLURAL and the ARGs
-for `s`) from the codeset to the file's code page, and what they print back to the codeset. They do
-so when all of these hold:
+A translation file holds the bytes of its code page: the one that its `:CHARSET:` block names, UTF-8
+after a byte order mark, or, for a file that names none, CP1252; `--charset NAME` names another in
+its place. A terminal shows its locale's codeset (`nl_langinfo(CODESET)` of `LC_CTYPE`, from `LANG`
+or `LC_ALL`). `find`, `dump`, `format` and `check` convert between the two, both ways: the texts typed
+on the command line (TEXT, ENGLISH, PLURAL and the ARGs for `s`) from the codeset to the file's code
+page, and what they print back to the codeset (the texts that `check` quotes in its findings). They
+do so when all of these hold:
 
 - standard output is a terminal, or `--convert` is given (for a pipe into `less`, say);
 - the codeset is known to iconv, is not ASCII (the C locale's `ANSI_X3.4-1968`) and is not the
-file's code page, `--charset NAME` (default `CP1252`);
+file's code page;
 - `--raw` is not given.
 
 Otherwise bytes go in and come out as they are (and `dump` escapes those from 0x7F up): in a pipe,

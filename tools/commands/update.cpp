@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "host/file_code_page.h"
+#include "host/table_view.h"
 #include "po/libgettextpo.h"
 #include "scan/scan.h"
 #include "support/command_line.h"
@@ -36,7 +38,7 @@ constexpr std::string_view kDescription = R"txt(
 Brings the translation file FILE up to date with the English texts of TEMPLATE.pot (what `xgettext`
 extracted from the application's sources), as gettext's tools would: FILE is exported as a PO file
 (export-po), merged with the template by `msgmerge --previous`, and imported again (import-po) in
-its place.
+its place, in its own code page (or the one `--charset` names), which the new file names.
 
 - A pair whose English text is still in the template keeps its translation (plural forms included)
 and its comments.
@@ -64,7 +66,10 @@ constexpr std::string_view kDetails = R"txt(
   lang.txt: 9 translated, 3 fuzzy (proposals in "# fuzzy:" comments, not yet used), 4 untranslated, 2 no longer used (kept at the end of the file in "#~" comments).
 )txt";
 
-constexpr OptionSpec kOptions[] = {{"charset", 0, "NAME", "the code page of FILE (default CP1252)"}};
+constexpr OptionSpec kOptions[] = {
+    {"charset", 0, "NAME",
+     "the code page of FILE, in place of the one its `:CHARSET:` block names (without one, and without "
+     "`--charset`, CP1252); the updated file names it"}};
 
 // Runs a program found on the PATH with `options`, then "--" and the
 // `operands`, so that no operand (a file named "--version") can be read as an
@@ -120,39 +125,25 @@ int RunTool(const char *name, const std::string &input, const std::string &outpu
   if (!options.empty()) line.options["options"] = options;
   if (!title_source.empty()) line.options["title-source"] = title_source;
   if (!title_source.empty()) line.options["own-file"] = input_of_export;
-  line.options["charset"] = charset;
+  if (!charset.empty()) line.options["charset"] = charset;
   line.options["output-file"] = output;
   line.operands.push_back(input);
   return FindCommand(name)->run(line);
 }
 
-// The counts that a translator acts on, from the merged PO file.
-struct Counts {
-  int translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
-};
-
-Counts CountMessages(const std::string &po_path) {
-  Counts counts;
+// The messages that the application no longer has, in the merged PO file.
+int CountObsolete(const std::string &po_path) {
+  int obsolete = 0;
   PoProblems problems;
   po_file_t po = po_file_read(po_path.c_str(), CollectInto(problems));
-  if (!po) return counts;
+  if (!po) return obsolete;
   po_message_iterator_t it = po_message_iterator(po, nullptr);
   while (po_message_t m = po_next_message(it)) {
-    if (!*po_message_msgid(m)) continue;
-    const char *text = po_message_msgid_plural(m) ? po_message_msgstr_plural(m, 0) : po_message_msgstr(m);
-    if (po_message_is_obsolete(m)) {
-      ++counts.obsolete;
-    } else if (po_message_is_fuzzy(m) && text && *text) {
-      ++counts.fuzzy;
-    } else if (text && *text) {
-      ++counts.translated;
-    } else {
-      ++counts.untranslated;
-    }
+    if (*po_message_msgid(m) && po_message_is_obsolete(m)) ++obsolete;
   }
   po_message_iterator_free(it);
   po_file_free(po);
-  return counts;
+  return obsolete;
 }
 
 // A directory for the intermediate PO files, `files`, removed when it goes,
@@ -186,14 +177,18 @@ struct WorkDirectory {
 int Run(const CommandLine &line) {
   const std::string &file = line.operands[0];
   const std::string &pot = line.operands[1];
-  const std::string charset = line.Value("charset", "CP1252");
   if (access(pot.c_str(), R_OK) != 0) return CannotRead("update", pot, std::strerror(errno));
+  // Exported in its own code page, or the one --charset names; imported
+  // again in the same one, which the new file then names.
+  const std::string given = line.Value("charset", "");
+  const Table table = LoadTable(file);
+  const std::string charset = table ? CodePageOf(line, *table).name : given;
   WorkDirectory work({"old.po", "merged.po"});
   if (work.path.empty())
     return Trouble("update", std::string("cannot make a work directory: ") + std::strerror(errno));
   const std::string old_po = (work.path / "old.po").string(), merged = (work.path / "merged.po").string();
 
-  const int exported = RunTool("export-po", file, old_po, charset);
+  const int exported = RunTool("export-po", file, old_po, given);
   if (exported == kExitTrouble) return kExitTrouble;
   // A PO file cannot carry the options in force: they are given to import again.
   std::string scan_error;
@@ -210,12 +205,15 @@ int Run(const CommandLine &line) {
   const int imported =
       RunTool("import-po", merged, file, charset, pot + " (quorvin update " + file + ")", file, options);
   if (imported == kExitTrouble) return kExitTrouble;
-  const Counts c = CountMessages(merged);
+  // What the new file holds: a message of the template that import-po left
+  // out (a character that its code page lacks) is in none of the counts.
+  const std::optional<Scan> updated = ScanFile(file, error);
+  const MessageCounts c = updated ? CountMessages(*updated) : MessageCounts{};
   std::printf(
-      "%s: %d translated, %d fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %d untranslated",
+      "%s: %zu translated, %zu fuzzy (proposals in \"# fuzzy:\" comments, not yet used), %zu untranslated",
       file.c_str(), c.translated, c.fuzzy, c.untranslated);
-  if (c.obsolete)
-    std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", c.obsolete);
+  if (const int obsolete = CountObsolete(merged))
+    std::printf(", %d no longer used (kept at the end of the file in \"#~\" comments)", obsolete);
   std::printf(".\n");
   return exported == kExitFindings || imported == kExitFindings ? kExitFindings : kExitOk;
 }

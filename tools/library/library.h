@@ -9,6 +9,10 @@
 //     what `check` reports and what `export-po` exports. IsHeaderLine, so
 //     that the lines the tool writes are read as it means them, and
 //     kMaxPluralForms.
+//   the code pages (table/read/code_page.h)
+//     CodePageNamed, CharacterLength, Utf8SequenceLength and the lead and
+//     trail bytes of double-byte pages: what the reader takes for a
+//     character, which `check` holds the file's bytes to.
 //   the line reader's piece (table/read/line_reader.h)
 //     kMaxPiece: the longest line the reader takes in one read, which
 //     the tool's findings and the lines it writes keep to.
@@ -48,6 +52,7 @@
 #include "plural/rule.h"
 #include "quorvin.h"
 #include "table/load.h"
+#include "table/read/code_page.h"
 #include "table/read/line_reader.h"
 #include "table/read/options.h"
 #include "table/read/reader.h"

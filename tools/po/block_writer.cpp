@@ -57,6 +57,34 @@ std::optional<std::vector<std::string>> BlockLines(std::string_view text) {
   return lines;
 }
 
+std::vector<std::string> JoinedBlockLines(std::string_view text, const CodePage &page) {
+  std::vector<std::string> lines;
+  std::string line;
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharacterLength(page, bytes + i, text.size() - i);
+    std::string unit;
+    // A line that starts with a space could be all spaces, so blank; one
+    // that starts with a colon could read as a header.
+    if (line.empty() && (text[i] == ' ' || text[i] == ':')) {
+      unit = text[i] == ' ' ? "\\040" : "\\072";
+    } else {
+      for (std::size_t k = 0; k < length; ++k) AppendEscaped(unit, bytes[i + k], false);
+    }
+    if (!line.empty() && line.size() + unit.size() > kMaxLine) {
+      lines.push_back(std::move(line));
+      line.clear();
+      continue;  // the character starts the next line
+    }
+    line += unit;
+    i += length;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string JoinedHeader(std::string_view header) { return ":+" + std::string(header.substr(1)); }
+
 void WriteBlock(std::FILE *out, const char *header, const std::vector<std::string> &lines) {
   std::fprintf(out, "%s\n", header);
   for (const std::string &line : lines) std::fprintf(out, "%s\n", line.c_str());

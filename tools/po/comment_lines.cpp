@@ -245,8 +245,9 @@ std::optional<FileComments> ReadComments(const std::string &path) {
       const std::string_view header = HeaderOpened(line);
       in_block = true;
       // A context block comes between a pair's comments and its English block.
-      if (header == ":CONTEXT:") continue;
-      if (header == ":ENGLISH:" && !run.empty()) file.entries.emplace_back(number, std::move(run));
+      if (header == ":CONTEXT:" || header == ":+CONTEXT:") continue;
+      if ((header == ":ENGLISH:" || header == ":+ENGLISH:") && !run.empty())
+        file.entries.emplace_back(number, std::move(run));
       run.clear();
       continue;
     }

@@ -29,8 +29,11 @@ namespace {
 struct Import {
   std::string path;
   const CharsetConversion &convert;
+  const ReadBack &read_back;
   std::FILE *out;
   std::string charset;
+  CodePage page;  // as the library reads it
+  bool transliterate = false;
   PoPlaces places;
   std::string title_source;  // the file that the first line names
   // The translation file being written, whose lines export-po gave as
@@ -38,10 +41,15 @@ struct Import {
   std::string own_file;
   std::map<std::string, bool, std::less<>> is_own_file;  // by reference file
   int left_out = 0;
-  int unused = 0;       // what the file holds but the library will not use (the rule, forms past the last)
+  // What the file holds but the library will not use: the rule, forms past
+  // the last.
+  int unused = 0;
   int messages = 0;     // of the PO file, but its header and obsolete entries
   int unconverted = 0;  // messages with a text that does not convert
-  int charset_reports = 0;  // about texts that do not convert or were transliterated
+  // Of them, those with a text that does not read back as it was.
+  int changed = 0;
+  bool changed_in_message = false;  // the message being read has such a text
+  int charset_reports = 0;          // about texts that do not convert or were transliterated
 
   bool IsOwnFile(const char *file) {
     if (own_file.empty()) return false;
@@ -123,6 +131,24 @@ std::string Character(std::string_view text, const Unconverted &c) {
   return c.code_point ? CharacterName(*c.code_point) : "the byte " + Quote(text.substr(c.offset, 1));
 }
 
+// "U+2014 EM DASH as U+2015 HORIZONTAL BAR, ...": what each character reads
+// back as, named.
+std::string ChangedList(const Import &import, std::string_view text,
+                        const std::vector<ChangedCharacter> &changed) {
+  std::string list;
+  for (const ChangedCharacter &c : changed) {
+    std::string as;
+    for (std::size_t at = 0; at < c.reads_back.size();) {
+      const Unconverted back = import.read_back.forward().CharacterAt(c.reads_back, at);
+      as += (as.empty() ? "" : " ") + Character(c.reads_back, back);
+      at += back.length;
+    }
+    list +=
+        (list.empty() ? "" : ", ") + Character(text, c.character) + " as " + (as.empty() ? "nothing" : as);
+  }
+  return list;
+}
+
 // The text in the code page, or nullopt when it does not convert: then
 // reported, with `consequence` ("the message is left out").
 // `from_posix` is set when the text was in the POSIX form.
@@ -142,6 +168,21 @@ std::optional<std::string> ConvertText(Import &import, const TextRef &ref, const
                  Character(po_text, failure).c_str(), what.c_str(), consequence);
   }
   if (!converted) return std::nullopt;
+  // A character that the code page holds only as another one: without
+  // --transliterate the text fails as if the code page lacked it.
+  if (const std::vector<ChangedCharacter> changed = import.read_back.Changed(po_text, *converted);
+      !changed.empty()) {
+    if (ShowCharsetReport(import)) {
+      std::fprintf(stderr, "%s: reads back from %s as another character: %s; %s\n",
+                   Where(import, ref, changed[0].character.offset).c_str(), import.charset.c_str(),
+                   ChangedList(import, po_text, changed).c_str(),
+                   import.transliterate ? "kept as converted (--transliterate)" : consequence);
+    }
+    if (!import.transliterate) {
+      import.changed_in_message = true;
+      return std::nullopt;
+    }
+  }
   if (!approximated.empty() && ShowCharsetReport(import)) {
     constexpr std::size_t kShown = 3;
     std::string list;
@@ -245,6 +286,7 @@ std::optional<MessageTexts> ConvertTexts(Import &import, const TextRef &message_
     for (std::string &form : texts.forms) form.clear();
     texts.proposals.clear();
     ++import.unconverted;
+    import.changed += import.changed_in_message;
     ++import.left_out;
   }
   return texts;
@@ -343,9 +385,11 @@ void ImportMessage(Import &import, const TextRef &ref) {
   po_message_t message = ref.message;
   std::vector<std::string> exact;
   std::optional<EntryComments> comments = Comments(import, message, exact);
+  import.changed_in_message = false;
   const std::optional<MessageTexts> texts = ConvertTexts(import, ref, exact);
   if (!texts) {
     ++import.unconverted;
+    import.changed += import.changed_in_message;
     ++import.left_out;
     return;
   }
@@ -356,23 +400,34 @@ void ImportMessage(Import &import, const TextRef &ref) {
   // The c-format mark of a message written in the POSIX form is that form's.
   if (texts->converted_from_posix) std::erase(comments->flags, "c-format");
   comments->fuzzy = texts->proposals;
-  // The blocks in the order of the file: header and lines.
-  std::vector<std::pair<const char *, std::vector<std::string>>> blocks;
-  auto add = [&](const char *header, const std::string &text) {
-    auto lines = BlockLines(text);
-    if (!lines) return false;
-    blocks.emplace_back(header, std::move(*lines));
-    return true;
-  };
-  bool written = !texts->context || add(":CONTEXT:", *texts->context);
-  written = written && add(":ENGLISH:", texts->english);
-  if (texts->english_plural) written = written && add(":PLURAL:", *texts->english_plural);
+  // The blocks in the order of the file: header and text.
+  std::vector<std::pair<std::string, const std::string *>> blocks;
+  if (texts->context) blocks.emplace_back(":CONTEXT:", &*texts->context);
+  blocks.emplace_back(":ENGLISH:", &texts->english);
+  if (texts->english_plural) blocks.emplace_back(":PLURAL:", &*texts->english_plural);
   for (std::size_t k = 0; k < texts->forms.size(); ++k) {
-    written = written && add(k == 0 ? ":TRANSLATED:" : ":PLURAL:", texts->forms[k]);
+    blocks.emplace_back(k == 0 ? ":TRANSLATED:" : ":PLURAL:", &texts->forms[k]);
   }
-  if (!written) return LeaveOut(import, ref, "it has more than 254 bytes without a space");
+  // Lines broken at spaces where every text fits them; else the whole
+  // message in joined blocks, so that a reader that knows none sees none
+  // of it (rather than a translation without its English text, or forms
+  // out of their places).
+  std::vector<std::vector<std::string>> lines;
+  for (const auto &[header, text] : blocks) {
+    std::optional<std::vector<std::string>> broken = BlockLines(*text);
+    if (!broken) break;
+    lines.push_back(std::move(*broken));
+  }
+  const bool joined = lines.size() < blocks.size();
+  if (joined) {
+    lines.clear();
+    for (auto &[header, text] : blocks) {
+      header = JoinedHeader(header);
+      lines.push_back(JoinedBlockLines(*text, import.page));
+    }
+  }
   WriteEntryComments(import.out, *comments);
-  for (const auto &[header, lines] : blocks) WriteBlock(import.out, header, lines);
+  for (std::size_t b = 0; b < blocks.size(); ++b) WriteBlock(import.out, blocks[b].first.c_str(), lines[b]);
   if (texts->forms.size() > kMaxPluralForms) ReportFormsPastTheLast(import, ref, texts->forms.size());
 }
 
@@ -455,6 +510,9 @@ void Summarize(const Import &import, po_file_t po, bool transliterating) {
   std::string line = std::to_string(import.unconverted) + " of " + std::to_string(import.messages) +
                      (import.messages == 1 ? " message" : " messages") + " could not be converted to " +
                      import.charset;
+  if (import.changed) {
+    line += " (" + std::to_string(import.changed) + " of them would read back as other characters)";
+  }
   const std::string language = HeaderField(po, "Language");
   const std::string code_page = CodePageForLanguage(language);
   if (!language.empty()) line += "; the PO file's language is " + language;
@@ -504,17 +562,18 @@ void WriteRule(Import &import, po_file_t po) {
   // A POT file's placeholder, "nplurals=INTEGER; plural=EXPRESSION;", is no rule.
   if (rule.empty() || rule.find("nplurals=INTEGER") != std::string::npos) return;
   const auto converted = import.convert.Convert(rule);
-  const auto lines = converted ? BlockLines(*converted) : std::nullopt;
-  if (!lines) {
+  if (!converted) {
     if (!Quiet())
-      std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it %s\n", import.path.c_str(),
-                   Quote(rule).c_str(),
-                   converted ? "has more than 254 bytes without a space"
-                             : ("does not convert to " + import.charset).c_str());
+      std::fprintf(stderr, "%s: warning: the plural rule %s is left out: it does not convert to %s\n",
+                   import.path.c_str(), Quote(rule).c_str(), import.charset.c_str());
     ++import.left_out;
     return;
   }
-  WriteBlock(import.out, ":PLURAL-FORMS:", *lines);
+  if (const auto lines = BlockLines(*converted)) {
+    WriteBlock(import.out, ":PLURAL-FORMS:", *lines);
+  } else {
+    WriteBlock(import.out, ":+PLURAL-FORMS:", JoinedBlockLines(*converted, import.page));
+  }
   CheckRule(import, po, *converted);  // the block's text, as the reader reads it back
 }
 
@@ -529,12 +588,21 @@ std::string CheckOptionWords(const std::string &words) {
   return "";
 }
 
-int WriteTranslationFile(po_file_t po, const CharsetConversion &convert, const ImportSettings &settings,
-                         std::FILE *out) {
-  Import import{
-      settings.path,         convert,           out, settings.charset, PoPlaces(settings.file, settings.utf8),
-      settings.title_source, settings.own_file, {}};
+int WriteTranslationFile(po_file_t po, const CharsetConversion &convert, const ReadBack &read_back,
+                         const ImportSettings &settings, std::FILE *out) {
+  Import import{settings.path,
+                convert,
+                read_back,
+                out,
+                settings.charset,
+                CodePageNamed(settings.charset.data(), settings.charset.size()),
+                settings.transliterate,
+                PoPlaces(settings.file, settings.utf8),
+                settings.title_source,
+                settings.own_file,
+                {}};
   std::fprintf(import.out, "%s from %s.\n\n", std::string(kImportTitle).c_str(), import.title_source.c_str());
+  if (const auto name = BlockLines(settings.charset)) WriteBlock(import.out, ":CHARSET:", *name);
   if (!settings.options.empty()) {
     const auto lines = BlockLines(settings.options);
     if (!lines) return UsageError("import-po", "the options do not fit on a line");

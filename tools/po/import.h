@@ -1,8 +1,10 @@
-// A translation file from a PO or POT file: each message as an English
-// block and its translated and plural blocks, what the PO file carries
-// besides its texts as comment lines (po/comment_lines.h), and reports
-// that name the text, line and column of what does not convert to the code
-// page.
+// A translation file from a PO or POT file: a :CHARSET: block that names
+// its code page, each message as an English block and its translated and
+// plural blocks (joined blocks for a message with a text that lines broken
+// at spaces cannot hold), what the PO file carries besides its texts as
+// comment lines (po/comment_lines.h), and reports that name the text, line
+// and column of what does not convert to the code page or does not read
+// back from it as it was.
 #pragma once
 
 #include <gettext-po.h>
@@ -28,10 +30,11 @@ struct ImportSettings {
 };
 
 // Writes the translation file of `po` to `out`, its texts converted by
-// `convert`: kExitOk, kExitFindings when something was left out
-// (reported on standard error), kExitTrouble on a usage error.
-int WriteTranslationFile(po_file_t po, const CharsetConversion &convert, const ImportSettings &settings,
-                         std::FILE *out);
+// `convert`, and checked by `read_back` (the same conversion without
+// transliteration, and back): kExitOk, kExitFindings when something was
+// left out (reported on standard error), kExitTrouble on a usage error.
+int WriteTranslationFile(po_file_t po, const CharsetConversion &convert, const ReadBack &read_back,
+                         const ImportSettings &settings, std::FILE *out);
 
 // An error message when a word of `words` is no options keyword; empty
 // when every word is one.

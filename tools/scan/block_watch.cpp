@@ -17,6 +17,7 @@ const char *TextName(BlockKind kind) {
     case BlockKind::kTranslated: return "translation";
     case BlockKind::kPlural: return "plural text";
     case BlockKind::kPluralRule: return "plural rule";
+    case BlockKind::kCharset: return "code page name";
     default: return "options text";
   }
 }
@@ -92,14 +93,16 @@ const char *BlockName(BlockKind kind) {
     case BlockKind::kOptions: return "options";
     case BlockKind::kPlural: return "plural";
     case BlockKind::kPluralRule: return "plural rule";
+    case BlockKind::kCharset: return "code page";
     case BlockKind::kNone: break;
   }
   return "";
 }
 
-void OnHeader(BlockWatch &w, BlockKind kind, int line) {
+void OnHeader(BlockWatch &w, BlockKind kind, int line, bool joined) {
   w.kind = kind;
   w.header_line = line;
+  w.joined_lines = joined;
   w.lines.clear();
   w.cuts.clear();
   w.joined = 0;
@@ -118,8 +121,8 @@ void OnBlockLine(BlockWatch &w, std::string_view piece, int line, bool continues
   const void *nul = std::memchr(piece.data(), '\0', piece.size());
   const std::size_t length =
       nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - piece.data()) : piece.size();
-  const std::size_t start = w.lines.empty() ? 0 : w.joined + 1;
-  if (continues_cut && !w.lines.empty()) w.cuts.push_back(start - 1);
+  const std::size_t start = w.lines.empty() || w.joined_lines ? w.joined : w.joined + 1;
+  if (continues_cut && !w.lines.empty() && !w.joined_lines) w.cuts.push_back(start - 1);
   w.lines.push_back({start, start + length, line});
   w.joined = start + length;
 }

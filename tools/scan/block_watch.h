@@ -14,7 +14,7 @@
 
 namespace quorvin::tool {
 
-enum class BlockKind { kNone, kContext, kEnglish, kTranslated, kOptions, kPlural, kPluralRule };
+enum class BlockKind { kNone, kContext, kEnglish, kTranslated, kOptions, kPlural, kPluralRule, kCharset };
 
 struct BlockLine {
   std::size_t start;  // where the line's bytes start in the joined text
@@ -25,6 +25,7 @@ struct BlockLine {
 struct BlockWatch {
   BlockKind kind = BlockKind::kNone;  // the block being read
   int header_line = 0;
+  bool joined_lines = false;      // its lines follow each other with nothing between them (":+")
   std::vector<BlockLine> lines;   // its lines so far, the blank one that ends it included
   std::vector<std::size_t> cuts;  // joining spaces that stand where a long line was cut
   std::size_t joined = 0;         // the length of its joined text so far
@@ -41,7 +42,8 @@ struct BlockWatch {
 // The kind as findings name it: "English", "plural rule"; empty for none.
 const char *BlockName(BlockKind kind);
 
-void OnHeader(BlockWatch &watch, BlockKind kind, int line);
+// `joined`: a ":+" header, whose block joins its lines with nothing between.
+void OnHeader(BlockWatch &watch, BlockKind kind, int line, bool joined);
 
 // A line read while a block is open; `continues_cut`: it continues the line
 // before it, which was cut after 255 bytes.

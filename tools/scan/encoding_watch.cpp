@@ -2,16 +2,13 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "scan/header_lint.h"
-
 namespace quorvin::tool {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Hex(std::string_view bytes) {
   std::string out;
@@ -52,15 +49,16 @@ bool Lead(EncodingWatch &w, unsigned char c, int line) {
   } else {
     return false;
   }
-  w.bytes.assign(1, static_cast<char>(c));
+  w.sequence.assign(1, static_cast<char>(c));
   w.sequence_line = line;
   return true;
 }
 
 void Complete(EncodingWatch &w) {
+  w.sequence_bytes += w.sequence.size();
   if (w.sequences++ == 0) {
     w.first_line = w.sequence_line;
-    w.first_bytes = w.bytes;
+    w.first_bytes = w.sequence;
     w.first_code_point = w.code_point;
   }
   if (w.last_line != w.sequence_line) {
@@ -69,10 +67,13 @@ void Complete(EncodingWatch &w) {
   }
 }
 
-void OnByte(EncodingWatch &w, unsigned char c, int line) {
+// The UTF-8 sequences of a single-byte file, which may cross the cut of a
+// long line.
+void OnHighByte(EncodingWatch &w, unsigned char c, int line) {
+  ++w.high_bytes;
   if (w.expected > 0) {
     if (c >= w.low && c <= w.high) {
-      w.bytes += static_cast<char>(c);
+      w.sequence += static_cast<char>(c);
       w.code_point = (w.code_point << 6) | (c & 0x3F);
       w.low = 0x80;
       w.high = 0xBF;
@@ -81,28 +82,99 @@ void OnByte(EncodingWatch &w, unsigned char c, int line) {
     }
     w.expected = 0;  // not UTF-8 after all; the byte may start a sequence of its own
   }
-  if (c >= 0x80) Lead(w, c, line);
+  Lead(w, c, line);
 }
 
-void ReportByteOrderMark(const EncodingWatch &w, Diagnostics &out) {
-  const std::string mark = "UTF-8 byte order mark (EF BB BF) at the start of the file";
-  if (w.hidden_header.empty()) {
-    out.push_back({1, Severity::kWarning,
-                   mark + ": the reader takes it as 3 bytes of line 1" +
-                       (w.single_byte ? ", which " + w.charset + " shows as 3 characters" : std::string()) +
-                       "; save the file without it",
-                   "byte order mark"});
-    return;
+// The column of text[offset] as an editor counts it: characters from 1.
+int Column(const EncodingWatch &w, std::string_view text, std::size_t offset) {
+  int column = 1;
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  for (std::size_t i = 0; i < offset; ++column) {
+    i += w.single_byte ? 1 : CharacterLength(w.page, bytes + i, text.size() - i);
   }
-  std::string lost = "reads its block as comment lines";
-  if (w.skipped_line) {
-    lost += " and skips the translated block of line " + std::to_string(w.skipped_line) +
-            ", which then has no English block before it";
+  return column;
+}
+
+// What is wrong with the bytes at text[offset], where the conversion from
+// the code page stopped.
+std::string WhatIsWrong(const EncodingWatch &w, std::string_view text, std::size_t offset) {
+  const auto c = static_cast<unsigned char>(text[offset]);
+  const std::string source = " (the file's code page is " + w.charset + ")";
+  if (w.page.kind == CodePageKind::kUtf8) {
+    return "byte " + Hex(text.substr(offset, 1)) + " is not UTF-8: it begins no character, or one cut short" +
+           source;
   }
-  out.push_back({1, Severity::kError,
-                 mark + ": the reader does not see the header " + std::string(w.hidden_header) +
-                     " after it, " + lost + "; save the file without it",
-                 "byte order mark"});
+  if (w.page.kind == CodePageKind::kDoubleByte && IsLeadByte(*w.page.bytes, c)) {
+    if (offset + 1 >= text.size() ||
+        !IsTrailByte(*w.page.bytes, static_cast<unsigned char>(text[offset + 1]))) {
+      const std::string next = offset + 1 >= text.size() || text[offset + 1] == '\n'
+                                   ? "the end of the line"
+                                   : "byte " + Hex(text.substr(offset + 1, 1));
+      return "broken double-byte character: byte " + Hex(text.substr(offset, 1)) + " begins one, and " +
+             next + " cannot end it" + source;
+    }
+    return "bytes " + Hex(text.substr(offset, 2)) + " are no character of " + w.charset;
+  }
+  return "byte " + Hex(text.substr(offset, 1)) + " is no character of " + w.charset;
+}
+
+// Whether the reader's unescape step takes a backslash before text[at] for
+// the start of an escape that changes the bytes. (A second backslash makes
+// an escaped backslash: the way to write such a trail byte.)
+bool StartsAnEscape(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return false;
+  const char c = text[at];
+  if (std::string_view("\"'?abfnrtv01234567").find(c) != std::string_view::npos) return true;
+  return c == 'x' && at + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1]));
+}
+
+// A double-byte character whose trail byte is 5C, a backslash to the
+// reader's unescape step, before a byte that makes an escape of it: the
+// character is lost in the escape.
+void CheckBackslashTrails(EncodingWatch &w, std::string_view text) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharacterLength(w.page, bytes + i, text.size() - i);
+    if (length == 2 && bytes[i + 1] == '\\' && StartsAnEscape(text, i + 2)) {
+      w.findings.push_back({w.line, Severity::kError,
+                            "character " + Hex(text.substr(i, 2)) +
+                                " ends in the byte 5C, a backslash to the reader, which with the \"" +
+                                std::string(1, text[i + 2]) +
+                                "\" after it reads as an escape: the character is lost; write its "
+                                "trail byte twice (" +
+                                Hex(text.substr(i, 2)) + " 5C), which reads as the character",
+                            "backslash trail byte", Column(w, text, i)});
+      return;
+    }
+    i += length;
+  }
+}
+
+// Checks the line just read against the code page: its first fault.
+void FinishLine(EncodingWatch &w) {
+  const std::string_view text = w.bytes;
+  if (text.empty()) return;
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return;
+  std::optional<std::size_t> fault;
+  if (w.page.kind == CodePageKind::kUtf8) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    for (std::size_t i = 0; i < text.size() && !fault;) {
+      const std::size_t length = Utf8SequenceLength(bytes + i, text.size() - i);
+      if (length == 0) fault = i;
+      i += length;
+    }
+  } else if (w.to_utf8) {
+    Unconverted failure;
+    if (!w.to_utf8->Convert(text, failure, nullptr)) fault = failure.offset;
+  }
+  if (fault) {
+    w.findings.push_back({w.line, Severity::kError, WhatIsWrong(w, text, *fault), "byte not of the code page",
+                          Column(w, text, *fault)});
+  } else if (w.page.kind == CodePageKind::kDoubleByte) {
+    CheckBackslashTrails(w, text);
+  }
 }
 
 void ReportUtf8(const EncodingWatch &w, Diagnostics &out) {
@@ -113,7 +185,8 @@ void ReportUtf8(const EncodingWatch &w, Diagnostics &out) {
     text += "; " + std::to_string(w.sequences) + " such sequences on " + std::to_string(w.lines) +
             (w.lines == 1 ? " line" : " lines");
   }
-  text += "; convert it (iconv -f UTF-8 -t " + w.charset + ") or name its code page with --charset";
+  text += "; name its code page in a :CHARSET: block (UTF-8), or convert it (iconv -f UTF-8 -t " + w.charset +
+          ")";
   out.push_back({w.first_line, Severity::kWarning, text, "UTF-8 in a single-byte file"});
 }
 
@@ -138,13 +211,53 @@ std::optional<bool> IsSingleByteCharset(const std::string &charset) {
   return single;
 }
 
-void OnBytes(EncodingWatch &w, std::string_view piece, int line) {
-  if (!w.started && piece.starts_with(kByteOrderMark)) {
-    w.byte_order_mark = true;
-    piece.remove_prefix(kByteOrderMark.size());
-    w.hidden_header = HeaderOpened(piece);
+std::optional<std::string> Utf16Form(std::string_view start) {
+  if (start.starts_with("\xFF\xFE")) return "UTF-16LE";
+  if (start.starts_with("\xFE\xFF")) return "UTF-16BE";
+  // Without a byte order mark: ASCII text in UTF-16 has a NUL in every
+  // other byte, and no NUL between them.
+  const std::size_t n = std::min<std::size_t>(start.size(), 512) & ~std::size_t{1};
+  if (n < 8) return std::nullopt;
+  for (int odd : {1, 0}) {
+    bool every_other = true;
+    for (std::size_t i = 0; i < n && every_other; i += 2) {
+      every_other = start[i + odd] == '\0' && start[i + 1 - odd] != '\0';
+    }
+    if (every_other) return odd ? "UTF-16LE" : "UTF-16BE";
   }
-  w.started = true;
+  return std::nullopt;
+}
+
+Diagnostic Utf16Finding(const std::string &form) {
+  return {1,
+          Severity::kError,
+          "the file is UTF-16 (" + form +
+              "), two or four bytes a character, which the library cannot read: it finds no header in "
+              "it and gives an empty table; save the file as UTF-8 (in Notepad: Save as, Encoding UTF-8), "
+              "or in the application's code page with a :CHARSET: block that names it",
+          {}};
+}
+
+void StartEncoding(EncodingWatch &w, const std::string &charset, bool checked) {
+  w.charset = charset;
+  w.checked = checked;
+  w.page = CodePageNamed(charset.data(), charset.size());
+  w.single_byte = IsSingleByteCharset(charset).value_or(true) && w.page.kind == CodePageKind::kSingleByte;
+  if (checked && w.page.kind != CodePageKind::kUtf8) {
+    auto to_utf8 = std::make_shared<const CharsetConversion>("UTF-8", charset);
+    if (to_utf8->ok()) w.to_utf8 = std::move(to_utf8);
+  }
+}
+
+void OnBytes(EncodingWatch &w, std::string_view piece, int line) {
+  if (w.checked) {
+    if (line != w.line) {
+      FinishLine(w);
+      w.bytes.clear();
+    }
+    w.bytes += piece;
+  }
+  w.line = line;
   if (!w.single_byte) return;
   const char *bytes = piece.data();
   const std::size_t size = piece.size();
@@ -157,15 +270,21 @@ void OnBytes(EncodingWatch &w, std::string_view piece, int line) {
       while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
       if (i == size) break;
     }
-    OnByte(w, static_cast<unsigned char>(bytes[i]), line);
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x80) {
+      OnHighByte(w, c, line);
+    } else {
+      w.expected = 0;
+    }
   }
 }
 
-bool HidesEnglish(const EncodingWatch &w) { return w.hidden_header == ":ENGLISH:"; }
-
-void FinishEncoding(const EncodingWatch &w, Diagnostics &out) {
-  if (w.byte_order_mark) ReportByteOrderMark(w, out);
-  if (w.sequences > 0) ReportUtf8(w, out);
+void FinishEncoding(EncodingWatch &w, bool declared, Diagnostics &out) {
+  if (w.checked) FinishLine(w);
+  out.insert(out.end(), w.findings.begin(), w.findings.end());
+  // Most of the bytes from 0x80 up, not a few that happen to read as UTF-8
+  // (Ukrainian "Пі" in CP1251 is CF B3).
+  if (!declared && w.sequences > 0 && 2 * w.sequence_bytes > w.high_bytes) ReportUtf8(w, out);
 }
 
 }  // namespace quorvin::tool

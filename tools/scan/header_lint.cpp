@@ -11,12 +11,18 @@ namespace {
 
 struct HeaderName {
   std::string_view spelled;  // as files write it
+  std::string_view joined;   // as files write it to join the block's lines with nothing between
   std::string_view letters;  // its letters, upper case
 };
 
 constexpr HeaderName kHeaders[] = {
-    {":CONTEXT:", "CONTEXT"}, {":ENGLISH:", "ENGLISH"}, {":TRANSLATED:", "TRANSLATED"},
-    {":OPTIONS:", "OPTIONS"}, {":PLURAL:", "PLURAL"},   {":PLURAL-FORMS:", "PLURALFORMS"},
+    {":CONTEXT:", ":+CONTEXT:", "CONTEXT"},
+    {":ENGLISH:", ":+ENGLISH:", "ENGLISH"},
+    {":TRANSLATED:", ":+TRANSLATED:", "TRANSLATED"},
+    {":OPTIONS:", ":+OPTIONS:", "OPTIONS"},
+    {":PLURAL:", ":+PLURAL:", "PLURAL"},
+    {":PLURAL-FORMS:", ":+PLURAL-FORMS:", "PLURALFORMS"},
+    {":CHARSET:", ":+CHARSET:", "CHARSET"},
 };
 
 // A misspelled name longer than this (between its colons) is taken for text.
@@ -91,10 +97,13 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 std::string_view HeaderOpened(std::string_view line) {
   if (line.size() < 2 || line[0] != ':') return {};
+  const bool joined = line[1] == '+';
+  if (joined && line.size() < 3) return {};
   // The names differ in their first letter, but for the two plural ones.
-  const char first = Upper(line[1]);
+  const char first = Upper(line[joined ? 2 : 1]);
   for (const HeaderName &h : kHeaders) {
-    if (h.spelled[1] == first && StartsWithFolded(line, h.spelled)) return h.spelled;
+    const std::string_view spelled = joined ? h.joined : h.spelled;
+    if (h.spelled[1] == first && StartsWithFolded(line, spelled)) return spelled;
   }
   return {};
 }

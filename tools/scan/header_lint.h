@@ -12,7 +12,8 @@
 namespace quorvin::tool {
 
 // The header that `line` opens, as the reader recognises them (by its first
-// bytes, letters in any case), spelled ":ENGLISH:"; empty for none.
+// bytes, letters in any case), spelled ":ENGLISH:" (or ":+ENGLISH:"); empty
+// for none.
 std::string_view HeaderOpened(std::string_view line);
 
 // A warning when `line` (of the editor's line `number`) is not a header but

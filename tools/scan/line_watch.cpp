@@ -14,6 +14,11 @@ std::string LongLineText(const LineWatch &w) {
                      " bytes): the reader cuts it into " + std::to_string(w.pieces) +
                      " lines of at most 255 bytes";
   if (!w.in_text) return text + ", each read as a line of its own";
+  if (w.joined) {
+    return text +
+           " and joins them with nothing between them; the last holds only the end of the line, which reads "
+           "as a blank line and ends the block";
+  }
   if (w.ends_in_blank && w.pieces == 2) {
     return text +
            "; the second holds only the end of the line, which reads as a blank line "
@@ -25,11 +30,15 @@ std::string LongLineText(const LineWatch &w) {
         "; the last holds only the end of the line, which reads as a blank line and ends the "
         "block";
   }
-  return text;
+  return text +
+         "; a text without spaces to break it at can be written in a joined block (:+ENGLISH:, "
+         ":+TRANSLATED:, :+PLURAL:), whose lines are joined with nothing between them";
 }
 
 void FinishLongLine(LineWatch &w, Diagnostics &out) {
-  if (w.pieces > 1) out.push_back({w.line, Severity::kWarning, LongLineText(w), "long line"});
+  // In a joined block only a piece that reads as a blank line does harm.
+  const bool harmless = w.in_text && w.joined && !w.ends_in_blank;
+  if (w.pieces > 1 && !harmless) out.push_back({w.line, Severity::kWarning, LongLineText(w), "long line"});
   w.pieces = 0;
   w.bytes = 0;
 }
@@ -47,9 +56,13 @@ void NoteCtrlZ(LineWatch &w, bool ctrl_z, int line) {
 
 }  // namespace
 
-void OnPiece(LineWatch &w, std::string_view piece, bool in_block, bool ctrl_z, Diagnostics &out) {
+void OnPiece(LineWatch &w, std::string_view piece, bool in_block, bool joined, bool ctrl_z,
+             Diagnostics &out) {
   w.line = w.next_line;
-  if (!w.continues) w.in_text = in_block;
+  if (!w.continues) {
+    w.in_text = in_block;
+    w.joined = joined;
+  }
   ++w.pieces;
   w.bytes += piece.size() - (EndsLine(piece) ? 1 : 0);
   w.ends_in_blank = piece == "\n";

@@ -20,14 +20,17 @@ struct LineWatch {
   int pieces = 0;
   std::size_t bytes = 0;
   bool in_text = false;        // its first piece is text of a block
+  bool joined = false;         // of a block that joins its lines with nothing between them
   bool ends_in_blank = false;  // its last piece holds only the newline
   int nul_line = 0;            // the last line reported for a NUL byte
   int ctrl_z_line = 0;         // where a Ctrl-Z ended the file, or 0
 };
 
 // A piece that the reader has read: all its bytes, NULs included.
-// `in_block`: it was read as a line of a block, not by the header scan.
-void OnPiece(LineWatch &watch, std::string_view piece, bool in_block, bool ctrl_z, Diagnostics &out);
+// `in_block`: it was read as a line of a block, not by the header scan;
+// `joined`: of a block whose lines are joined with nothing between them.
+void OnPiece(LineWatch &watch, std::string_view piece, bool in_block, bool joined, bool ctrl_z,
+             Diagnostics &out);
 
 // The reader found no further line.
 void OnEnd(LineWatch &watch, bool ctrl_z, Diagnostics &out);

@@ -31,6 +31,7 @@ struct Watch {
   int english_plural_line = 0;
   int plural_line = 0;                       // the header of the plural block being read
   int rule_line = 0;                         // the header of the rule block being read
+  int charset_line = 0;                      // the header of the code-page block being read
   bool block_had_text = false;               // the block last read
   int fuzzy_line = 0;                        // a fuzzy mark not yet given to an English block
   int english_fuzzy_line = 0;                // the fuzzy mark before the pending English block
@@ -74,10 +75,10 @@ void OnContextDropped(Watch &w, std::string_view context, Diagnostics &out) {
   w.waiting_context_line = w.english_context_line = 0;
 }
 
-void OnHeaderFact(Watch &w, BlockKind kind) {
+void OnHeaderFact(Watch &w, const LoadState &state, BlockKind kind) {
   w.last_header = kind;
   w.last_header_line = w.lines.line;
-  OnHeader(w.blocks, kind, w.lines.line);
+  OnHeader(w.blocks, kind, w.lines.line, state.header.joined);
 }
 
 // The start of a physical line: what its first bytes make of it.
@@ -94,21 +95,15 @@ void OnLineStart(Watch &w, std::string_view line) {
 void OnLine(Watch &w, const LoadState &state, std::string_view piece) {
   const bool in_block = w.blocks.kind != BlockKind::kNone;
   const bool continues_cut = w.lines.continues;
-  OnPiece(w.lines, piece, in_block, state.lines.ctrl_z, w.scan.diagnostics);
+  OnPiece(w.lines, piece, in_block, in_block && w.blocks.joined_lines, state.lines.ctrl_z,
+          w.scan.diagnostics);
   OnBytes(w.encoding, piece, w.lines.line);
   if (!continues_cut) OnLineStart(w, piece);
   if (in_block) OnBlockLine(w.blocks, piece, w.lines.line, continues_cut);
 }
 
-// A translated block with no English block before it at all is the pair of
-// the English header that a byte order mark hides; that finding says so.
 void OnSkippedTranslation(Watch &w) {
   w.fuzzy_line = 0;
-  if (HidesEnglish(w.encoding) && !w.encoding.skipped_line &&
-      w.blocks.before == BlockWatch::Before::kNothing) {
-    w.encoding.skipped_line = w.blocks.translated_line;
-    return;
-  }
   OnTranslationSkipped(w.blocks, w.scan.diagnostics);
 }
 
@@ -144,10 +139,10 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.fuzzy_line = 0;
       w.english_context_line = w.waiting_context_line;
       w.waiting_context_line = 0;
-      OnHeaderFact(w, BlockKind::kEnglish);
+      OnHeaderFact(w, state, BlockKind::kEnglish);
       break;
-    case ReaderFact::kTranslatedHeader: OnHeaderFact(w, BlockKind::kTranslated); break;
-    case ReaderFact::kOptionsHeader: OnHeaderFact(w, BlockKind::kOptions); break;
+    case ReaderFact::kTranslatedHeader: OnHeaderFact(w, state, BlockKind::kTranslated); break;
+    case ReaderFact::kOptionsHeader: OnHeaderFact(w, state, BlockKind::kOptions); break;
     case ReaderFact::kHeaderAsText: OnHeaderAsText(w.blocks, w.lines.line, out); break;
     case ReaderFact::kBlockRead:
       w.block_had_text = event.text != nullptr;
@@ -161,11 +156,11 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
     case ReaderFact::kTranslation: OnTranslation(w, text); break;
     case ReaderFact::kPluralHeader:
       w.plural_line = w.lines.line;
-      OnHeaderFact(w, BlockKind::kPlural);
+      OnHeaderFact(w, state, BlockKind::kPlural);
       break;
     case ReaderFact::kPluralFormsHeader:
       w.rule_line = w.lines.line;
-      OnHeaderFact(w, BlockKind::kPluralRule);
+      OnHeaderFact(w, state, BlockKind::kPluralRule);
       break;
     case ReaderFact::kEnglishPlural:
       w.english_plural.assign(text);
@@ -188,7 +183,7 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
                      "nor the translated or plural blocks of a pair",
                      "plural block attaches to nothing"});
       break;
-    case ReaderFact::kContextHeader: OnHeaderFact(w, BlockKind::kContext); break;
+    case ReaderFact::kContextHeader: OnHeaderFact(w, state, BlockKind::kContext); break;
     case ReaderFact::kContext: OnContext(w, text, out); break;
     case ReaderFact::kContextDropped: OnContextDropped(w, text, out); break;
     case ReaderFact::kContextLost: break;  // memory ran short: the load, not the file
@@ -196,6 +191,15 @@ void Report(void *context, const LoadState &state, const ReaderEvent &event) {
       w.scan.has_rule = true;
       w.scan.rule.assign(text);
       w.scan.rule_line = w.rule_line;
+      break;
+    case ReaderFact::kCharsetHeader:
+      w.charset_line = w.lines.line;
+      OnHeaderFact(w, state, BlockKind::kCharset);
+      break;
+    case ReaderFact::kCharset:
+      w.scan.charset_line = w.charset_line;
+      w.scan.charset = text;
+      w.scan.has_charset = event.text != nullptr && event.length > 0;
       break;
   }
 }
@@ -230,6 +234,7 @@ bool ReadPairs(std::FILE *file, Watch &watch) {
     pair.untranslated = entry.untranslated;
   }
   watch.scan.options = state.option_flags;
+  watch.scan.byte_order_mark = state.lines.byte_order_mark;
   EndLoad(state);
   return true;
 }
@@ -247,8 +252,16 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
     return std::nullopt;
   }
   Watch watch;
-  watch.encoding.charset = settings.charset;
-  watch.encoding.single_byte = settings.single_byte;
+  char start[512];
+  const std::size_t got = std::fread(start, 1, sizeof start, file);
+  if (const std::optional<std::string> utf16 = Utf16Form(std::string_view(start, got))) {
+    std::fclose(file);
+    watch.scan.utf16 = *utf16;
+    watch.scan.diagnostics.push_back(Utf16Finding(*utf16));
+    return std::move(watch.scan);
+  }
+  std::rewind(file);
+  StartEncoding(watch.encoding, settings.charset, settings.checked);
   const bool read = ReadPairs(file, watch);
   std::fclose(file);
   if (!read) {
@@ -256,10 +269,24 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
     return std::nullopt;
   }
   watch.scan.line_count = watch.lines.line;
-  FinishEncoding(watch.encoding, watch.scan.diagnostics);
+  FinishEncoding(watch.encoding, settings.declared, watch.scan.diagnostics);
   if (watch.lines.ctrl_z_line) CheckCtrlZ(watch.lines, FileContents(path), watch.scan.diagnostics);
   SortByLine(watch.scan.diagnostics);
   return std::move(watch.scan);
+}
+
+MessageCounts CountMessages(const Scan &scan) {
+  MessageCounts counts;
+  for (const ScannedPair &pair : scan.pairs) {
+    if (pair.fuzzy_line) {
+      ++counts.fuzzy;
+    } else if (pair.untranslated) {
+      ++counts.untranslated;
+    } else {
+      ++counts.translated;
+    }
+  }
+  return counts;
 }
 
 std::string QuotedMessage(const ScannedPair &pair) { return QuotedKey(pair.english); }

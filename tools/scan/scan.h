@@ -51,6 +51,11 @@ struct Scan {
   bool has_rule = false;           // the file has a rule block; the last one is
   std::string rule;                // its text (empty for a block without text)
   int rule_line = 0;               // and the line of its header
+  bool has_charset = false;        // the file's last code-page block names one
+  std::string charset;             // its text
+  int charset_line = 0;            // the header of the last code-page block, or 0
+  bool byte_order_mark = false;    // the file begins with a UTF-8 byte order mark
+  std::string utf16;               // "UTF-16LE" or "UTF-16BE" for a UTF-16 file, which is not read
   int po_line = 0;                 // the first comment line that is a PO file's msgid line
   int line_count = 0;              // the lines read, as an editor counts them
 };
@@ -58,7 +63,8 @@ struct Scan {
 // How the file's bytes are meant: the code page that its texts are in.
 struct ScanSettings {
   std::string charset = "CP1252";
-  bool single_byte = true;  // one byte a character
+  bool checked = false;   // the file or --charset names it: its bytes are checked against it
+  bool declared = false;  // the file names a code page
 };
 
 // Reads the file with the library's reader; nullopt, with `error` set, when
@@ -67,5 +73,13 @@ std::optional<Scan> ScanFile(const std::string &path, std::string &error, const 
 
 // The keywords of `options`, separated by spaces ("stars linenum"); empty for none.
 std::string OptionWords(OptionFlags options);
+
+// The pairs as `msgfmt --statistics` counts messages: a pair with a fuzzy
+// mark before it is fuzzy whatever its blocks hold, one whose blocks are
+// all empty untranslated, any other translated.
+struct MessageCounts {
+  std::size_t translated = 0, fuzzy = 0, untranslated = 0;
+};
+MessageCounts CountMessages(const Scan &scan);
 
 }  // namespace quorvin::tool

@@ -20,6 +20,7 @@ constexpr Named kNames[] = {
     {0x00A7, "SECTION SIGN"},
     {0x00A9, "COPYRIGHT SIGN"},
     {0x00AB, "LEFT-POINTING DOUBLE ANGLE QUOTATION MARK"},
+    {0x00AC, "NOT SIGN"},
     {0x00AD, "SOFT HYPHEN"},
     {0x00AE, "REGISTERED SIGN"},
     {0x00B0, "DEGREE SIGN"},
@@ -42,6 +43,8 @@ constexpr Named kNames[] = {
     {0x2012, "FIGURE DASH"},
     {0x2013, "EN DASH"},
     {0x2014, "EM DASH"},
+    {0x2015, "HORIZONTAL BAR"},
+    {0x2016, "DOUBLE VERTICAL LINE"},
     {0x2018, "LEFT SINGLE QUOTATION MARK"},
     {0x2019, "RIGHT SINGLE QUOTATION MARK"},
     {0x201A, "SINGLE LOW-9 QUOTATION MARK"},
@@ -72,14 +75,21 @@ constexpr Named kNames[] = {
     {0x2190, "LEFTWARDS ARROW"},
     {0x2192, "RIGHTWARDS ARROW"},
     {0x2212, "MINUS SIGN"},
+    {0x2225, "PARALLEL TO"},
     {0x3000, "IDEOGRAPHIC SPACE"},
     {0x3001, "IDEOGRAPHIC COMMA"},
     {0x3002, "IDEOGRAPHIC FULL STOP"},
     {0x300C, "LEFT CORNER BRACKET"},
     {0x300D, "RIGHT CORNER BRACKET"},
+    {0x301C, "WAVE DASH"},
     {0xFEFF, "ZERO WIDTH NO-BREAK SPACE"},
     {0xFF0C, "FULLWIDTH COMMA"},
+    {0xFF0D, "FULLWIDTH HYPHEN-MINUS"},
     {0xFF1A, "FULLWIDTH COLON"},
+    {0xFF5E, "FULLWIDTH TILDE"},
+    {0xFFE0, "FULLWIDTH CENT SIGN"},
+    {0xFFE1, "FULLWIDTH POUND SIGN"},
+    {0xFFE2, "FULLWIDTH NOT SIGN"},
 };
 
 struct Block {
@@ -92,7 +102,7 @@ constexpr Block kBlocks[] = {
     {0x0530, 0x058F, "Armenian"},   {0x0590, 0x05FF, "Hebrew"},   {0x0600, 0x06FF, "Arabic"},
     {0x0900, 0x097F, "Devanagari"}, {0x0E00, 0x0E7F, "Thai"},     {0x10A0, 0x10FF, "Georgian"},
     {0x1E00, 0x1EFF, "Latin"},      {0x3040, 0x309F, "Hiragana"}, {0x30A0, 0x30FF, "Katakana"},
-    {0x4E00, 0x9FFF, "CJK"},        {0xAC00, 0xD7AF, "Hangul"},
+    {0x4E00, 0x9FFF, "CJK"},        {0xAC00, 0xD7AF, "Hangul"},   {0xFB1D, 0xFB4F, "Hebrew"},
 };
 
 }  // namespace

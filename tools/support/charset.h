@@ -54,10 +54,11 @@ class CharsetConversion {
       std::string_view text,
       const std::function<void(std::string &out, std::string_view bytes)> &fallback) const;
 
- private:
-  // The character at `offset`: its length and code point (none when the
-  // bytes are not valid in the source set).
+  // The character of the source set at `offset`: its length and code point
+  // (none when the bytes are not valid in the source set).
   Unconverted CharacterAt(std::string_view text, std::size_t offset) const;
+
+ private:
   std::optional<std::string> Approximation(std::string_view bytes) const;
   // Converts from `offset` as far as it goes; the offset where it stopped.
   std::size_t ConvertRun(std::string_view text, std::size_t offset, std::string &out) const;
@@ -67,6 +68,33 @@ class CharsetConversion {
   iconv_t translit_;  // (iconv_t)-1 unless transliterating
 };
 
+// A character that a conversion changes: converted and converted back, it
+// is another one (CP932 has one dash, 0x815C: U+2014 EM DASH goes in, and
+// U+2015 HORIZONTAL BAR comes out).
+struct ChangedCharacter {
+  Unconverted character;   // in the source text
+  std::string reads_back;  // what comes back, in the source set
+};
+
+// A conversion from `from` to `to` and back again.
+class ReadBack {
+ public:
+  ReadBack(const std::string &to, const std::string &from);
+  bool ok() const;
+
+  // The characters of `text` (in `from`) that do not come back from its
+  // conversion `converted` (in `to`) as they were, in the order of the
+  // text; a character that does not convert on its own (one that was
+  // transliterated) is not among them.
+  std::vector<ChangedCharacter> Changed(std::string_view text, std::string_view converted) const;
+
+  // The source set's conversion to `to`, for naming characters.
+  const CharsetConversion &forward() const { return forward_; }
+
+ private:
+  CharsetConversion forward_, back_;
+};
+
 // The single-byte (or Windows double-byte) code page that holds the
 // language of a PO header's Language field ("ru", "pt_BR", "sr@latin"), or
 // empty when the language needs none of those.
@@ -74,5 +102,12 @@ std::string CodePageForLanguage(std::string_view language);
 
 // Whether two charset names name the same set ("utf8" and "UTF-8").
 bool SameCharset(std::string_view a, std::string_view b);
+
+// The name that gettext's tools call portable for the code page `name`
+// names (any alias iconv takes, letters in any case): "GBK" for CP936,
+// "CP1251" for WINDOWS-1251, "SHIFT_JIS" for SJIS, "UTF-8" for utf8; empty
+// when gettext has no portable name for it (CP1258, CP437, ...), or cannot
+// read a PO file in it (CP1255).
+std::string PortableCharsetName(std::string_view name);
 
 }  // namespace quorvin::tool

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace quorvin::tool {
 
@@ -23,9 +24,14 @@ const char *SeverityName(Severity severity) {
 void SetQuiet(bool on) { quiet = on; }
 bool Quiet() { return quiet; }
 
+std::string Line(const std::string &file, const Diagnostic &d) {
+  return file + ":" + std::to_string(d.line) + (d.column ? ":" + std::to_string(d.column) : "") + ": " +
+         SeverityName(d.severity) + ": " + d.text;
+}
+
 void Print(std::FILE *out, const std::string &file, const Diagnostic &d) {
   if (quiet && d.severity != Severity::kError) return;
-  std::fprintf(out, "%s:%d: %s: %s\n", file.c_str(), d.line, SeverityName(d.severity), d.text.c_str());
+  std::fprintf(out, "%s\n", Line(file, d).c_str());
 }
 
 void Warn(const std::string &file, int line, const std::string &text) {
@@ -64,10 +70,12 @@ void CapFindings(Diagnostics &diagnostics, std::size_t limit) {
       ++t.kept;
       capped.push_back(std::move(d));
     } else if (t.kept++ == limit) {
-      capped.push_back({d.line, t.left_out,
+      capped.push_back({d.line,
+                        t.left_out,
                         std::to_string(t.total - limit) + " more \"" + std::string(d.kind) +
                             "\" findings from this line on are not shown: at most " + std::to_string(limit) +
-                            " of each kind are shown for a file"});
+                            " of each kind are shown for a file",
+                        {}});
     }
   }
   diagnostics = std::move(capped);

@@ -2,6 +2,7 @@
 // that editors and CI jump to the place:
 //
 //   lang.txt:12: warning: text
+//   lang.txt:12:7: error: text        (a finding about one character)
 //
 // A note tells a fact that is no fault (a message of a layered file that
 // falls back to another layer); it never changes an exit status.
@@ -24,6 +25,7 @@ struct Diagnostic {
   // What the finding is about ("long line"), for the cap on repeated
   // findings; empty for findings that are never capped.
   std::string_view kind = {};
+  int column = 0;  // the character's column on the line, from 1; 0 for a finding about the line
 };
 
 using Diagnostics = std::vector<Diagnostic>;
@@ -31,6 +33,9 @@ using Diagnostics = std::vector<Diagnostic>;
 // Prints it, unless it is a note or a warning and the command runs with
 // --quiet.
 void Print(std::FILE *out, const std::string &file, const Diagnostic &diagnostic);
+
+// The line as Print prints it, without its line feed.
+std::string Line(const std::string &file, const Diagnostic &diagnostic);
 
 // A warning at `line` of `file` on standard error, as Print prints it.
 void Warn(const std::string &file, int line, const std::string &text);

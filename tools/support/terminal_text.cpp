@@ -12,9 +12,10 @@
 
 namespace quorvin::tool {
 
-std::optional<TerminalText> TerminalText::FromCommandLine(const CommandLine &line, std::string &error) {
+std::optional<TerminalText> TerminalText::FromCommandLine(const CommandLine &line, const std::string &charset,
+                                                          std::string &error) {
   TerminalText text;
-  text.charset_ = line.Value("charset", "CP1252");
+  text.charset_ = charset;
   if (line.Has("raw")) return text;
   std::setlocale(LC_CTYPE, "");
   const char *codeset = nl_langinfo(CODESET);
@@ -79,6 +80,58 @@ std::string TerminalText::Shown(std::string_view text, bool escaped) const {
     } else {
       AppendEscaped(shown, c, true);
     }
+  }
+  return shown;
+}
+
+}  // namespace quorvin::tool
+
+namespace quorvin::tool {
+namespace {
+
+// The byte of the octal escape at text[i] ("\\351"), when it is one of a
+// byte from 0x80 up.
+std::optional<unsigned char> HighByteEscape(std::string_view text, std::size_t i) {
+  if (i + 3 >= text.size() || text[i] != '\\') return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t k = 1; k <= 3; ++k) {
+    if (text[i + k] < '0' || text[i + k] > '7') return std::nullopt;
+    value = value * 8 + static_cast<unsigned>(text[i + k] - '0');
+  }
+  if (value < 0x80 || value > 0xFF) return std::nullopt;
+  return static_cast<unsigned char>(value);
+}
+
+}  // namespace
+
+std::string TerminalText::ShownFinding(std::string_view finding) const {
+  if (!converting()) return std::string(finding);
+  std::string shown;
+  for (std::size_t i = 0; i < finding.size();) {
+    if (!HighByteEscape(finding, i)) {
+      // An escape of its own ("\\", "\n") is copied whole.
+      const std::size_t n = finding[i] == '\\' && i + 1 < finding.size() ? 2 : 1;
+      shown.append(finding.substr(i, n));
+      i += n;
+      continue;
+    }
+    // From an escape of a byte from 0x80 up: the bytes of the text, up to
+    // its closing quote or another escape (a double-byte character's second
+    // byte may be a plain letter), converted as far as they convert.
+    std::string bytes;
+    for (; i < finding.size() && finding[i] != '"';) {
+      if (const std::optional<unsigned char> byte = HighByteEscape(finding, i)) {
+        bytes += static_cast<char>(*byte);
+        i += 4;
+      } else if (finding[i] != '\\') {
+        bytes += finding[i++];
+      } else {
+        break;
+      }
+    }
+    shown += to_terminal_->ConvertWith(bytes, [](std::string &out, std::string_view unconverted) {
+      for (char byte : unconverted) AppendEscaped(out, static_cast<unsigned char>(byte), true);
+    });
   }
   return shown;
 }

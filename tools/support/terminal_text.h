@@ -18,7 +18,10 @@
 namespace quorvin::tool {
 
 // The options that choose it, for a command's option table.
-inline constexpr OptionSpec kCharsetOption = {"charset", 0, "NAME", "the code page of FILE (default CP1252)"};
+inline constexpr OptionSpec kCharsetOption = {
+    "charset", 0, "NAME",
+    "the code page of FILE, in place of the one its `:CHARSET:` block names (without one, and without "
+    "`--charset`, CP1252)"};
 inline constexpr OptionSpec kRawOption = {"raw", 0, "", "never convert: texts are the file's bytes"};
 inline constexpr OptionSpec kConvertOption = {
     "convert", 0, "",
@@ -26,9 +29,11 @@ inline constexpr OptionSpec kConvertOption = {
 
 class TerminalText {
  public:
-  // From --charset, --raw and --convert; nullopt with `error` set when the
-  // texts would convert but iconv knows no such conversion.
-  static std::optional<TerminalText> FromCommandLine(const CommandLine &line, std::string &error);
+  // For a file in the code page `charset`, by --raw and --convert; nullopt
+  // with `error` set when the texts would convert but iconv knows no such
+  // conversion.
+  static std::optional<TerminalText> FromCommandLine(const CommandLine &line, const std::string &charset,
+                                                     std::string &error);
 
   bool converting() const { return to_terminal_ != nullptr; }
 
@@ -40,6 +45,11 @@ class TerminalText {
   // (`escaped`, as Escape()); converted when converting, a byte that has no
   // form in the codeset then as it is (escaped: as an octal escape).
   std::string Shown(std::string_view text, bool escaped) const;
+
+  // A finding about the file, whose quoted texts show the bytes from 0x80 up
+  // as octal escapes (Quote()): when converting, each run of such escapes
+  // that converts is shown as its characters instead.
+  std::string ShownFinding(std::string_view finding) const;
 
  private:
   std::string charset_, codeset_;

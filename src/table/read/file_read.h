@@ -8,11 +8,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace quorvin {
 
 // fread-like: reads up to `size` bytes of `file` into `into`; the count read.
 std::size_t ReadFileBytes(std::FILE *file, void *into, std::size_t size);
+
+// Moves the read position to `offset` from the start of the file (which is
+// a regular file); false when it cannot.
+bool SeekFileBytes(std::FILE *file, std::uint64_t offset);
 
 }  // namespace quorvin

@@ -67,6 +67,15 @@ std::size_t ReadSource(LineReader &r) {
   return n;
 }
 
+// Finds the rare bytes and marks the LFs of a block just filled.
+void ScanBlock(LineReader &r) {
+  for (int kind = 0; kind < kRareKinds; ++kind) r.next[kind] = Find(r, kind);
+  RefreshRare(r);
+  MarkNewlines(r.block, r.end, r.newlines);
+}
+
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 // Makes at least one raw byte available; false when the file has no more.
 // A read that gives nothing, at the end of the file or through a read error,
 // ends the file for good.
@@ -80,9 +89,12 @@ bool Fill(LineReader &r) {
     r.exhausted = true;
     return false;
   }
-  for (int kind = 0; kind < kRareKinds; ++kind) r.next[kind] = Find(r, kind);
-  RefreshRare(r);
-  MarkNewlines(r.block, r.end, r.newlines);
+  if (r.block_offset == 0 && r.end >= sizeof kByteOrderMark &&
+      std::memcmp(r.block, kByteOrderMark, sizeof kByteOrderMark) == 0) {
+    r.byte_order_mark = true;
+    r.position = sizeof kByteOrderMark;
+  }
+  ScanBlock(r);
   return true;
 }
 
@@ -146,6 +158,28 @@ std::size_t CopyPiece(LineReader &r) {
 }
 
 }  // namespace
+
+void StartAhead(LineReader &ahead, const LineReader &from) {
+  // The rest of from's block first; the file stands where that block ends,
+  // and so do the bytes in memory, which `ahead` reads from a place of its
+  // own.
+  ahead.file = from.file;
+  ahead.memory = from.memory;
+  ahead.memory_left = from.memory_left;
+  ahead.end = from.end - from.position;
+  std::memcpy(ahead.block, from.block + from.position, ahead.end);
+  ahead.position = 0;
+  ahead.block_offset = FileOffset(from);
+  ahead.exhausted = from.exhausted;
+  ScanBlock(ahead);
+}
+
+void ResumeAfterAhead(LineReader &from, const LineReader &ahead) {
+  if (!from.file) return;  // bytes in memory: `from` never left its place
+  const std::uint64_t needed = from.block_offset + from.end;
+  if (ahead.block_offset + ahead.end == needed) return;  // the file was not read on
+  if (!SeekFileBytes(from.file, needed)) from.exhausted = true;
+}
 
 bool ReadLine(LineReader &r) {
   if (r.position == r.end && !Fill(r)) {

@@ -8,7 +8,9 @@
 //     gives several pieces, and only the last one carries the newline;
 //   - takes a read error for the end of the file: the file ends at the last
 //     byte read before it, as if it had been cut there, so the line that the
-//     error cuts short is the last one and no later read is tried.
+//     error cuts short is the last one and no later read is tried;
+//   - skips a UTF-8 byte order mark (EF BB BF) at the very start of the
+//     file, so that a header on the first line starts that line.
 //
 // Its bytes come from an open file, through the read seam (file_read.h), or
 // from memory that the caller holds; memory is copied into the block a
@@ -47,6 +49,7 @@ struct LineReader {
   std::uint64_t block_offset = 0;               // where `block` begins in the file
   bool exhausted = false;                       // end of file, a read error, or a Ctrl-Z
   bool ctrl_z = false;                          // a Ctrl-Z ended the text
+  bool byte_order_mark = false;                 // the file began with one, which was skipped
   std::size_t next[kRareKinds] = {};            // next occurrence in `block`, or `end`
   std::size_t next_rare = 0;                    // the nearest of them, when not below `position`
   std::uint64_t newlines[kReadBlockSize / 64];  // bit i % 64 of word i / 64: block[i] is LF
@@ -66,5 +69,14 @@ bool ReadLine(LineReader &reader);
 // How far into the file the reader has read: the offset of its next unread
 // byte (past a Ctrl-Z, the end of the last block read).
 inline std::uint64_t FileOffset(const LineReader &reader) { return reader.block_offset + reader.position; }
+
+// Reading ahead: `ahead` (its block allocated, nothing read yet) starts
+// where `from` stands and reads the pieces that `from` would read next,
+// from the same file or bytes in memory, without moving `from`. Once done
+// with it, ResumeAfterAhead puts the file back where `from` needs it; when
+// that cannot be done, `from` ends where it stands, as after a read error.
+// Bytes in memory need no putting back.
+void StartAhead(LineReader &ahead, const LineReader &from);
+void ResumeAfterAhead(LineReader &from, const LineReader &ahead);
 
 }  // namespace quorvin

@@ -27,20 +27,31 @@ bool StartsWithFolded(const char *line, std::size_t length, const char *prefix) 
   return true;
 }
 
-// The headers differ in their second byte, which picks the one to compare;
-// the plural headers, which share theirs, are tested after the others.
-Header HeaderOf(const char *line, std::size_t length) {
-  if (length < 2 || line[0] != ':') return Header::kNone;
-  switch (LowerAsciiLetter(line[1])) {
-    case 'c': return StartsWithFolded(line, length, ":context:") ? Header::kContext : Header::kNone;
-    case 'e': return StartsWithFolded(line, length, ":english:") ? Header::kEnglish : Header::kNone;
-    case 't': return StartsWithFolded(line, length, ":translated:") ? Header::kTranslated : Header::kNone;
-    case 'o': return StartsWithFolded(line, length, ":options:") ? Header::kOptions : Header::kNone;
+// The headers differ in the byte after their colon, which picks the one to
+// compare; the plural headers, and the context and code-page ones, which
+// share theirs, are tested one after the other. `name` is the line after
+// that colon (and after the plus sign of a joined header).
+Header HeaderNamed(const char *name, std::size_t length) {
+  if (length < 1) return Header::kNone;
+  switch (LowerAsciiLetter(name[0])) {
+    case 'c':
+      if (StartsWithFolded(name, length, "context:")) return Header::kContext;
+      return StartsWithFolded(name, length, "charset:") ? Header::kCharset : Header::kNone;
+    case 'e': return StartsWithFolded(name, length, "english:") ? Header::kEnglish : Header::kNone;
+    case 't': return StartsWithFolded(name, length, "translated:") ? Header::kTranslated : Header::kNone;
+    case 'o': return StartsWithFolded(name, length, "options:") ? Header::kOptions : Header::kNone;
     case 'p':
-      if (StartsWithFolded(line, length, ":plural:")) return Header::kPlural;
-      return StartsWithFolded(line, length, ":plural-forms:") ? Header::kPluralForms : Header::kNone;
+      if (StartsWithFolded(name, length, "plural:")) return Header::kPlural;
+      return StartsWithFolded(name, length, "plural-forms:") ? Header::kPluralForms : Header::kNone;
     default: return Header::kNone;
   }
+}
+
+HeaderLine HeaderOf(const char *line, std::size_t length) {
+  if (length < 2 || line[0] != ':') return {};
+  const bool joined = line[1] == '+';
+  const std::size_t skip = joined ? 2 : 1;
+  return {HeaderNamed(line + skip, length - skip), joined};
 }
 
 bool IsBlank(const char *line, std::size_t length) {
@@ -102,6 +113,11 @@ void Free(BlockText &text) {
 // what the unescape step makes of it once that LF is gone, and no escape
 // reaches across a line end into it. So plain lines are stored without their
 // LF, and a block made only of plain lines skips the unescape step.
+//
+// The lines of a block whose header is joined (state.header.joined) follow
+// each other with nothing between them; a line keeps its LF all the same
+// until the unescape step, so no escape reaches across a line end there
+// either.
 bool ReadBlock(LoadState &state, BlockText &block) {
   Discard(block);
   bool all_plain = true;
@@ -109,7 +125,7 @@ bool ReadBlock(LoadState &state, BlockText &block) {
     const char *line = state.lines.piece;
     std::size_t length = LineLength(state.lines);
     if (IsBlank(line, length)) break;
-    if (state.events && HeaderOf(line, length) != Header::kNone) {
+    if (state.events && HeaderOf(line, length).kind != Header::kNone) {
       Report(state, ReaderFact::kHeaderAsText);
     }
     if (!state.lines.plain) {
@@ -117,8 +133,9 @@ bool ReadBlock(LoadState &state, BlockText &block) {
     } else if (line[length - 1] == '\n') {
       --length;
     }
-    bool stored = (!block.present || block.buffer.Append(' ')) && block.buffer.Append(line, length) &&
-                  block.buffer.Terminate();
+    const bool joined = !block.present || state.header.joined;
+    bool stored =
+        (joined || block.buffer.Append(' ')) && block.buffer.Append(line, length) && block.buffer.Terminate();
     if (!stored) {
       Free(block);
       return false;
@@ -153,20 +170,32 @@ void MoveText(BlockText &to, BlockText &from) {
   Discard(from);
 }
 
+// The code page that a file of these facts is in: that of its code-page
+// block's text, else UTF-8 after a byte order mark, else single-byte.
+CodePage CodePageOf(const BlockText &charset, bool byte_order_mark) {
+  if (charset.present && charset.length() > 0) return CodePageNamed(charset.text(), charset.length());
+  return byte_order_mark ? CodePage{CodePageKind::kUtf8, nullptr} : CodePage{};
+}
+
 void ApplyOptionsInForce(LoadState &state, BlockText &text) {
-  if (state.option_flags) ApplyOptions(text, state.rewritten, state.option_flags, LineNumber(state));
+  if (!state.option_flags) return;
+  if (state.code_page_stale) {
+    state.code_page = CodePageOf(state.charset, state.lines.byte_order_mark);
+    state.code_page_stale = false;
+  }
+  ApplyOptions(text, state.rewritten, state.option_flags, LineNumber(state), state.code_page);
 }
 
 // The header of the next line, or of the header line that the last pair's
-// forms ended at; false at the end of the file.
-bool NextHeader(LoadState &state, Header &header) {
-  if (state.pending_header != Header::kNone) {
-    header = state.pending_header;
-    state.pending_header = Header::kNone;
+// forms ended at, into state.header; false at the end of the file.
+bool NextHeader(LoadState &state) {
+  if (state.pending_header.kind != Header::kNone) {
+    state.header = state.pending_header;
+    state.pending_header = {};
     return true;
   }
   if (!NextLine(state)) return false;
-  header = HeaderOf(state.lines.piece, LineLength(state.lines));
+  state.header = HeaderOf(state.lines.piece, LineLength(state.lines));
   return true;
 }
 
@@ -180,6 +209,7 @@ void ReportHeader(const LoadState &state, Header header) {
     case Header::kOptions: return Report(state, ReaderFact::kOptionsHeader);
     case Header::kPlural: return Report(state, ReaderFact::kPluralHeader);
     case Header::kPluralForms: return Report(state, ReaderFact::kPluralFormsHeader);
+    case Header::kCharset: return Report(state, ReaderFact::kCharsetHeader);
     case Header::kNone: return;
   }
 }
@@ -231,12 +261,13 @@ void ReadPluralForm(LoadState &state, PairForms &pair) {
 // the next ReadEntry call.
 void ReadPluralForms(LoadState &state, PairForms &pair) {
   while (NextLine(state)) {
-    const Header header = HeaderOf(state.lines.piece, LineLength(state.lines));
-    if (header == Header::kNone) continue;  // a comment line
-    if (header != Header::kPlural) {
+    const HeaderLine header = HeaderOf(state.lines.piece, LineLength(state.lines));
+    if (header.kind == Header::kNone) continue;  // a comment line
+    if (header.kind != Header::kPlural) {
       state.pending_header = header;
       break;
     }
+    state.header = header;
     Report(state, ReaderFact::kPluralHeader);
     ReadPluralForm(state, pair);
   }
@@ -387,6 +418,45 @@ bool ReadTranslation(LoadState &state, EntryTexts &entry) {
   return true;
 }
 
+// Reads the lines of a block without keeping them.
+void SkipBlock(LoadState &state) {
+  while (NextLine(state)) {
+    if (IsBlank(state.lines.piece, LineLength(state.lines))) break;
+  }
+}
+
+// Reads the rest of the file ahead, as the header scan would read it, for
+// its last code-page block, which then holds the code page for every
+// rewrite; the load goes on where it was. Without the memory to read ahead,
+// or to hold that block's text, the code page stays the one known so far,
+// and a later code-page block changes it for the pairs after that block.
+void ReadAheadForCharset(LoadState &state) {
+  state.looked_ahead = true;
+  LoadState ahead;
+  ahead.lines.block = static_cast<unsigned char *>(Allocate(kReadBlockSize));
+  if (!ahead.lines.block) return;
+  StartAhead(ahead.lines, state.lines);
+  bool found = false, held = true;
+  while (held && NextLine(ahead)) {
+    ahead.header = HeaderOf(ahead.lines.piece, LineLength(ahead.lines));
+    if (ahead.header.kind == Header::kNone) continue;
+    if (ahead.header.kind != Header::kCharset) {
+      SkipBlock(ahead);
+      continue;
+    }
+    held = ReadBlock(ahead, ahead.charset);
+    found = true;
+  }
+  ResumeAfterAhead(state.lines, ahead.lines);
+  if (held) {
+    if (found) MoveText(state.charset, ahead.charset);
+    state.code_page = CodePageOf(state.charset, state.lines.byte_order_mark);
+    state.code_page_stale = false;
+    state.code_page_final = true;
+  }
+  EndLoad(ahead);
+}
+
 // :OPTIONS: its keywords apply to every translation after it.
 void ReadOptionsBlock(LoadState &state) {
   (void)ReadBlock(state, state.block);
@@ -394,6 +464,16 @@ void ReadOptionsBlock(LoadState &state) {
     state.option_flags |= ParseOptionKeywords(state.block.text(), state.block.length());
   }
   Discard(state.block);
+  constexpr OptionFlags kByCodePage = OPT_ELBONIAN | OPT_XTDELBON | OPT_STARS;
+  if ((state.option_flags & kByCodePage) && !state.looked_ahead) ReadAheadForCharset(state);
+}
+
+// :CHARSET: the last one of the file names its code page.
+void ReadCharset(LoadState &state) {
+  (void)ReadBlock(state, state.block);
+  Report(state, ReaderFact::kCharset, state.block);
+  MoveText(state.charset, state.block);
+  if (!state.code_page_final) state.code_page_stale = true;
 }
 
 // :PLURAL-FORMS: the last one of the file holds the table's rule.
@@ -413,7 +493,19 @@ void ReadEndOfFile(LoadState &state) {
 
 }  // namespace
 
-bool IsHeaderLine(const char *line, std::size_t length) { return HeaderOf(line, length) != Header::kNone; }
+bool IsHeaderLine(const char *line, std::size_t length) {
+  return HeaderOf(line, length).kind != Header::kNone;
+}
+
+const char *DeclaredCharset(const LoadState &state, std::size_t *length) {
+  if (state.charset.present && state.charset.length() > 0) {
+    *length = state.charset.length();
+    return state.charset.text();
+  }
+  if (!state.lines.byte_order_mark) return nullptr;
+  *length = 5;
+  return "UTF-8";
+}
 
 bool StartLoad(LoadState &state, std::FILE *file) {
   state.lines.file = file;
@@ -438,13 +530,14 @@ void EndLoad(LoadState &state) {
   for (BlockText &form : state.plural_forms) Free(form);
   Free(state.dropped_form);
   Free(state.plural_rule);
+  Free(state.charset);
 }
 
 std::uint64_t LineNumber(const LoadState &state) { return state.line_count; }
 
 bool ReadEntry(LoadState &state, EntryTexts &entry) {
-  Header header;
-  while (NextHeader(state, header)) {
+  while (NextHeader(state)) {
+    const Header header = state.header.kind;
     ReportHeader(state, header);
     // Only an English block takes the context that waits; a context block
     // replaces it, and every other block drops it.
@@ -459,6 +552,7 @@ bool ReadEntry(LoadState &state, EntryTexts &entry) {
         break;
       case Header::kOptions: ReadOptionsBlock(state); break;
       case Header::kPluralForms: ReadPluralRule(state); break;
+      case Header::kCharset: ReadCharset(state); break;
       case Header::kNone: break;  // a comment line
     }
   }

@@ -52,7 +52,12 @@ enum class ReaderFact : std::uint8_t {
   kContextLost,         // memory ran short for the context block just read, or
                         // for the key of the English block after it: the
                         // message is dropped
+  kCharsetHeader,       // the line just read opens a code-page block
+  kCharset,             // the code-page block just read: `text`, or null when it has none
 };
+
+// With every header fact, LoadState::header.joined says whether the block
+// joins its lines with nothing between them (a ":+" header).
 
 struct ReaderEvent {
   ReaderFact fact;

@@ -76,19 +76,67 @@ TEST(CharsetConversion, ConvertWithHandsOverWhatDoesNotConvert) {
   EXPECT_EQ(handed, std::vector<std::string>{"\x81"});
 }
 
+TEST(ReadBack, NamesTheCharactersThatComeBackAsOthers) {
+  // CP932 holds U+2014 as 81 5C, which reads back as U+2015; CP1255 holds
+  // vav and dagesh, each of which reads back alone, but together they read
+  // back as one presentation form, U+FB35.
+  const tool::ReadBack cp932("CP932", "UTF-8");
+  const std::string dash =
+      "a\xE2\x80\x94"
+      "b";
+  std::vector<tool::ChangedCharacter> changed = cp932.Changed(dash, *cp932.forward().Convert(dash));
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].character.offset, 1u);
+  EXPECT_EQ(changed[0].character.code_point, U'\u2014');
+  EXPECT_EQ(changed[0].reads_back, "\xE2\x80\x95");
+  EXPECT_TRUE(cp932.Changed("ab", "ab").empty());
+  const tool::ReadBack cp1255("CP1255", "UTF-8");
+  const std::string vav = "\xD7\x95\xD6\xBC";
+  changed = cp1255.Changed(vav, *cp1255.forward().Convert(vav));
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].character.code_point, U'\u05D5');
+  EXPECT_EQ(changed[0].reads_back, "\xEF\xAC\xB5");
+}
+
 TEST(CharsetNames, SameCharsetIgnoresCaseAndPunctuation) {
   EXPECT_TRUE(tool::SameCharset("utf8", "UTF-8"));
   EXPECT_TRUE(tool::SameCharset("cp_1252", "CP1252"));
   EXPECT_FALSE(tool::SameCharset("CP1251", "CP1252"));
 }
 
+TEST(CharsetNames, PortableNamesAreTheOnesGettextTakes) {
+  const std::pair<const char *, const char *> names[] = {{"CP936", "GBK"},
+                                                         {"ms936", "GBK"},
+                                                         {"windows-1251", "CP1251"},
+                                                         {"cp1251", "CP1251"},
+                                                         {"SJIS", "SHIFT_JIS"},
+                                                         {"WINDOWS-31J", "CP932"},
+                                                         {"utf8", "UTF-8"},
+                                                         {"ISO8859-2", "ISO-8859-2"},
+                                                         {"UHC", "CP949"},
+                                                         {"BIG-5", "BIG5"},
+                                                         {"CP1258", ""},
+                                                         {"KLINGON-8", ""},
+                                                         {"CP1255", ""}};
+  for (const auto &[name, portable] : names) EXPECT_EQ(tool::PortableCharsetName(name), portable) << name;
+}
+
 TEST(CharsetNames, LanguagesGiveTheirCodePagesAndCharactersTheirNames) {
-  const std::pair<const char *, const char *> languages[] = {{"ru", "CP1251"},   {"uk_UA", "CP1251"},
-                                                             {"sr", "CP1251"},   {"sr@latin", "CP1250"},
-                                                             {"pl", "CP1250"},   {"el_GR.UTF-8", "CP1253"},
-                                                             {"zh_CN", "CP936"}, {"zh_TW", "CP950"},
-                                                             {"ja", "CP932"},    {"fr", ""},
-                                                             {"pt_BR", ""},      {"", ""}};
+  const std::pair<const char *, const char *> languages[] = {{"ru", "CP1251"},
+                                                             {"uk_UA", "CP1251"},
+                                                             {"sr", "CP1251"},
+                                                             {"sr@latin", "CP1250"},
+                                                             {"pl", "CP1250"},
+                                                             {"el_GR.UTF-8", "CP1253"},
+                                                             {"zh_CN", "CP936"},
+                                                             {"zh_TW", "CP950"},
+                                                             {"ja", "CP932"},
+                                                             {"fr", ""},
+                                                             {"pt_BR", ""},
+                                                             {"", ""},
+                                                             {"th", "CP874"},
+                                                             {"uz", "CP1254"},
+                                                             {"uz@cyrillic", "CP1251"}};
   for (const auto &[language, code_page] : languages) {
     EXPECT_EQ(tool::CodePageForLanguage(language), code_page) << language;
   }

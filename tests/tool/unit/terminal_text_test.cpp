@@ -1,6 +1,7 @@
 // TerminalText in a UTF-8 locale: texts typed there reach the file's code
 // page, and the file's bytes come back as characters, escaped where asked
-// and where the codeset has none; --raw and the C locale leave bytes alone.
+// and where the codeset has none, in texts and in findings; --raw and the C
+// locale leave bytes alone.
 #include "support/terminal_text.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,12 @@ class TerminalTextTest : public ::testing::Test {
     std::setlocale(LC_CTYPE, "C");
   }
 
-  static std::optional<TerminalText> Text(std::initializer_list<const char *> options) {
+  static std::optional<TerminalText> Text(std::initializer_list<const char *> options,
+                                          const std::string &charset = "CP1252") {
     CommandLine line;
     for (const char *option : options) line.options[option] = "";
     std::string error;
-    return TerminalText::FromCommandLine(line, error);
+    return TerminalText::FromCommandLine(line, charset, error);
   }
 };
 
@@ -49,6 +51,20 @@ TEST_F(TerminalTextTest, ConvertsBothWaysWhenAsked) {
       error,
       "\"Quit \xe2\x86\x92\", column 6: U+2192 RIGHTWARDS ARROW does not convert to CP1252 (--raw takes "
       "the text as bytes)");
+}
+
+TEST_F(TerminalTextTest, ShowsTheQuotedTextsOfAFindingAsCharacters) {
+  // A character that a quote cut short stays escaped, and so do escapes of
+  // other bytes; the trail byte of a double-byte character may be a letter.
+  const std::optional<TerminalText> cp1251 = Text({"convert"}, "CP1251");
+  ASSERT_TRUE(cp1251 && cp1251->converting());
+  EXPECT_EQ(cp1251->ShownFinding(R"(translation "\316\362\352\\360\n" of "Open")"),
+            "translation \"\xD0\x9E\xD1\x82\xD0\xBA\\\\360\\n\" of \"Open\"");
+  const std::optional<TerminalText> sjis = Text({"convert"}, "CP932");
+  EXPECT_EQ(sjis->ShownFinding(R"(text "\203e\203X\203" in)"), "text \"\xE3\x83\x86\xE3\x82\xB9\\203\" in");
+  const std::optional<TerminalText> utf8 = Text({"convert"}, "UTF-8");
+  EXPECT_FALSE(utf8->converting());
+  EXPECT_EQ(utf8->ShownFinding(R"("\320\226")"), R"("\320\226")") << "as the file holds it";
 }
 
 TEST_F(TerminalTextTest, RawAndTheCLocaleLeaveBytesAlone) {
