@@ -53,7 +53,8 @@
  *   has a file is loaded with all of its parents' files, layered from the
  *   least to the most specific: for fr-CA, the fr file and then the fr-CA
  *   file into one table, in which the more specific file's translation of a
- *   message wins, and its plural rule where it gives one. C and POSIX mean
+ *   message wins, and its plural rule and code page where it gives them
+ *   (each file's options and line numbers apply within it). C and POSIX mean
  *   English: "en" is tried, and no language after it. NULL `languages` is
  *   the user's own list, read from the system by this call (LANGUAGE,
  *   LC_ALL, LC_MESSAGES, LANG as gettext reads them; on Windows the user's
