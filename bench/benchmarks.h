@@ -22,6 +22,9 @@ struct LookupSubjects {
 void RegisterLookups(const LookupSubjects &subjects);
 // QuorvinCreate against reading the same file with fgets.
 void RegisterLoads(const Catalogue &catalogue);
+// A language of two layers, the catalogue's file cut in two (written under
+// DIR/layers/LABEL), against the load of the one file.
+void RegisterLayeredLoads(const Catalogue &catalogue, const std::string &data_dir);
 // The same for the hostile shapes in DIR/hostile, when they are there.
 void RegisterHostileLoads(const std::string &data_dir);
 // The bytes that loading the file at `path` and looking up every English

@@ -148,6 +148,7 @@ int main(int argc, char **argv) {
   }
   if (options.loads) {
     for (const auto &l : loaded) RegisterLoads(l->catalogue);
+    for (const auto &l : loaded) RegisterLayeredLoads(l->catalogue, options.data_dir);
     RegisterHostileLoads(options.data_dir);
   }
   for (std::size_t i = 0; i < memory.size(); ++i)

@@ -170,6 +170,8 @@ def linux_summary(m):
     s.row("load / fgets floor", "≤ 2", 2, lambda x: (f"load/quorvin/{x}", f"load/floor/{x}"))
     s.row("load / load of a tenth the pairs", "≤ 12", 12,
           lambda x: (f"load/quorvin/{x}", f"load/quorvin/{int(x) // 10}"), lambda x: x == "1000000")
+    s.row("load of two layers / of one file of their size", "", None,
+          lambda x: (f"load/layered/{x}", f"load/joined/{x}"))
     s.rows.append(("memory resident / (1.2 × texts + 16 B a pair)", "≤ 1 from 10,000", [
         memory_cell(m, x) for x in s.labels]))
     s.rows.append(("memory resident / Boost.Locale's", "≤ 1.1 from 10,000", [
@@ -238,6 +240,8 @@ def build_table(m, real):
     for n in SIZES:
         ratio(f"load/quorvin/{n}", f"load/floor/{n}", f"load, {n:,} pairs / fgets floor", "≤ 2", 2.0)
     ratio("load/quorvin/1000000", "load/quorvin/100000", "load, 1,000,000 / 100,000 pairs", "≤ 12", 12.0)
+    for n in SIZES:
+        ratio(f"load/layered/{n}", f"load/joined/{n}", f"load of two layers, {n:,} pairs / of one file of their size")
 
     base = m.get("load/quorvin/100000")
     for shape, label in (("block200k", "block of 200,000 lines"), ("line50m", "line of 50 MB")):

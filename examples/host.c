@@ -2,10 +2,17 @@
  * An example host: an application whose messages are in English and that
  * shows them in the language of a translation file.
  *
- *   host [translation-file]      (default: examples/lang.txt)
+ *   host [translation-file]
+ *
+ * Without a file it shows them in the user's own language, from the files
+ * lang-LANGUAGE.txt of the current directory: for a user whose language is
+ * fr_CA.UTF-8 (LANGUAGE, LC_ALL, LC_MESSAGES, LANG; on Windows, the UI
+ * languages), lang-fr-CA.txt layered over lang-fr.txt, and English when no
+ * language of the user's has a file.
  */
 #include <stdarg.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "quorvin.h"
 
@@ -64,12 +71,28 @@ static void SayPlural(unsigned long n, const char *english, const char *english_
 }
 
 int main(int argc, char **argv) {
-  const char *file_name = argc > 1 ? argv[1] : "examples/lang.txt";
-  TranslationTable *table = QuorvinCreate(file_name);
+  char chosen[96];
+  const char *file_name = argc > 1 ? argv[1] : chosen;
+  TranslationTable *table;
   size_t i;
-  if (!table) {
-    fprintf(stderr, "host: cannot load %s\n", file_name);
-    return 1;
+  if (argc > 1) {
+    table = QuorvinCreate(file_name);
+    if (!table) {
+      fprintf(stderr, "host: cannot load %s\n", file_name);
+      return 1;
+    }
+  } else {
+    /* The user's own languages, read from the system by this call. */
+    table = QuorvinCreateForLanguages("lang-*.txt", NULL);
+    if (table) {
+      /* The language as the file name spells it: at most 63 bytes. */
+      const char *language = QuorvinLanguage(table);
+      strcat(strcat(strcpy(chosen, "lang-"), language), ".txt");
+      printf("The user's language: %s, from %s over the files of its parent languages\n", language, chosen);
+    } else {
+      strcpy(chosen, "no file (English)");
+      printf("No lang-*.txt here for the user's languages: the messages stay in English\n");
+    }
   }
 
   printf("Messages translated through %s:\n", file_name);

@@ -1,9 +1,12 @@
 // The example host in C++: the same application as host.c, through the C++
-// interface (quorvin.hpp). The table releases itself, the guard puts
-// Quorvin_Global_Object back, and each message's arguments are checked
-// against its English text when the program is compiled.
+// interface (quorvin.hpp). The table releases itself, formats through itself
+// (Quorvin_Global_Object stays null), and each message's arguments are
+// checked against its English text when the program is compiled.
 //
-//   host_cpp [translation-file]      (default: examples/lang.txt)
+//   host_cpp [translation-file]
+//
+// Without a file, the user's own language, from the files lang-LANGUAGE.txt
+// of the current directory, as host.c chooses it.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -26,41 +29,47 @@ void Show(const std::string &message) { std::printf("  %s\n", message.c_str()); 
 }  // namespace
 
 int main(int argc, char **argv) {
-  const char *file_name = argc > 1 ? argv[1] : "examples/lang.txt";
-  const quorvin::table table = quorvin::table::load(file_name);
-  if (!table) {
-    std::fprintf(stderr, "host_cpp: cannot load %s\n", file_name);
+  std::string file_name = argc > 1 ? argv[1] : "no file (English)";
+  const quorvin::table table =
+      argc > 1 ? quorvin::table::load(file_name) : quorvin::table::for_languages("lang-*.txt");
+  if (argc > 1 && !table) {
+    std::fprintf(stderr, "host_cpp: cannot load %s\n", file_name.c_str());
     return 1;
   }
+  if (argc == 1 && table) {
+    file_name = std::string("lang-") + table.language() + ".txt";
+    std::printf("The user's language: %s, from %s over the files of its parent languages\n", table.language(),
+                file_name.c_str());
+  } else if (argc == 1) {
+    std::printf("No lang-*.txt here for the user's languages: the messages stay in English\n");
+  }
 
-  std::printf("Messages translated through %s:\n", file_name);
+  std::printf("Messages translated through %s:\n", file_name.c_str());
   for (const char *english : kMenu) std::printf("  %-32s -> %s\n", english, table.find(english));
 
   // One English text in two meanings: each is a message of its own, asked for
   // in its context. A context the file lacks shows the English text.
-  std::printf("Messages with a context through %s:\n", file_name);
+  std::printf("Messages with a context through %s:\n", file_name.c_str());
   for (const char *context : {"menu", "file state", "toolbar"})
     std::printf("  Open (%s)%*s -> %s\n", context, static_cast<int>(25 - std::strlen(context)), "",
                 table.find(quorvin::in_context(context, "Open")));
 
-  const quorvin::global_object_guard designated(table);
-  std::printf("Messages formatted through %s:\n", file_name);
+  std::printf("Messages formatted through %s:\n", file_name.c_str());
   try {
     const std::string user = "Ann";
-    Show(quorvin::format("%1:s has %2:d new messages", user, 3));
-    Show(quorvin::format("The file %1:s is in %2:s", "notes.txt", std::string_view("/home/ann")));
-    Show(quorvin::format("%1:d%% of %2:s done", 42, "backup.zip"));
-    Show(quorvin::format("%1:d files", 12));  // its translation reads a text: the English is shown
-    // quorvin::format("%1:d files", "twelve") would not compile: argument 1 is an int.
+    Show(table.format("%1:s has %2:d new messages", user, 3));
+    Show(table.format("The file %1:s is in %2:s", "notes.txt", std::string_view("/home/ann")));
+    Show(table.format("%1:d%% of %2:s done", 42, "backup.zip"));
+    Show(table.format("%1:d files", 12));  // its translation reads a text: the English is shown
+    // table.format("%1:d files", "twelve") would not compile: argument 1 is an int.
 
     // Plural forms: the file's rule picks the form for the count.
-    for (unsigned long n : {1ul, 5ul})
-      Show(quorvin::format_plural(n, "%1:lu new file", "%1:lu new files", n));
+    for (unsigned long n : {1ul, 5ul}) Show(table.format_plural(n, "%1:lu new file", "%1:lu new files", n));
 
     // A text that only arrives at run time is checked when it is formatted.
     const std::string from_elsewhere = "%1:s has %2:d new messages";
-    Show(quorvin::format(quorvin::runtime(from_elsewhere), "Bob", 2));
-    Show(quorvin::format(quorvin::runtime(from_elsewhere), 2, "Bob"));
+    Show(table.format(quorvin::runtime(from_elsewhere), "Bob", 2));
+    Show(table.format(quorvin::runtime(from_elsewhere), 2, "Bob"));
   } catch (const quorvin::format_error &e) {
     std::printf("  (%s)\n", e.what());
   }

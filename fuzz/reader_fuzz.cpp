@@ -2,8 +2,9 @@
 // reference reading gives, sorted by unsigned bytes with each key (English
 // text, or context and English text) once, with the reference's code page,
 // every stored key must be found again, a key the table lacks must answer
-// the caller's own text after its context, and every pair's plural forms
-// must be the ones the reference gives, selected by the file's rule.
+// the caller's own text after its context, every pair's plural forms must be
+// the ones the reference gives, selected by the file's rule, and the same
+// bytes loaded from memory must give the same table.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
   }
   CheckPluralForms(table, reference);
+  Check(MemoryTableContents(file) == TableContents(table), "the bytes in memory give the file's table");
   QuorvinDestroy(table);
   return 0;
 }

@@ -31,6 +31,42 @@
  *   4 GiB of text (both texts of every pair, with their terminators); pairs
  *   past that are left out in the same way.
  *
+ * QuorvinCreateFromMemory(bytes, size)
+ *   Loads the `size` bytes at `bytes` exactly as QuorvinCreate loads a file
+ *   of those bytes. The bytes stay the caller's and are not kept: they may go
+ *   as soon as the call returns. NULL when memory runs short, or for a NULL
+ *   `bytes` with a `size` above 0 (NULL with 0 is an empty file).
+ *
+ * QuorvinCreateW(file_name)                                  (Windows only)
+ *   QuorvinCreate for a wide-character name, which may hold characters that
+ *   the ANSI code page lacks; NULL means L"lang.txt".
+ *
+ * QuorvinCreateForLanguages(pattern, languages)
+ *   Loads the translations of the first language of `languages` that has a
+ *   file. `pattern` names the files, each '*' standing for the language
+ *   ("lang-*.txt", "C:\app\lang\*.txt"); a pattern without '*' gives
+ *   NULL. `languages` is a list separated by ';' or ':' of Windows names
+ *   (fr-CA) or POSIX ones (fr_CA.UTF-8@euro: the code set and the modifier
+ *   are dropped); a name of anything but ASCII letters, digits, '-' and '_'
+ *   is passed over. Each language is tried as written, with '-' and '_'
+ *   swapped, then as its parents (zh-Hant-TW, zh-Hant, zh); the first that
+ *   has a file is loaded with all of its parents' files, layered from the
+ *   least to the most specific: for fr-CA, the fr file and then the fr-CA
+ *   file into one table, in which the more specific file's translation of a
+ *   message wins, and its plural rule and code page where it gives them
+ *   (each file's options and line numbers apply within it). C and POSIX mean
+ *   English: "en" is tried, and no language after it. NULL `languages` is
+ *   the user's own list, read from the system by this call (LANGUAGE,
+ *   LC_ALL, LC_MESSAGES, LANG as gettext reads them; on Windows the user's
+ *   preferred UI languages). Returns NULL when no language has a file (show
+ *   English) or memory runs short.
+ *
+ * QuorvinLanguage(table)
+ *   The language a table of QuorvinCreateForLanguages was loaded for, as its
+ *   most specific file spells it in place of the '*' ("fr-CA", or "fr" when
+ *   only the fr file exists); NULL for any other table or a NULL one. Owned
+ *   by the table.
+ *
  * Message contexts
  *   One English text with two meanings ("Open" on a menu, "Open" as a
  *   file's state) is two messages, each with a context: the key of such a
@@ -78,6 +114,14 @@
  *   the terminator; returns the full length (a result >= size means the
  *   message was cut) or -1. `size` 0 with `out` NULL only measures.
  *
+ * QuorvinFormatFrom(table, out, size, english, ...)
+ * QuorvinFormatFromV(table, out, size, english, args)
+ *   QuorvinFormatV through `table` (NULL: no translation) instead of
+ *   Quorvin_Global_Object, which they never read: a plug-in or a thread
+ *   formats through a table of its own. QuorvinFormatFrom(
+ *   Quorvin_Global_Object, out, size, english, ...) is the bounded variadic
+ *   form of QuorvinFormat.
+ *
  * QuorvinFormatPlural(out, size, english, english_plural, n, ...)
  * QuorvinFormatPluralV(out, size, english, english_plural, n, args)
  *   The form of the message that n selects (QuorvinFindPlural through
@@ -90,6 +134,10 @@
  *   A selected form that does not fit `english_plural` formats the English
  *   text for n instead (`english` when n is 1).
  *
+ * QuorvinFormatPluralFrom(table, out, size, english, english_plural, n, ...)
+ * QuorvinFormatPluralFromV(table, out, size, english, english_plural, n, args)
+ *   The same through `table` (NULL: no translation).
+ *
  * QuorvinCharset(table)
  *   The name of the code page that the table's texts are in, as the file
  *   names it in its last :CHARSET: block ("UTF-8", "CP1251", "SHIFT_JIS",
@@ -99,6 +147,8 @@
  *   files were before), when `table` is NULL, or when memory for the name
  *   ran short. It belongs to the table, as its texts do. A host that shows
  *   texts through a wide-character API converts them from this code page.
+ *   For a table of QuorvinCreateForLanguages: the name that the most
+ *   specific of its files that names one gives.
  *
  * QuorvinDestroy(table)
  *   Releases the table and every text it handed out. NULL does nothing.
@@ -112,7 +162,7 @@
  *   for the switch; the new table loaded before, the old one destroyed after.
  *
  * A table is read-only once created: any number of threads may call
- * QuorvinFind and QuorvinFormat on it at once.
+ * QuorvinFind, QuorvinFormat and the ...From calls on it at once.
  *
  * Options: QUORVIN_STATIC when linking the library statically. On Windows
  * every function uses the C calling convention (__cdecl).
@@ -154,6 +204,13 @@ extern "C" {
 typedef struct TranslationTable TranslationTable;
 
 QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name);
+QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateFromMemory(const char *bytes, size_t size);
+QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateForLanguages(const char *pattern,
+                                                                     const char *languages);
+#if defined(_WIN32)
+QUORVIN_API TranslationTable *QUORVIN_CALL QuorvinCreateW(const wchar_t *file_name);
+#endif
+QUORVIN_API const char *QUORVIN_CALL QuorvinLanguage(const TranslationTable *table);
 QUORVIN_API void QUORVIN_CALL QuorvinDestroy(TranslationTable *table);
 QUORVIN_API const char *QUORVIN_CALL QuorvinFind(const TranslationTable *table, const char *english);
 QUORVIN_API const char *QUORVIN_CALL QuorvinFindPlural(const TranslationTable *table, const char *english,
@@ -165,6 +222,16 @@ QUORVIN_API int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const c
 QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralV(char *out, size_t size, const char *english,
                                                   const char *english_plural, unsigned long n, va_list args);
 QUORVIN_API const char *QUORVIN_CALL QuorvinCharset(const TranslationTable *table);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatFrom(const TranslationTable *table, char *out, size_t size,
+                                               const char *english, ...);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatFromV(const TranslationTable *table, char *out, size_t size,
+                                                const char *english, va_list args);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralFrom(const TranslationTable *table, char *out, size_t size,
+                                                     const char *english, const char *english_plural,
+                                                     unsigned long n, ...);
+QUORVIN_API int QUORVIN_CALL QuorvinFormatPluralFromV(const TranslationTable *table, char *out, size_t size,
+                                                      const char *english, const char *english_plural,
+                                                      unsigned long n, va_list args);
 
 /* The table that QuorvinFormat translates through; NULL formats English. */
 QUORVIN_API extern TranslationTable *Quorvin_Global_Object;

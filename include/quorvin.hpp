@@ -4,6 +4,7 @@
 //
 //   quorvin::table fr = quorvin::table::load("lang.txt");   // empty on failure
 //   std::puts(fr.find("Open file"));
+//   std::string t = fr.format("%1:s has %2:d files", name, count);  // through fr
 //   {
 //     quorvin::global_object_guard use(fr);                 // designates fr
 //     std::string s = quorvin::format("%1:s has %2:d files", name, count);
@@ -80,9 +81,15 @@
 //
 // quorvin::table
 //   Move-only owner of a table: table::load(path) (empty, false in a test,
-//   when QuorvinCreate fails), find(english), find_plural(english,
-//   english_plural, n), get(), release(); destroyed
-//   with its owner. An empty table finds nothing: find answers `english`.
+//   when QuorvinCreate fails), table::from_memory(bytes)
+//   (QuorvinCreateFromMemory), table::for_languages(pattern, languages)
+//   (QuorvinCreateForLanguages; null languages: the user's own), language()
+//   (QuorvinLanguage), find(english), find_plural(english, english_plural,
+//   n), get(), release(); destroyed with its owner. An empty table finds
+//   nothing: find answers `english`. format, format_to, format_plural and
+//   format_plural_to are the free functions' namesakes through this table
+//   (QuorvinFormatFromV), whatever Quorvin_Global_Object designates; an
+//   empty table formats the English texts.
 //
 // quorvin::global_object_guard
 //   Designates a table in Quorvin_Global_Object for its scope and puts the
@@ -94,23 +101,23 @@
 //
 // quorvin::language
 //   The current language of a host whose threads format while it changes:
-//   owns the current table, designates it in Quorvin_Global_Object, and
-//   keeps its switches apart from its own calls with a reader-writer lock
-//   that lets no thread in to format while a switch waits (on glibc a
-//   pthread_rwlock_t that prefers the writer, elsewhere std::shared_mutex;
-//   absent where the standard library has none), so that threads which
-//   format without pause cannot keep a switch waiting.
-//   format(text, args...) and format_to(buffer, text, args...), checked as
+//   owns the current table, formats through it (never through
+//   Quorvin_Global_Object, which it leaves alone), and keeps its switches
+//   apart from its own calls with a reader-writer lock that lets no thread
+//   in to format while a switch waits (on glibc a pthread_rwlock_t that
+//   prefers the writer, elsewhere std::shared_mutex; absent where the
+//   standard library has none), so that threads which format without pause
+//   cannot keep a switch waiting. format(text, args...),
+//   format_to(buffer, text, args...) and format_plural, checked as
 //   quorvin::format is, and find(english), run under the shared lock; find
 //   returns a copy, since a translation of the table would be destroyed by
 //   the next switch. switch_to(path) loads the new table before taking the
-//   exclusive lock, designates it under the lock and destroys the old one
+//   exclusive lock, swaps it in under the lock and destroys the old one
 //   after releasing it; when the load fails it returns false and the
-//   current language stays. switch_to(table) takes a table already loaded.
-//   A new language designates nothing until its first switch. Use one per
-//   process, and while its threads run format through it only: a
-//   QuorvinFormat call, quorvin::format or global_object_guard elsewhere
-//   does not take its lock.
+//   current language stays. switch_to(table) takes a table already loaded
+//   (table::for_languages, say). A new language formats English until its
+//   first switch. Any number of languages may live at once, each with its
+//   own table: a plug-in's beside the application's.
 #ifndef QUORVIN_HPP
 #define QUORVIN_HPP
 
@@ -221,6 +228,11 @@ class message_key {
 
 }  // namespace detail
 
+// The text types of the format functions (below).
+template <class... Args> class basic_format_text;
+template <class... Args> using format_text = basic_format_text<std::type_identity_t<Args>...>;
+class singular_text;
+
 class table {
  public:
   table() noexcept = default;
@@ -237,6 +249,24 @@ class table {
   // QuorvinCreate: null `path` loads "lang.txt".
   static table load(const char *path) noexcept { return table(QuorvinCreate(path)); }
   static table load(const std::string &path) noexcept { return load(path.c_str()); }
+# if defined(_WIN32)
+  // QuorvinCreateW: a UTF-16 name, which the ANSI code page need not spell.
+  static table load(const wchar_t *path) noexcept { return table(QuorvinCreateW(path)); }
+# endif
+  // QuorvinCreateFromMemory: the bytes of a translation file, not kept.
+  static table from_memory(std::string_view bytes) noexcept {
+    return table(QuorvinCreateFromMemory(bytes.data(), bytes.size()));
+  }
+  // QuorvinCreateForLanguages: null `languages` is the user's own list.
+  static table for_languages(const char *pattern, const char *languages = nullptr) noexcept {
+    return table(QuorvinCreateForLanguages(pattern, languages));
+  }
+  static table for_languages(const std::string &pattern, const char *languages = nullptr) noexcept {
+    return for_languages(pattern.c_str(), languages);
+  }
+
+  // QuorvinLanguage: the language the table was loaded for, or null.
+  const char *language() const noexcept { return QuorvinLanguage(table_); }
 
   // The translation of `english`, or `english` itself (after the context of
   // a key that has one).
@@ -260,6 +290,19 @@ class table {
   // The name of the code page that the file's texts are in, or null when
   // the file names none (QuorvinCharset).
   const char *charset() const noexcept { return QuorvinCharset(table_); }
+
+  // quorvin::format and its kin, through this table rather than the one
+  // Quorvin_Global_Object designates (an empty table formats the English
+  // texts); defined below.
+  template <class... Args> std::string format(format_text<Args...> text, const Args &...args) const;
+  template <class... Args>
+  std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const;
+  template <class... Args>
+  std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
+                            const Args &...args) const;
+  template <class... Args>
+  std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_text english,
+                               format_text<Args...> english_plural, const Args &...args) const;
 
   explicit operator bool() const noexcept { return table_ != nullptr; }
   TranslationTable *get() const noexcept { return table_; }
@@ -636,8 +679,6 @@ template <class... Args> class basic_format_text {
   detail::Signature<Args...> signature_;
 };
 
-template <class... Args> using format_text = basic_format_text<std::type_identity_t<Args>...>;
-
 // Whether `english` accepts arguments of these types: the rule that a format
 // call checks, as a predicate.
 //   static_assert(quorvin::accepts<const char *, int>("%1:s has %2:d files"));
@@ -648,10 +689,10 @@ template <class... Args> constexpr bool accepts(const char *english) {
 
 namespace detail {
 
-inline int FormatV(char *out, std::size_t size, const char *english, ...) {
+inline int FormatV(const TranslationTable *table, char *out, std::size_t size, const char *english, ...) {
   va_list args;
   va_start(args, english);
-  const int length = QuorvinFormatV(out, size, english, args);
+  const int length = QuorvinFormatFromV(table, out, size, english, args);
   va_end(args);
   return length;
 }
@@ -758,14 +799,16 @@ template <class FormatV> int FormatIntoString(std::string *message, FormatV form
   return length;
 }
 
-inline int FormatToString(std::string *message, const char *english, ...) {
+inline int FormatToString(const TranslationTable *table, std::string *message, const char *english, ...) {
   va_list args;
   va_start(args, english);
   int length;
   try {
     length = FormatIntoString(
         message,
-        [english](char *out, std::size_t size, va_list a) { return QuorvinFormatV(out, size, english, a); },
+        [table, english](char *out, std::size_t size, va_list a) {
+          return QuorvinFormatFromV(table, out, size, english, a);
+        },
         args);
   } catch (...) {
     va_end(args);
@@ -782,24 +825,38 @@ inline std::size_t LengthOrThrow(int length, const char *english) {
 
 }  // namespace detail
 
-template <class... Args> std::string format(format_text<Args...> text, const Args &...args) {
+namespace detail {
+
+template <class... Args>
+std::string FormatThrough(const TranslationTable *table, format_text<Args...> text, const Args &...args) {
   std::string message;
-  const detail::message_key key(text.context(), text.get());
-  auto finish = [&message, &key](auto... passed) {
-    return detail::FormatToString(&message, key.get(), passed...);
+  const message_key key(text.context(), text.get());
+  auto finish = [table, &message, &key](auto... passed) {
+    return FormatToString(table, &message, key.get(), passed...);
   };
-  detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.english());
+  LengthOrThrow(PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.english());
   return message;
 }
 
 template <class... Args>
-std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) {
-  const detail::message_key key(text.context(), text.get());
-  auto finish = [buffer, &key](auto... passed) {
-    return detail::FormatV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), key.get(), passed...);
+std::size_t FormatToThrough(const TranslationTable *table, std::span<char> buffer, format_text<Args...> text,
+                            const Args &...args) {
+  const message_key key(text.context(), text.get());
+  auto finish = [table, buffer, &key](auto... passed) {
+    return FormatV(table, buffer.empty() ? nullptr : buffer.data(), buffer.size(), key.get(), passed...);
   };
-  return detail::LengthOrThrow(detail::PassFrom<0>(text, std::forward_as_tuple(args...), finish),
-                               text.english());
+  return LengthOrThrow(PassFrom<0>(text, std::forward_as_tuple(args...), finish), text.english());
+}
+
+}  // namespace detail
+
+template <class... Args> std::string format(format_text<Args...> text, const Args &...args) {
+  return detail::FormatThrough<Args...>(Quorvin_Global_Object, text, args...);
+}
+
+template <class... Args>
+std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) {
+  return detail::FormatToThrough<Args...>(Quorvin_Global_Object, buffer, text, args...);
 }
 
 namespace detail {
@@ -834,17 +891,17 @@ inline void RequireSingularFits(const char *singular, const char *plural) {
     throw format_error("quorvin: \"" + std::string(singular) + "\" does not fit \"" + plural + "\": " + why);
 }
 
-inline int FormatPluralV(char *out, std::size_t size, unsigned long n, const char *english,
-                         const char *plural, ...) {
+inline int FormatPluralV(const TranslationTable *table, char *out, std::size_t size, unsigned long n,
+                         const char *english, const char *plural, ...) {
   va_list args;
   va_start(args, plural);
-  const int length = QuorvinFormatPluralV(out, size, english, plural, n, args);
+  const int length = QuorvinFormatPluralFromV(table, out, size, english, plural, n, args);
   va_end(args);
   return length;
 }
 
-inline int FormatPluralToString(std::string *message, unsigned long n, const char *english,
-                                const char *plural, ...) {
+inline int FormatPluralToString(const TranslationTable *table, std::string *message, unsigned long n,
+                                const char *english, const char *plural, ...) {
   va_list args;
   va_start(args, plural);
   int length;
@@ -852,7 +909,7 @@ inline int FormatPluralToString(std::string *message, unsigned long n, const cha
     length = FormatIntoString(
         message,
         [=](char *out, std::size_t size, va_list a) {
-          return QuorvinFormatPluralV(out, size, english, plural, n, a);
+          return QuorvinFormatPluralFromV(table, out, size, english, plural, n, a);
         },
         args);
   } catch (...) {
@@ -895,6 +952,37 @@ class singular_text {
   const char *context_ = nullptr;
 };
 
+namespace detail {
+
+template <class... Args>
+std::string FormatPluralThrough(const TranslationTable *table, unsigned long n, singular_text english,
+                                format_text<Args...> english_plural, const Args &...args) {
+  RequireSingularFits(english.english(), english_plural.english());
+  std::string message;
+  const message_key key(english.context(), english.get());
+  auto finish = [&](auto... passed) {
+    return FormatPluralToString(table, &message, n, key.get(), english_plural.english(), passed...);
+  };
+  LengthOrThrow(PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish), english_plural.english());
+  return message;
+}
+
+template <class... Args>
+std::size_t FormatPluralToThrough(const TranslationTable *table, std::span<char> buffer, unsigned long n,
+                                  singular_text english, format_text<Args...> english_plural,
+                                  const Args &...args) {
+  RequireSingularFits(english.english(), english_plural.english());
+  const message_key key(english.context(), english.get());
+  auto finish = [&](auto... passed) {
+    return FormatPluralV(table, buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, key.get(),
+                         english_plural.english(), passed...);
+  };
+  return LengthOrThrow(PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
+                       english_plural.english());
+}
+
+}  // namespace detail
+
 // The form of a message that `n` selects, formatted through
 // QuorvinFormatPluralV: the English plural decides the arguments (checked
 // against them as format checks its text), the singular must fit it.
@@ -904,29 +992,38 @@ class singular_text {
 template <class... Args>
 std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                           const Args &...args) {
-  detail::RequireSingularFits(english.english(), english_plural.english());
-  std::string message;
-  const detail::message_key key(english.context(), english.get());
-  auto finish = [&](auto... passed) {
-    return detail::FormatPluralToString(&message, n, key.get(), english_plural.english(), passed...);
-  };
-  detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
-                        english_plural.english());
-  return message;
+  return detail::FormatPluralThrough<Args...>(Quorvin_Global_Object, n, english, english_plural, args...);
 }
 
 template <class... Args>
 std::size_t format_plural_to(std::span<char> buffer, unsigned long n, singular_text english,
                              format_text<Args...> english_plural, const Args &...args) {
-  detail::RequireSingularFits(english.english(), english_plural.english());
-  const detail::message_key key(english.context(), english.get());
-  auto finish = [&](auto... passed) {
-    return detail::FormatPluralV(buffer.empty() ? nullptr : buffer.data(), buffer.size(), n, key.get(),
-                                 english_plural.english(), passed...);
-  };
-  return detail::LengthOrThrow(detail::PassFrom<0>(english_plural, std::forward_as_tuple(args...), finish),
-                               english_plural.english());
+  return detail::FormatPluralToThrough<Args...>(Quorvin_Global_Object, buffer, n, english, english_plural,
+                                                args...);
 }
+
+// quorvin::table's formatting, through the table it holds.
+template <class... Args> std::string table::format(format_text<Args...> text, const Args &...args) const {
+  return detail::FormatThrough<Args...>(table_, text, args...);
+}
+
+template <class... Args>
+std::size_t table::format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const {
+  return detail::FormatToThrough<Args...>(table_, buffer, text, args...);
+}
+
+template <class... Args>
+std::string table::format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
+                                 const Args &...args) const {
+  return detail::FormatPluralThrough<Args...>(table_, n, english, english_plural, args...);
+}
+
+template <class... Args>
+std::size_t table::format_plural_to(std::span<char> buffer, unsigned long n, singular_text english,
+                                    format_text<Args...> english_plural, const Args &...args) const {
+  return detail::FormatPluralToThrough<Args...>(table_, buffer, n, english, english_plural, args...);
+}
+
 # if defined(__cpp_lib_shared_mutex)
 
 namespace detail {
@@ -964,19 +1061,17 @@ using language_lock = std::shared_mutex;
 
 }  // namespace detail
 
-// The recipe of docs/applications.md for switching language while threads
-// format, ready-made: readers share the lock, a switch holds it alone only to swap
-// two pointers, and no table is loaded or destroyed under the lock.
+// A current language that threads format through while it changes: readers
+// share the lock, a switch holds it alone only to swap two tables, and no
+// table is loaded or destroyed under the lock. It formats through its own
+// table and leaves Quorvin_Global_Object alone.
 class language {
  public:
   language() = default;
   language(const language &) = delete;
   language &operator=(const language &) = delete;
-  // No thread may use the language any more; Quorvin_Global_Object is set
-  // back to null when it still designates this language's table.
-  ~language() {
-    if (current_ && Quorvin_Global_Object == current_.get()) Quorvin_Global_Object = nullptr;
-  }
+  // No thread may use the language any more.
+  ~language() = default;
 
   // Loads `path` (QuorvinCreate: null loads "lang.txt") and switches to it;
   // false, with the current language kept, when the load fails.
@@ -987,27 +1082,26 @@ class language {
     {
       const std::lock_guard<detail::language_lock> exclusive(mutex_);
       std::swap(current_, next);
-      Quorvin_Global_Object = current_.get();
     }
     return true;  // `next`, now the previous table, is destroyed unlocked
   }
 
   template <class... Args> std::string format(format_text<Args...> text, const Args &...args) const {
     const std::shared_lock<detail::language_lock> shared(mutex_);
-    return quorvin::format<Args...>(text, args...);
+    return current_.format<Args...>(text, args...);
   }
 
   template <class... Args>
   std::size_t format_to(std::span<char> buffer, format_text<Args...> text, const Args &...args) const {
     const std::shared_lock<detail::language_lock> shared(mutex_);
-    return quorvin::format_to<Args...>(buffer, text, args...);
+    return current_.format_to<Args...>(buffer, text, args...);
   }
 
   template <class... Args>
   std::string format_plural(unsigned long n, singular_text english, format_text<Args...> english_plural,
                             const Args &...args) const {
     const std::shared_lock<detail::language_lock> shared(mutex_);
-    return quorvin::format_plural<Args...>(n, english, english_plural, args...);
+    return current_.format_plural<Args...>(n, english, english_plural, args...);
   }
 
   // The form of `english` that n selects in the current language, copied

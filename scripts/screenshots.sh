@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Screenshots of the example Win32 host (examples/win32) under Wine, in an X
-# server of their own (Xvfb): for English (no translation file) and for
-# each of its translation files, the main window, its File menu dropped
-# down, the quit question and the About box, as PNG files in DIR (default
-# docs/screenshots, where the pictures of the docs live):
-#   DIR/LANG-VIEW.png   LANG: en fr ru pseudo stars; VIEW: main menu quit about
+# server of their own (Xvfb): for English (a user of en-US, for whom the host
+# has no file), for each of its translation files, for a user of fr-CA (its
+# lang-fr-CA.txt over lang-fr.txt, the texts that the first lacks falling
+# back to French) and for its built-in texts (a resource loaded from
+# memory), the main window, its File menu dropped down, the quit question
+# and the About box, as PNG files in DIR (default docs/screenshots, where
+# the pictures of the docs live):
+#   DIR/LANG-VIEW.png   LANG: en fr ru pseudo stars fr-CA built-in
+#                       VIEW: main menu quit about
 # and the Russian file converted from code page 1252, as a host that does
 # not ask the file for its code page shows it on a Western system:
 #   DIR/ru-cp1252-VIEW.png   VIEW: main about
@@ -38,13 +42,14 @@ export WINEPREFIX="${QUORVIN_SCREENSHOT_PREFIX:-$root/build/windows/wine-screens
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # with_wine SECONDS COMMAND...: a Wine command, with a time limit. Wine
-# takes its ANSI code page from the locale, not from the prefix's registry
-# (it rewrites that at each start): en_US gives 1252, the host's code page,
-# whichever locales the machine has.
+# takes its ANSI code page and the user's UI language from the locale, not
+# from the prefix's registry (it rewrites that at each start): en_US and
+# fr_CA give 1252, the host's code page, whichever locales the machine has.
+# LOCALE, en_US.UTF-8 unless set, is the user's.
 with_wine() {
   local limit="$1"
   shift
-  env LC_ALL=en_US.UTF-8 timeout "$limit" "$@"
+  env LC_ALL="${LOCALE:-en_US.UTF-8}" timeout "$limit" "$@"
 }
 
 work="$(mktemp -d)"
@@ -57,7 +62,8 @@ fi
 # as Windows would.
 with_wine 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
-# shot LANG VIEW [FILE [OPTION...]]: one run of the host, one picture.
+# shot LANG VIEW [ARGUMENT...]: one run of the host, one picture; the
+# arguments are the host's: its translation file or --built-in, options.
 shot() {
   local name="$1-$2" view="$2" ready="$work/ready" left top right bottom waited=0 program
   shift 2
@@ -81,13 +87,16 @@ shot() {
   echo "$out/$name.png"
 }
 
-for lang in en fr ru pseudo stars; do
+for lang in en fr ru pseudo stars fr-CA built-in; do
+  LOCALE=""
+  case "$lang" in
+    en) set -- ;;  # the user's language, en-US: no file for it
+    fr-CA) set --; LOCALE=fr_CA.UTF-8 ;;
+    built-in) set -- --built-in ;;
+    *) set -- "$texts/lang-$lang.txt" ;;
+  esac
   for view in main menu quit about; do
-    if [ "$lang" = en ]; then
-      shot "$lang" "$view"
-    else
-      shot "$lang" "$view" "$texts/lang-$lang.txt"
-    fi
+    shot "$lang" "$view" "$@"
   done
 done
 for view in main about; do

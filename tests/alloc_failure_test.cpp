@@ -14,6 +14,7 @@
 #include "quorvin.h"
 #include "support/fault_alloc.h"
 #include "support/reference_reader.h"
+#include "support/scoped_environment.h"
 #include "support/table_pairs.h"
 #include "support/temp_file.h"
 #include "table/table.h"
@@ -221,6 +222,60 @@ TEST_P(AllocationFailure, PluralLoadsEndSoundly) {
       },
       [](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
   EXPECT_GE(whole, 1u);
+}
+
+TEST_P(AllocationFailure, LayeredLoadsEndSoundly) {
+  // fr and fr-CA, each with what needs memory of its own: a rule, options, a
+  // plural pair, a pair that the other layer overrides. On POSIX systems the
+  // list is the user's own, read from the environment by the call.
+  TempDirectory directory;
+  directory.Write("fr.txt", ":PLURAL-FORMS:\nnplurals=2; plural=(n > 1);\n\n" + PairRecord("Open", "Ouvrir") +
+                                PairRecord("Save", "Enregistrer") +
+                                ":ENGLISH:\nfile\n\n:TRANSLATED:\nfichier\n\n:PLURAL:\nfichiers\n\n");
+  directory.Write("fr-CA.txt",
+                  PairRecord("Save", "Sauvegarder") + ":OPTIONS:\nstars\n\n" + PairRecord("Quit", "Quitter"));
+  const std::string pattern = directory.Path("*.txt");
+  ScopedEnvironment environment;
+  environment.Set("LANGUAGE", std::nullopt);
+  environment.Set("LC_ALL", "fr_CA.UTF-8");
+#ifdef _WIN32
+  const char *list = "fr-CA";
+#else
+  const char *list = nullptr;
+#endif
+  // What each message may show: the whole table's answer, an earlier
+  // layer's (a pair of a later one lost), the text unmasked (the options
+  // block lost), or the English text (the pair lost).
+  const std::map<std::string, std::set<std::string>> outcomes = {
+      {"Open", {"Ouvrir", "Open"}},
+      {"Save", {"Sauvegarder", "Enregistrer", "Save"}},
+      {"Quit", {"$*****$", "Quitter", "Quit"}},
+  };
+  std::set<std::string> seen_for_save;
+  SweepAllocationFailures(
+      GetParam(),
+      [&] {
+        TranslationTable *table = QuorvinCreateForLanguages(pattern.c_str(), list);
+        if (!table) {
+          EXPECT_TRUE(FailureHappened()) << "no table without a failure";
+          return;
+        }
+        EXPECT_STREQ(QuorvinLanguage(table), "fr-CA");
+        for (const auto &[english, allowed] : outcomes) {
+          const std::string shown = QuorvinFind(table, english.c_str());
+          EXPECT_TRUE(allowed.count(shown)) << english << " gave " << shown;
+          if (english == "Save") seen_for_save.insert(shown);
+        }
+        // A plural pair is kept whole or left out.
+        const std::string files = QuorvinFindPlural(table, "file", "files", 2);
+        EXPECT_TRUE(files == "fichiers" || files == "files") << files;
+        QuorvinDestroy(table);
+      },
+      [&](long k) { EXPECT_EQ(LiveBlocks(), 0u) << "leak after failing allocation " << k; });
+  EXPECT_TRUE(seen_for_save.count("Sauvegarder"));
+  if (GetParam() == FaultMode::kOnce) {
+    EXPECT_TRUE(seen_for_save.count("Enregistrer")) << "no failure cost fr-CA's pair alone";
+  }
 }
 
 TEST_P(AllocationFailure, LoadsThatNameTheirCodePageEndSoundly) {

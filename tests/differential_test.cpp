@@ -170,6 +170,26 @@ TEST(Differential, FilesWithoutContextsLoadAsBefore) {
   EXPECT_GT(compared, 990);
 }
 
+// The contents of the table that QuorvinCreate makes of a file of `bytes`.
+std::string FileTableContents(const std::string &bytes) {
+  TempFile fixture(bytes);
+  TranslationTable *table = QuorvinCreate(fixture.path());
+  std::string contents = TableContents(table);
+  QuorvinDestroy(table);
+  return contents;
+}
+
+TEST(Differential, BytesInMemoryGiveTheTableOfTheirFile) {
+  // Plural forms and rules, options and every byte that needs care; the
+  // large files of LargeFilesReadInManyBlocks and the block boundaries of
+  // EveryOffsetAroundABlockBoundary hold the same for memory too.
+  FileGenerator generator(20261225);
+  for (int round = 0; round < 1500; ++round) {
+    const std::string file = generator.File();
+    ASSERT_EQ(MemoryTableContents(file), FileTableContents(file)) << "round " << round;
+  }
+}
+
 TEST(Differential, FilesWithoutCodePagesLoadAsBefore) {
   // A file without :CHARSET: and ":+" headers and without a byte order mark
   // gives the table that a reader from before code pages gives.
@@ -236,6 +256,7 @@ TEST(Differential, LargeFilesReadInManyBlocks) {
     }
     Pairs expected = ReferenceLoad(file);
     ASSERT_EQ(LoadPairs(file), expected) << "round " << round;
+    ASSERT_EQ(MemoryTableContents(file), FileTableContents(file)) << "round " << round;
   }
 }
 
@@ -318,12 +339,15 @@ TEST(Differential, EveryOffsetAroundABlockBoundary) {
         // Comment lines add nothing to a table: the reference reads the probe alone.
         const Pairs expected = ReferenceLoad(probe.bytes);
         for (std::size_t at = boundary - 260; at <= boundary + 5; ++at) {
-          ASSERT_EQ(file.Write(at - probe.offset, probe.bytes).compare(at, edge.bytes.size(), edge.bytes), 0);
+          const std::string &bytes = file.Write(at - probe.offset, probe.bytes);
+          ASSERT_EQ(bytes.compare(at, edge.bytes.size(), edge.bytes), 0);
           TranslationTable *table = QuorvinCreate(file.path());
           const Pairs loaded = TablePairs(table);
+          const std::string contents = TableContents(table);
           QuorvinDestroy(table);
           ASSERT_EQ(loaded, expected) << edge.name << " at " << at << " (" << static_cast<long>(at - boundary)
                                       << " from the boundary), " << into_line << " bytes into its line";
+          ASSERT_EQ(MemoryTableContents(bytes), contents) << edge.name << " from memory, at " << at;
         }
       }
     }

@@ -20,6 +20,7 @@
 #include "quorvin.h"
 #include "support/designated_table.h"
 #include "support/format_bounded.h"
+#include "support/temp_file.h"
 
 namespace quorvin::testing {
 namespace {
@@ -51,6 +52,15 @@ template <class... Args> Formatted Format(const char *english, Args... args) {
   return {result, TextIn(out, sizeof out)};
 }
 
+// The same through QuorvinFormatFrom and `table`.
+template <class... Args>
+Formatted FormatFrom(const TranslationTable *table, const char *english, Args... args) {
+  char out[kOutSize];
+  std::memset(out, 'Z', sizeof out);
+  int result = QuorvinFormatFrom(table, out, sizeof out, english, args...);
+  return {result, TextIn(out, sizeof out)};
+}
+
 // What the C library itself prints, for conversions whose text differs
 // between platforms.
 template <class... Args> Formatted Printf(const char *format, Args... args) {
@@ -71,12 +81,37 @@ void PrintTo(const Case &c, std::ostream *os) {
 
 Pairs PairOf(const Case &c) { return c.translated ? Pairs{{c.english, c.translated}} : Pairs{}; }
 
+// The row's table, loaded but designated nowhere, while the global table
+// translates the row's English text as "decoy": the ...From calls must give
+// the row's message all the same.
+class TableOfRow {
+ public:
+  explicit TableOfRow(const Case &c) : decoy_(Pairs{{c.english, "decoy"}}) {
+    if (!c.translated) return;
+    TempFile file(TranslationFile(PairOf(c)));
+    table_ = QuorvinCreate(file.path());
+  }
+  ~TableOfRow() { QuorvinDestroy(table_); }
+  TableOfRow(const TableOfRow &) = delete;
+  TableOfRow &operator=(const TableOfRow &) = delete;
+  const TranslationTable *get() const { return table_; }
+
+ private:
+  DesignatedTable decoy_;
+  TranslationTable *table_ = nullptr;
+};
+
 // Every row is called with the text "Ann" and the number 255.
 class WithTextAndNumber : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WithTextAndNumber, GivesTheExpectedMessage) {
   DesignatedTable table(PairOf(GetParam()));
   EXPECT_EQ(Format(GetParam().english, "Ann", 255), GetParam().expected);
+}
+
+TEST_P(WithTextAndNumber, GivesTheExpectedMessageThroughTheTableItIsGiven) {
+  const TableOfRow table(GetParam());
+  EXPECT_EQ(FormatFrom(table.get(), GetParam().english, "Ann", 255), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Translations, WithTextAndNumber,
@@ -123,6 +158,11 @@ class WithThreeTexts : public ::testing::TestWithParam<Case> {};
 TEST_P(WithThreeTexts, GivesTheExpectedMessage) {
   DesignatedTable table(PairOf(GetParam()));
   EXPECT_EQ(Format(GetParam().english, "a", "b", "c"), GetParam().expected);
+}
+
+TEST_P(WithThreeTexts, GivesTheExpectedMessageThroughTheTableItIsGiven) {
+  const TableOfRow table(GetParam());
+  EXPECT_EQ(FormatFrom(table.get(), GetParam().english, "a", "b", "c"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,6 +469,17 @@ TEST(FormatV, TranslatesAsQuorvinFormatDoes) {
   EXPECT_STREQ(out, "3 pour Ann");
   EXPECT_EQ(FormatBounded(out, 4, "%1:s has %2:d", "Ann", 3), 10);
   EXPECT_STREQ(out, "3 p");
+}
+
+TEST(FormatFrom, IsBoundedAsQuorvinFormatVIs) {
+  const TableOfRow table(Case{"%1:s has %2:d", "%2:d pour %1:s", Ok("")});
+  char out[8] = "xxxxxxx";
+  EXPECT_EQ(QuorvinFormatFrom(table.get(), out, 4, "%1:s has %2:d", "Ann", 3), 10);
+  EXPECT_STREQ(out, "3 p");
+  EXPECT_EQ(QuorvinFormatFrom(table.get(), nullptr, 0, "%1:s has %2:d", "Ann", 3), 10);
+  EXPECT_EQ(QuorvinFormatFrom(table.get(), nullptr, 1, "%1:s has %2:d", "Ann", 3), -1);
+  EXPECT_EQ(QuorvinFormatFrom(table.get(), out, sizeof out, nullptr), -1);
+  EXPECT_EQ(out[0], '\0');
 }
 
 TEST(FormatV, NullOutWithSizeZeroMeasures) {

@@ -1,7 +1,8 @@
 // Files no translator writes, generated here rather than stored: huge lines
 // and blocks, nothing but headers, nothing but NUL bytes, long runs of
-// backslashes. Each loads to the table the format gives, and the table holds
-// about as much memory as its texts.
+// backslashes. Each loads to the table the format gives, from its file and
+// from its bytes in memory alike, and the table holds about as much memory as
+// its texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +27,9 @@ std::size_t LoadAndCompare(const std::string &file, const Pairs &expected) {
   EXPECT_NE(table, nullptr);
   std::size_t held = LiveBytes() - before;
   EXPECT_TRUE(TablePairs(table) == expected) << "the table differs from the reference";
+  const std::string contents = TableContents(table);
   QuorvinDestroy(table);
+  EXPECT_TRUE(MemoryTableContents(file) == contents) << "the table of the bytes in memory differs";
   EXPECT_EQ(LiveBytes(), before);
   return held;
 }

@@ -27,13 +27,25 @@ UINT CodePageNumber(const char *name);
 /* ---- texts.c ---- */
 
 /*
- * Loads `file_name` as the translation table (NULL: no translation) and lets
- * QuorvinFormatV translate through it. Returns 0 when a named file cannot be
- * loaded. The texts are shown through the wide-character API, converted
- * from the file's code page (QuorvinCharset), or from `code_page` when it is
- * not 0, or from the ANSI code page for a file that names none.
+ * The host's translation table, which it holds itself: every text is
+ * translated and formatted through it, never through Quorvin_Global_Object.
+ * One of the three loads, or none (English):
+ *
+ * TextsLoadFile: the translation file `file_name`; 0 when it cannot be
+ * loaded.
+ * TextsLoadForUser: the user's own languages, as the system lists them,
+ * from the files lang-LANGUAGE.txt beside the program (lang-fr-CA.txt over
+ * lang-fr.txt for fr-CA); English when no language has a file.
+ * TextsLoadBuiltIn: the French texts built into the program, an RCDATA
+ * resource; 0 when it cannot be loaded.
+ *
+ * The texts are shown through the wide-character API, converted from the
+ * code page that the file names (QuorvinCharset), or from `code_page` when
+ * it is not 0, or from the ANSI code page for a file that names none.
  */
-int TextsLoad(const char *file_name, UINT code_page);
+int TextsLoadFile(const char *file_name, UINT code_page);
+void TextsLoadForUser(UINT code_page);
+int TextsLoadBuiltIn(HINSTANCE instance, UINT code_page);
 void TextsUnload(void);
 
 /* The code page that the texts are converted from. */
@@ -47,7 +59,9 @@ void TextsFromWide(const wchar_t *text, char *out, int size);
 /* A window's text, and a menu item's: `text` converted, through the W API. */
 void SetWindowTextTr(HWND window, const char *text);
 
-/* The file's name without its directory, or NULL with no file. */
+/* Where the texts come from, as the windows show it (the file's name
+   without its directory; the files of a language's layers joined by " + "),
+   or NULL with no translation. */
 const char *TextsFileName(void);
 
 /* The translation of `english` (or of the key of a message with a context,

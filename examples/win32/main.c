@@ -2,14 +2,17 @@
  * The example Win32 host: a window with a menu, a few controls and two
  * dialogs, all of whose texts come from a translation file.
  *
- *   quorvin_win32.exe [FILE] [--code-page N] [--check-texts EXPECTED --report REPORT]
- *                            [--show main|menu|quit|about --ready READY]
+ *   quorvin_win32.exe [FILE | --built-in] [--code-page N] [--check-texts EXPECTED --report REPORT]
+ *                                         [--show main|menu|quit|about --ready READY]
  *
- * FILE is the translation file; without it, lang.txt beside the program,
- * and English when there is none. Its texts are converted from the code
- * page that the file names, or from code page N, as a host that does not
- * ask the file would (--code-page 1252: the ANSI code page of a Western
- * system). --check-texts runs the self-check
+ * FILE is the translation file. --built-in takes the French texts built
+ * into the program (an RCDATA resource, loaded from memory). Without
+ * either, the user's own languages, as the system lists them, from the
+ * files lang-LANGUAGE.txt beside the program (lang-fr-CA.txt over
+ * lang-fr.txt for fr-CA), and English when no language has a file. The
+ * texts are converted from the code page that the file names, or from code
+ * page N, as a host that does not ask the file would (--code-page 1252: the
+ * ANSI code page of a Western system). --check-texts runs the self-check
  * (self_check.c) and exits 0 or 1. --show opens a view of the program for a
  * screenshot; once the view is on screen the program writes the rectangle
  * that its windows cover ("left top right bottom", screen pixels) to READY,
@@ -24,18 +27,6 @@
 #include "resource.h"
 
 static const char *ready_file;
-
-/* lang.txt in the program's own directory. */
-static const char *DefaultFile(void) {
-  static char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
-  char *slash;
-  if (length == 0 || length >= MAX_PATH - 9) return NULL;
-  slash = strrchr(path, '\\');
-  if (!slash) return NULL;
-  strcpy(slash + 1, "lang.txt");
-  return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ? NULL : path;
-}
 
 static BOOL CALLBACK AddVisibleWindow(HWND window, LPARAM covered) {
   DWORD process;
@@ -96,8 +87,8 @@ static int OpenView(HWND window, const char *view) {
 
 static void Usage(void) {
   MessageBoxA(NULL,
-              "quorvin_win32 [FILE] [--code-page N] [--check-texts EXPECTED --report REPORT]\n"
-              "                     [--show main|menu|quit|about --ready READY]",
+              "quorvin_win32 [FILE | --built-in] [--code-page N] [--check-texts EXPECTED --report REPORT]\n"
+              "                                                 [--show main|menu|quit|about --ready READY]",
               Tr("Example host"), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -106,7 +97,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
   UINT code_page = 0;
   HWND window;
   MSG message;
-  int i, status;
+  int i, status, built_in = 0, loaded = 1;
   (void)previous;
   (void)command_line;
 
@@ -121,6 +112,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
       view = __argv[++i];
     else if (strcmp(arg, "--ready") == 0 && value)
       ready_file = __argv[++i];
+    else if (strcmp(arg, "--built-in") == 0)
+      built_in = 1;
     else if (strcmp(arg, "--code-page") == 0 && value)
       code_page = (UINT)strtoul(__argv[++i], NULL, 10);
     else if (arg[0] != '-' && !file)
@@ -130,12 +123,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
       return 2;
     }
   }
-  if (!expected != !report || !view != !ready_file) {
+  if (!expected != !report || !view != !ready_file || (file && built_in)) {
     Usage();
     return 2;
   }
 
-  if (!TextsLoad(file ? file : DefaultFile(), code_page)) {
+  if (file)
+    loaded = TextsLoadFile(file, code_page);
+  else if (built_in)
+    loaded = TextsLoadBuiltIn(instance, code_page);
+  else
+    TextsLoadForUser(code_page);
+  if (!loaded) {
+    if (!file) file = "(built in)";
     if (report) {
       FILE *out = fopen(report, "w");
       if (out) {

@@ -33,6 +33,9 @@
 #define IDC_QUIT_QUESTION 301
 /* Its buttons are IDYES, IDNO and IDCANCEL. */
 
+/* The French texts built into the program: lang-fr.txt, as RCDATA. */
+#define IDR_BUILT_IN_TEXTS 500
+
 /* The About dialog. */
 #define IDD_ABOUT 400
 #define IDC_ABOUT_TEXT 401

@@ -16,7 +16,7 @@ if(NOT status EQUAL 0)
 endif()
 
 set(pictures)
-foreach(lang en fr ru pseudo stars)
+foreach(lang en fr ru pseudo stars fr-CA built-in)
   foreach(view main menu quit about)
     list(APPEND pictures ${lang}-${view})
   endforeach()

@@ -1,6 +1,6 @@
-// QuorvinFormat and QuorvinFormatV: the text that a call formats, its
-// arguments formatted directly or with the combined format, and the message
-// built from the text's skeleton.
+// QuorvinFormat, QuorvinFormatV, QuorvinFormatFrom and QuorvinFormatFromV:
+// the text that a call formats, its arguments formatted directly or with the
+// combined format, and the message built from the text's skeleton.
 #include "format/format.h"
 
 #include <climits>
@@ -49,10 +49,11 @@ int WriteMessage(const ParsedText &shown, const Piece *pieces, char *out, std::s
 // `key` is the message's key; its English text, after a context, is the
 // caller's own, which says what the caller passed (and is what a miss of the
 // table hands back).
-int FormatPositional(char *out, std::size_t size, const char *key, va_list args) {
+int FormatPositional(const TranslationTable *table, char *out, std::size_t size, const char *key,
+                     va_list args) {
   if (!key) return FailFormat(out, size);
   ParsedText own, translation;
-  const Lookup lookup = FindMessage(Quorvin_Global_Object, key);
+  const Lookup lookup = FindMessage(table, key);
   const ParsedText *shown = ChooseShownText(lookup.english, lookup.found, own, translation);
   if (!shown) return FailFormat(out, size);
   return FormatParsed(out, size, own, *shown, args);
@@ -84,16 +85,32 @@ int FailFormat(char *out, std::size_t size) {
 
 }  // namespace quorvin
 
+extern "C" int QUORVIN_CALL QuorvinFormatFromV(const TranslationTable *table, char *out, size_t size,
+                                               const char *english, va_list args) {
+  if (!out && size > 0) return -1;
+  return quorvin::FormatPositional(table, out, size, english, args);
+}
+
+extern "C" int QUORVIN_CALL QuorvinFormatFrom(const TranslationTable *table, char *out, size_t size,
+                                              const char *english, ...) {
+  if (!out && size > 0) return -1;
+  va_list args;
+  va_start(args, english);
+  const int length = quorvin::FormatPositional(table, out, size, english, args);
+  va_end(args);
+  return length;
+}
+
 extern "C" int QUORVIN_CALL QuorvinFormatV(char *out, size_t size, const char *english, va_list args) {
   if (!out && size > 0) return -1;
-  return quorvin::FormatPositional(out, size, english, args);
+  return quorvin::FormatPositional(Quorvin_Global_Object, out, size, english, args);
 }
 
 extern "C" int QUORVIN_CALL QuorvinFormat(char *out, const char *english, ...) {
   if (!out) return -1;
   va_list args;
   va_start(args, english);
-  const int length = quorvin::FormatPositional(out, SIZE_MAX, english, args);
+  const int length = quorvin::FormatPositional(Quorvin_Global_Object, out, SIZE_MAX, english, args);
   va_end(args);
   return length;
 }

@@ -1,9 +1,11 @@
-// Positional formatting: QuorvinFormat and QuorvinFormatV (include/quorvin.h).
+// Positional formatting: QuorvinFormat, QuorvinFormatV, QuorvinFormatFrom and
+// QuorvinFormatFromV (include/quorvin.h).
 //
 // One call reads the English text (the caller's own, which says what the
-// caller passed) and the translation that the designated table holds for
-// it, and formats the translation when it parses and fits the English text,
-// the English text otherwise. The caller's arguments are formatted once,
+// caller passed) and the translation that the table holds for it (the
+// table it is given, or the one Quorvin_Global_Object designates), and
+// formats the translation when it parses and fits the English text, the
+// English text otherwise. The caller's arguments are formatted once,
 // into the call's own working memory: by the library itself when every
 // conversion allows (direct.h), else with the combined format (combined.h).
 // The message is built from the formatted text's skeleton.

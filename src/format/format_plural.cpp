@@ -1,10 +1,11 @@
-// QuorvinFormatPlural and QuorvinFormatPluralV.
+// QuorvinFormatPlural, QuorvinFormatPluralV, QuorvinFormatPluralFrom and
+// QuorvinFormatPluralFromV.
 //
 // The English plural text is the caller's own and says what the caller
-// passed; the English singular must fit it. The form that the designated
-// table selects for n is formatted when it fits the English plural; a form
-// that does not fit gives way to the English text for n, and a malformed one
-// fails the call, as a malformed translation does.
+// passed; the English singular must fit it. The form that the table (the
+// given one, or the designated one) selects for n is formatted when it fits
+// the English plural; a form that does not fit gives way to the English text
+// for n, and a malformed one fails the call, as a malformed translation does.
 #include <cstdarg>
 #include <cstddef>
 
@@ -23,8 +24,8 @@ bool Fits(const ParsedText &plural, const ParsedText &text) {
 
 // `key` is the singular's key: its English text, after a context, is the
 // caller's own singular.
-int FormatPlural(char *out, std::size_t size, const char *key, const char *english_plural, unsigned long n,
-                 va_list args) {
+int FormatPlural(const TranslationTable *table, char *out, std::size_t size, const char *key,
+                 const char *english_plural, unsigned long n, va_list args) {
   if (!key || !english_plural) return FailFormat(out, size);
   const char *english = EnglishOfKey(key);
   ParsedText plural, singular;
@@ -33,7 +34,7 @@ int FormatPlural(char *out, std::size_t size, const char *key, const char *engli
     return FailFormat(out, size);
   }
   const ParsedText &english_for_n = n == 1 ? singular : plural;
-  const char *form = QuorvinFindPlural(Quorvin_Global_Object, key, english_plural, n);
+  const char *form = QuorvinFindPlural(table, key, english_plural, n);
   if (form == english) return FormatParsed(out, size, plural, singular, args);
   if (form == english_plural) return FormatParsed(out, size, plural, plural, args);
   ParsedText chosen;
@@ -44,10 +45,28 @@ int FormatPlural(char *out, std::size_t size, const char *key, const char *engli
 }  // namespace
 }  // namespace quorvin
 
+extern "C" int QUORVIN_CALL QuorvinFormatPluralFromV(const TranslationTable *table, char *out, size_t size,
+                                                     const char *english, const char *english_plural,
+                                                     unsigned long n, va_list args) {
+  if (!out && size > 0) return -1;
+  return quorvin::FormatPlural(table, out, size, english, english_plural, n, args);
+}
+
+extern "C" int QUORVIN_CALL QuorvinFormatPluralFrom(const TranslationTable *table, char *out, size_t size,
+                                                    const char *english, const char *english_plural,
+                                                    unsigned long n, ...) {
+  if (!out && size > 0) return -1;
+  va_list args;
+  va_start(args, n);
+  const int length = quorvin::FormatPlural(table, out, size, english, english_plural, n, args);
+  va_end(args);
+  return length;
+}
+
 extern "C" int QUORVIN_CALL QuorvinFormatPluralV(char *out, size_t size, const char *english,
                                                  const char *english_plural, unsigned long n, va_list args) {
   if (!out && size > 0) return -1;
-  return quorvin::FormatPlural(out, size, english, english_plural, n, args);
+  return quorvin::FormatPlural(Quorvin_Global_Object, out, size, english, english_plural, n, args);
 }
 
 extern "C" int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const char *english,
@@ -55,7 +74,8 @@ extern "C" int QUORVIN_CALL QuorvinFormatPlural(char *out, size_t size, const ch
   if (!out && size > 0) return -1;
   va_list args;
   va_start(args, n);
-  const int length = quorvin::FormatPlural(out, size, english, english_plural, n, args);
+  const int length =
+      quorvin::FormatPlural(Quorvin_Global_Object, out, size, english, english_plural, n, args);
   va_end(args);
   return length;
 }

@@ -11,6 +11,7 @@
 #include "base/message_key.h"
 #include "plural/evaluate.h"
 #include "table/chunk.h"
+#include "table/load.h"
 #include "table/read/reader.h"
 #include "table/read/translation_file.h"
 #include "table/search.h"
@@ -161,15 +162,22 @@ void ReserveArena(TableBuilder &b, std::uint64_t file_size) {
   (void)b.texts.Reserve(padded);
 }
 
-// The rule of the file's last rule block; the default rule without one, or
-// when it is malformed. False when memory ran short for the rule (its text
-// or its code): the table then has the default rule, which is not the one
-// that the file's plural pairs were written for.
-bool ReadRule(const LoadState &state, PluralRule &rule) {
-  if (state.plural_rule_lost) return false;
-  if (!state.plural_rule_read || !state.plural_rule.present) return true;
-  return ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule) !=
-         PluralRuleStatus::kOutOfMemory;
+// What a file's rule blocks gave the table.
+enum class RuleRead {
+  kNone,  // no rule block with text: the rule so far stays
+  kRead,  // the rule of its last one (the default when it is malformed) replaces the rule so far
+  kLost,  // memory ran short for the rule (its text or its code): the table has the default rule,
+          // or an earlier file's, not the one that the file's plural pairs were written for
+};
+
+RuleRead ReadRule(const LoadState &state, PluralRule &rule) {
+  if (state.plural_rule_lost) return RuleRead::kLost;
+  if (!state.plural_rule_read || !state.plural_rule.present) return RuleRead::kNone;
+  ReleasePluralRule(rule);
+  return ParsePluralForms(state.plural_rule.text(), state.plural_rule.length(), rule) ==
+                 PluralRuleStatus::kOutOfMemory
+             ? RuleRead::kLost
+             : RuleRead::kRead;
 }
 
 // Leaves out every pair with plural forms, for a table whose rule was lost:
@@ -183,66 +191,126 @@ void DropPluralPairs(TableBuilder &b) {
   b.count = kept;
 }
 
-// A copy of the name of the file's code page, for QuorvinCharset; none when
-// the file names none, or when memory for the copy runs short.
-char *CopyCharset(const LoadState &state) {
+// The name of the file's code page, for QuorvinCharset, in place of an
+// earlier file's; the table keeps an earlier file's name when this one names
+// none, and has none when memory for the copy runs short.
+void ReadCharset(const LoadState &state, TranslationTable &table) {
   std::size_t length = 0;
   const char *name = DeclaredCharset(state, &length);
-  if (!name) return nullptr;
-  auto *copy = static_cast<char *>(Allocate(length + 1));
-  if (copy) {
-    std::memcpy(copy, name, length);
-    copy[length] = '\0';
+  if (!name) return;
+  Release(table.charset);
+  table.charset = static_cast<char *>(Allocate(length + 1));
+  if (table.charset) {
+    std::memcpy(table.charset, name, length);
+    table.charset[length] = '\0';
   }
-  return copy;
 }
 
 // The entry array's first capacity is set when the first pair has been read,
-// from what the file holds after it (TypicalEntries): a file that is mostly
+// from what the sources hold after it (TypicalEntries): a file that is mostly
 // one large pair, with nothing after it, gets the 100 entries of a small
-// file rather than room for pairs that are not there.
-void LoadPairs(LoadState &state, TableBuilder &builder, std::uint64_t file_size) {
+// file rather than room for pairs that are not there. `later_bytes`: the
+// bytes of the sources after this one. False when the entry array could not
+// grow: the load ends there, in this source.
+bool LoadPairs(LoadState &state, TableBuilder &builder, std::uint64_t size, std::uint64_t later_bytes) {
   EntryTexts pair;
   while (ReadEntry(state, pair)) {
     if (builder.capacity == 0) {
       const std::uint64_t read = FileOffset(state.lines);
-      builder.first_capacity = TypicalEntries(read < file_size ? file_size - read : 0);
+      builder.first_capacity = TypicalEntries((read < size ? size - read : 0) + later_bytes);
     }
-    if (StorePair(builder, pair) == Stored::kTableFull) break;
+    if (StorePair(builder, pair) == Stored::kTableFull) return false;
+  }
+  return true;
+}
+
+bool StartSource(LoadState &state, const TableSource &source) {
+  if (source.file) {
+    std::setvbuf(source.file, nullptr, _IONBF, 0);  // the reader does its own large reads
+    return StartLoad(state, source.file);
+  }
+  return StartLoad(state, source.bytes, static_cast<std::size_t>(source.size));
+}
+
+void CloseSources(const TableSource *sources, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (sources[i].file) std::fclose(sources[i].file);
   }
 }
 
+// Reads the sources into the table; false when a source's read buffer cannot
+// be had. When the entry array cannot grow, the load ends as it ends in one
+// file: the table keeps the pairs read so far, and no later source is read.
+// When a source's rule is lost and no later one gives the table its rule,
+// the table keeps no pair with plural forms.
+bool LoadSources(const TableSource *sources, std::size_t count, TranslationTable &table) {
+  std::uint64_t later = 0;
+  for (std::size_t i = 0; i < count; ++i) later += sources[i].size;
+  TableBuilder builder;
+  bool room = true, rule_lost = false;
+  for (std::size_t i = 0; i < count && room; ++i) {
+    LoadState state;
+    if (!StartSource(state, sources[i])) {
+      EndLoad(state);
+      return false;
+    }
+    if (i == 0) ReserveArena(builder, later);
+    later -= sources[i].size;
+    room = LoadPairs(state, builder, sources[i].size, later);
+    switch (ReadRule(state, table.plural_rule)) {
+      case RuleRead::kNone: break;
+      case RuleRead::kRead: rule_lost = false; break;
+      case RuleRead::kLost: rule_lost = true; break;
+    }
+    ReadCharset(state, table);
+    EndLoad(state);
+  }
+  if (rule_lost) DropPluralPairs(builder);
+  FinishTable(builder, table);
+  return true;
+}
+
 }  // namespace
+
+TranslationTable *CreateTable(const TableSource *sources, std::size_t count, const char *language) {
+  auto *table = static_cast<TranslationTable *>(Allocate(sizeof(TranslationTable)));
+  if (!table) {
+    CloseSources(sources, count);
+    return nullptr;
+  }
+  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, nullptr, {}};
+  if (language) std::memcpy(table->language, language, std::strlen(language) + 1);
+  const bool loaded = LoadSources(sources, count, *table);
+  CloseSources(sources, count);
+  if (!loaded) {
+    QuorvinDestroy(table);
+    return nullptr;
+  }
+  return table;
+}
+
 }  // namespace quorvin
 
 using namespace quorvin;
 
 extern "C" TranslationTable *QUORVIN_CALL QuorvinCreate(const char *file_name) {
-  std::uint64_t file_size = 0;
-  std::FILE *file = OpenTranslationFile(file_name ? file_name : "lang.txt", &file_size);
-  if (!file) return nullptr;
-  std::setvbuf(file, nullptr, _IONBF, 0);  // the reader does its own large reads
+  TableSource source{nullptr, nullptr, 0};
+  source.file = OpenTranslationFile(file_name ? file_name : "lang.txt", &source.size);
+  return source.file ? CreateTable(&source, 1, nullptr) : nullptr;
+}
 
-  auto *table = static_cast<TranslationTable *>(Allocate(sizeof(TranslationTable)));
-  LoadState state;
-  if (!table || !StartLoad(state, file)) {
-    Release(table);
-    EndLoad(state);
-    std::fclose(file);
-    return nullptr;
-  }
-  *table = {0, nullptr, nullptr, DefaultPluralRule(), {}, {}, nullptr};
-  {
-    TableBuilder builder;
-    ReserveArena(builder, file_size);
-    LoadPairs(state, builder, file_size);
-    if (!ReadRule(state, table->plural_rule)) DropPluralPairs(builder);
-    table->charset = CopyCharset(state);
-    EndLoad(state);
-    std::fclose(file);
-    FinishTable(builder, *table);
-  }
-  return table;
+#if defined(_WIN32)
+extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateW(const wchar_t *file_name) {
+  TableSource source{nullptr, nullptr, 0};
+  source.file = OpenTranslationFileW(file_name ? file_name : L"lang.txt", &source.size);
+  return source.file ? CreateTable(&source, 1, nullptr) : nullptr;
+}
+#endif
+
+extern "C" TranslationTable *QUORVIN_CALL QuorvinCreateFromMemory(const char *bytes, size_t size) {
+  if (!bytes && size > 0) return nullptr;
+  const TableSource source{nullptr, bytes, size};
+  return CreateTable(&source, 1, nullptr);
 }
 
 namespace quorvin {

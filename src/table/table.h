@@ -20,6 +20,7 @@
 
 #include "plural/rule.h"
 #include "quorvin.h"
+#include "table/language_names.h"
 
 namespace quorvin {
 
@@ -93,6 +94,7 @@ struct TranslationTable {
   std::uint32_t first_byte_starts[quorvin::kFirstByteRanges + 1];  // where each first byte's entries begin
   quorvin::SearchIndex index;                                      // the hash side-index, if it has one
   char *charset;  // the name of the file's code page (QuorvinCharset), or null
+  char language[quorvin::kMaxLanguageName + 1];  // the language it was loaded for, or empty (QuorvinLanguage)
 };
 
 namespace quorvin {

@@ -53,6 +53,34 @@ TEST_F(CxxTableFile, FindsTranslationsAndMovesItsOwnership) {
   QuorvinDestroy(released);
 }
 
+TEST_F(CxxTableFile, FormatsThroughItselfWhateverTheGlobalObjectDesignates) {
+  DesignatedTable decoy(Pairs{{"Hello %1:s", "decoy"}, {"A=%1:s B=%2:d", "decoy"}});
+  const table french = table::load(file_.path());
+  EXPECT_EQ(french.format("Hello %1:s", "Ann"), "Bonjour Ann");
+  char line[8];
+  EXPECT_EQ(french.format_to(line, "A=%1:s B=%2:d", "x", 5), 7u);
+  EXPECT_STREQ(line, "B=5 A=x");
+  EXPECT_EQ(french.format(runtime("%1:d files"), 12), "12 files");  // reads another kind: English
+  EXPECT_THROW(french.format(runtime("Hello %1:s"), 5), format_error);
+  EXPECT_EQ(table().format("Hello %1:s", "Ann"), "Hello Ann");
+  EXPECT_EQ(format("Hello %1:s", "Ann"), "decoy");  // the free function takes the global one
+}
+
+TEST(CxxTable, LoadsFromMemoryAndForTheFirstLanguageThatHasAFile) {
+  const std::string bytes = TranslationFile(kFrench);
+  const table from_memory = table::from_memory(bytes);
+  EXPECT_STREQ(from_memory.find("Hello %1:s"), "Bonjour %1:s");
+  EXPECT_EQ(from_memory.language(), nullptr);
+  EXPECT_TRUE(table::from_memory({}));  // an empty file
+
+  TempDirectory directory;
+  directory.Write("fr.txt", bytes);
+  const table french = table::for_languages(directory.Path("*.txt"), "fr-CA;de");
+  EXPECT_STREQ(french.language(), "fr");
+  EXPECT_EQ(french.format("Hello %1:s", "Ann"), "Bonjour Ann");
+  EXPECT_FALSE(table::for_languages(directory.Path("*.txt"), "de"));
+}
+
 TEST(CxxTable, NamesTheCodePageOfItsFile) {
   TempFile cyrillic(":CHARSET:\nCP1251\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\n\xCE\xF2\xEA\xF0\xFB\xF2\xFC\n\n");
   EXPECT_STREQ(table::load(cyrillic.path()).charset(), "CP1251");

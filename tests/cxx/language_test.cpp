@@ -1,5 +1,6 @@
-// quorvin::language from one thread: what a switch designates, what a failed
-// one keeps, and what outlives a switch. The same class under threads is in
+// quorvin::language from one thread: what a switch formats through, what a
+// failed one keeps, what outlives a switch, and that the global table stays
+// the host's. The same class under threads is in
 // tests/language_switch_test.cpp.
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ const Pairs kGerman = {{"Hello %1:s", "Hallo %1:s"}, {"Open", "Öffnen"}};
 
 class CxxLanguage : public ::testing::Test {
  protected:
-  void TearDown() override {
-    EXPECT_EQ(Quorvin_Global_Object, nullptr) << "the language left its table designated";
-  }
+  void TearDown() override { EXPECT_EQ(Quorvin_Global_Object, nullptr) << "a language designated a table"; }
 
   TempFile french_{TranslationFile(kFrench), "fr.txt"};
   TempFile german_{TranslationFile(kGerman), "de.txt"};
@@ -28,12 +27,10 @@ class CxxLanguage : public ::testing::Test {
 
 TEST_F(CxxLanguage, FormatsAndFindsThroughTheTableItSwitchedTo) {
   language ui;
-  EXPECT_EQ(Quorvin_Global_Object, nullptr);  // nothing designated before the first switch
-  EXPECT_EQ(ui.format("Hello %1:s", "Ann"), "Hello Ann");
+  EXPECT_EQ(ui.format("Hello %1:s", "Ann"), "Hello Ann");  // no table before the first switch
   EXPECT_EQ(ui.find("Open"), "Open");
 
   ASSERT_TRUE(ui.switch_to(french_.path()));
-  EXPECT_NE(Quorvin_Global_Object, nullptr);
   EXPECT_EQ(ui.format("A=%1:s B=%2:d", std::string("x"), 5), "B=5 A=x");
   char line[8];
   EXPECT_EQ(ui.format_to(line, "Hello %1:s", "Ann"), 11u);
@@ -52,34 +49,36 @@ TEST_F(CxxLanguage, SwitchesAndKeepsTheLanguageWhenTheLoadFails) {
 
   ASSERT_TRUE(ui.switch_to(german_.path()));
   EXPECT_EQ(ui.format("Hello %1:s", "Ann"), "Hallo Ann");
-  EXPECT_EQ(QuorvinFind(Quorvin_Global_Object, "Open"), std::string("Öffnen"));
+  EXPECT_EQ(ui.find("Open"), "Öffnen");
   EXPECT_EQ(open, "Ouvrir");
 
-  TranslationTable *designated = Quorvin_Global_Object;
   EXPECT_FALSE(ui.switch_to("/nonexistent/quorvin/lang.txt"));
   EXPECT_FALSE(ui.switch_to(table{}));
-  EXPECT_EQ(Quorvin_Global_Object, designated);
   EXPECT_EQ(ui.format("Hello %1:s", "Ann"), "Hallo Ann");
 
   EXPECT_TRUE(ui.switch_to(table::load(french_.path())));
   EXPECT_EQ(ui.find("Open"), "Ouvrir");
 }
 
-TEST_F(CxxLanguage, TakesOnlyItsOwnTableOutOfTheGlobalObjectWhenDestroyed) {
-  {
-    language ui;
-    ASSERT_TRUE(ui.switch_to(french_.path()));
-  }
-  EXPECT_EQ(Quorvin_Global_Object, nullptr);  // not left designating a destroyed table
-
+TEST_F(CxxLanguage, LeavesTheGlobalObjectToTheHost) {
+  // A language formats through its own table: what the host designates
+  // neither changes it nor is changed by it.
   const table mine = table::load(german_.path());
+  Quorvin_Global_Object = mine.get();
   {
     language ui;
     ASSERT_TRUE(ui.switch_to(french_.path()));
-    Quorvin_Global_Object = mine.get();  // the host designated a table of its own since
+    EXPECT_EQ(Quorvin_Global_Object, mine.get());
+    EXPECT_EQ(ui.format("Hello %1:s", "Ann"), "Bonjour Ann");
+    EXPECT_EQ(quorvin::format("Hello %1:s", "Ann"), "Hallo Ann");
   }
   EXPECT_EQ(Quorvin_Global_Object, mine.get());
   Quorvin_Global_Object = nullptr;
+  {
+    language ui;
+    ASSERT_TRUE(ui.switch_to(french_.path()));
+    EXPECT_EQ(Quorvin_Global_Object, nullptr);
+  }
 }
 
 }  // namespace

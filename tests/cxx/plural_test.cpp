@@ -38,6 +38,17 @@ TEST(CxxPlural, FormatsTheSelectedFormAsAStringOrIntoABuffer) {
   EXPECT_EQ(format_plural(1, "One file", "%1:d files", 1), "One file");  // the singular hides the count
 }
 
+TEST(CxxPlural, ATableFormatsTheFormsOfItsOwnRule) {
+  TempFile file(kFile);
+  const table polish = table::load(file.path());
+  EXPECT_EQ(polish.format_plural(3, "%1:d file", "%1:d files", 3), "3 pliki");
+  char buffer[6];
+  EXPECT_EQ(polish.format_plural_to(buffer, 25, "%1:d file", "%1:d files", 25), 9u);
+  EXPECT_STREQ(buffer, "25 pl");
+  EXPECT_EQ(format_plural(3, "%1:d file", "%1:d files", 3), "3 files");  // none designated
+  EXPECT_THROW(polish.format_plural(1, "%1:s file", "%1:d files", 1), format_error);
+}
+
 TEST(CxxPlural, ASingularThatDoesNotFitItsPluralThrows) {
   DesignatedTable designated(std::string{kFile});
   EXPECT_THROW(format_plural(1, "%1:s file", "%1:d files", 1), format_error);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include <cstdio>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -15,10 +15,26 @@
 
 namespace {
 
-const std::set<std::string> kExports = {
-    "QuorvinCreate",         "QuorvinDestroy", "QuorvinFind",         "QuorvinFindPlural",
-    "QuorvinFormat",         "QuorvinFormatV", "QuorvinFormatPlural", "QuorvinFormatPluralV",
-    "Quorvin_Global_Object", "QuorvinCharset"};
+// Each exported name with the symbol version it was added in.
+const std::map<std::string, std::string> kExports = {
+    {"QuorvinCreate", "QUORVIN_1"},
+    {"QuorvinDestroy", "QUORVIN_1"},
+    {"QuorvinFind", "QUORVIN_1"},
+    {"QuorvinFormat", "QUORVIN_1"},
+    {"QuorvinFormatV", "QUORVIN_1"},
+    {"Quorvin_Global_Object", "QUORVIN_1"},
+    {"QuorvinFindPlural", "QUORVIN_1.1"},
+    {"QuorvinFormatPlural", "QUORVIN_1.1"},
+    {"QuorvinFormatPluralV", "QUORVIN_1.1"},
+    {"QuorvinCharset", "QUORVIN_1.2"},
+    {"QuorvinCreateFromMemory", "QUORVIN_1.2"},
+    {"QuorvinCreateForLanguages", "QUORVIN_1.2"},
+    {"QuorvinLanguage", "QUORVIN_1.2"},
+    {"QuorvinFormatFrom", "QUORVIN_1.2"},
+    {"QuorvinFormatFromV", "QUORVIN_1.2"},
+    {"QuorvinFormatPluralFrom", "QUORVIN_1.2"},
+    {"QuorvinFormatPluralFromV", "QUORVIN_1.2"},
+};
 
 std::string Output(const std::string &command) {
   std::string output;
@@ -33,11 +49,13 @@ std::string Output(const std::string &command) {
 TEST(Module, DefinesExactlyTheExportedNames) {
   std::istringstream lines(
       Output(std::string(QUORVIN_NM) + " -D --defined-only --format=posix " + QUORVIN_LIBRARY_PATH));
-  std::set<std::string> defined;
+  std::map<std::string, std::string> defined;
   std::string name, kind, rest;
   while (lines >> name >> kind && std::getline(lines, rest)) {
-    // The version node itself appears as an absolute symbol.
-    if (kind != "A") defined.insert(name.substr(0, name.find('@')));
+    // The version node itself appears as an absolute symbol; the others as
+    // NAME@@VERSION.
+    const std::size_t at = name.find("@@");
+    if (kind != "A") defined[name.substr(0, at)] = at == std::string::npos ? "" : name.substr(at + 2);
   }
   EXPECT_EQ(defined, kExports);
 }
@@ -52,7 +70,7 @@ TEST(Module, NeedsNoCxxRuntime) {
 TEST(Module, LoadsResolvesEveryNameAndStartsWithNoTable) {
   void *module = dlopen(QUORVIN_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(module, nullptr) << dlerror();
-  for (const std::string &name : kExports) EXPECT_NE(dlsym(module, name.c_str()), nullptr) << name;
+  for (const auto &[name, version] : kExports) EXPECT_NE(dlsym(module, name.c_str()), nullptr) << name;
   auto **global = static_cast<TranslationTable **>(dlsym(module, "Quorvin_Global_Object"));
   ASSERT_NE(global, nullptr);
   EXPECT_EQ(*global, nullptr);

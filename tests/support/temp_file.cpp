@@ -15,24 +15,53 @@
 
 namespace quorvin::testing {
 
-TempFile::TempFile(std::string_view bytes, std::string_view name) {
+namespace {
+
+// A new directory, named after this process and a serial number.
+std::filesystem::path NewDirectory() {
   static std::atomic<unsigned> serial{0};
-  auto base = std::filesystem::temp_directory_path();
-  // One directory per file, named after this process and a serial number.
+  const auto base = std::filesystem::temp_directory_path();
   const std::string process = std::to_string(QUORVIN_GETPID());
+  std::filesystem::path directory;
   do {
-    directory_ = base / ("quorvin-test-" + process + "-" + std::to_string(serial++));
-  } while (!std::filesystem::create_directory(directory_));
-  auto path = directory_ / std::string(name);
-  path_string_ = path.string();
+    directory = base / ("quorvin-test-" + process + "-" + std::to_string(serial++));
+  } while (!std::filesystem::create_directory(directory));
+  return directory;
+}
+
+void WriteBytes(const std::filesystem::path &path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path_string_);
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+TempFile::TempFile(std::string_view bytes, std::string_view name) : directory_(NewDirectory()) {
+  auto path = directory_ / std::string(name);
+  path_string_ = path.string();
+  WriteBytes(path, bytes);
 }
 
 TempFile::~TempFile() {
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
+}
+
+TempDirectory::TempDirectory() : directory_(NewDirectory()) {}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string TempDirectory::Write(std::string_view name, std::string_view bytes) const {
+  WriteBytes(directory_ / std::string(name), bytes);
+  return Path(name);
+}
+
+std::string TempDirectory::Path(std::string_view name) const {
+  return (directory_ / std::string(name)).string();
 }
 
 std::string DataPath(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/table_pairs.h"
 #include "support/temp_file.h"
 #include "tool/run_tool.h"
 
@@ -395,6 +396,99 @@ TEST(CheckFiles, ExitStatusIsTheWorstOfTheFiles) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read /nonexistent/lang.txt"), std::string::npos);
   EXPECT_EQ(RunTool({"check", clean.directory().string()}).status, 2);
+}
+
+// fr and fr-CA: fr-CA overrides Save, leaves Close empty, adds Quit; Open
+// falls back to fr.
+struct LayeredFiles {
+  TempDirectory directory;
+  std::string fr = directory.Write("fr.txt",
+                                   ":PLURAL-FORMS:\nnplurals=2; plural=(n > 1);\n\n"
+                                   ":ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n"
+                                   ":ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n"
+                                   ":ENGLISH:\nClose\n\n:TRANSLATED:\nFermer\n\n");
+  std::string ca = directory.Write("fr-CA.txt",
+                                   ":ENGLISH:\nSave\n\n:TRANSLATED:\nSauvegarder\n\n"
+                                   ":ENGLISH:\nClose\n\n:TRANSLATED:\n\n"
+                                   ":ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n");
+};
+
+TEST(CheckLayers, TellsWhatFallsBackAndWhatIsShadowed) {
+  const LayeredFiles files;
+  const ToolRun run = RunTool({"check", "--layer", files.fr, files.ca});
+  EXPECT_EQ(run.out, files.fr + ":4: note: \"Open\" falls back to this translation: " + files.ca +
+                         " lacks it\n" + files.ca + ":1: note: \"Save\" shadows its translation in " +
+                         files.fr + ":10\n" + files.ca +
+                         ":10: warning: the empty blocks of \"Close\" shadow its translation in " + files.fr +
+                         ":16: the layered table shows the English text; leave the message out of this file "
+                         "to fall back to that translation\nlayers " +
+                         files.fr + " < " + files.ca + ": 4 messages, 3 from " + files.ca +
+                         ", 1 falling back to " + files.fr + ", 2 translations shadowed\n");
+  EXPECT_EQ(run.status, 0);  // notes and warnings only
+  // Each file is checked on its own too, and the worst status is the command's.
+  const std::string broken = files.directory.Write("broken.txt", ":TRANSLATED:\nB\n\n");
+  EXPECT_EQ(RunTool({"check", "--layer", files.fr, broken}).status, 1);
+  EXPECT_EQ(RunTool({"check", "--layer", files.fr, files.directory.Path("none.txt")}).status, 2);
+  EXPECT_EQ(RunTool({"check", "--layer", "--quiet", files.fr, files.ca}).out, "");
+}
+
+TEST(CheckLayers, AMessageInAContextIsAMessageOfItsOwn) {
+  // "Open" on a menu shadows the menu's "Open" only: "Open" without a
+  // context falls back.
+  TempDirectory directory;
+  const std::string fr = directory.Write("fr.txt",
+                                         ":CONTEXT:\nmenu\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n:"
+                                         "ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvert\n\n");
+  const std::string ca =
+      directory.Write("fr-CA.txt", ":CONTEXT:\nmenu\n\n:ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir!\n\n");
+  const ToolRun run = RunTool({"check", "--layer", fr, ca});
+  EXPECT_NE(run.out.find(fr + ":10: note: \"Open\" falls back to this translation"), std::string::npos)
+      << run.out;
+  EXPECT_NE(
+      run.out.find(ca + ":4: note: \"Open\" (context \"menu\") shadows its translation in " + fr + ":4"),
+      std::string::npos)
+      << run.out;
+}
+
+TEST(CheckLayers, WarnsWhereMessagesFallBackInAnotherCodePage) {
+  // fr-CA names UTF-8, so the layered table is UTF-8: a fallback beyond
+  // ASCII in fr, which names no code page or CP1252, is read wrong; one in
+  // ASCII, or in a file of the same code page in other letters, is not.
+  struct Row {
+    std::string fr_header;
+    std::string fr_text;
+    bool warned;
+  };
+  const Row rows[] = {
+      {"", "Ouvrir \xE9", true},
+      {":CHARSET:\nCP1252\n\n", "Ouvrir \xE9", true},
+      {"", "Ouvrir", false},
+      {":CHARSET:\nutf-8\n\n", "Ouvrir \xC3\xA9", false},
+  };
+  for (const Row &row : rows) {
+    TempDirectory directory;
+    const std::string fr = directory.Write("fr.txt", row.fr_header + PairRecord("Open", row.fr_text));
+    const std::string ca =
+        directory.Write("fr-CA.txt", ":CHARSET:\nUTF-8\n\n" + PairRecord("Save", "Sauvegarder"));
+    const ToolRun run = RunTool({"check", "--layer", fr, ca});
+    const bool warned = run.out.find(
+                            "message beyond ASCII that falls back to this file is read in UTF-8, the code "
+                            "page that " +
+                            ca + " names") != std::string::npos;
+    EXPECT_EQ(warned, row.warned) << row.fr_header << row.fr_text << "\n" << run.out;
+  }
+}
+
+TEST(CheckLayers, NamesEveryLaterLayerThatLacksAMessage) {
+  TempDirectory directory;
+  const std::string zh = directory.Write("zh.txt", ":ENGLISH:\nOpen\n\n:TRANSLATED:\nK\n\n");
+  const std::string hant = directory.Write("zh-Hant.txt", "");
+  const std::string tw = directory.Write("zh-Hant-TW.txt", "");
+  const ToolRun run = RunTool({"check", "--layer", zh, hant, tw});
+  EXPECT_NE(run.out.find(zh + ":1: note: \"Open\" falls back to this translation: " + hant + " and " + tw +
+                         " lack it\n"),
+            std::string::npos)
+      << run.out;
 }
 
 }  // namespace

@@ -47,6 +47,28 @@ TEST(Dump, AppliesPseudoTranslation) {
             "plural rule: nplurals=2; plural=(n != 1);\n\"Hello\" -> \"9: Hi\\357!\\241&\"\n");
 }
 
+TEST(Dump, LayeredShowsTheTableOfTheLayersAndWhereEachEntryComesFrom) {
+  TempDirectory directory;
+  const std::string fr = directory.Write("fr.txt",
+                                         ":PLURAL-FORMS:\nnplurals=2; plural=(n > 1);\n\n:OPTIONS:\nstars\n\n"
+                                         ":ENGLISH:\nOpen\n\n:TRANSLATED:\nOuvrir\n\n"
+                                         ":ENGLISH:\nSave\n\n:TRANSLATED:\nEnregistrer\n\n");
+  const std::string ca = directory.Write("fr-CA.txt",
+                                         ":ENGLISH:\nSave\n\n:TRANSLATED:\nSauvegarder\n\n"
+                                         ":ENGLISH:\nQuit\n\n:TRANSLATED:\nQuitter\n\n");
+  // fr's options mask fr's translations only.
+  const ToolRun run = RunTool({"dump", "--layer", fr, ca});
+  EXPECT_EQ(run.out,
+            "plural rule: nplurals=2; plural=(n > 1);\n"
+            "\"Open\" -> \"$****$\"  [" +
+                fr + ", falls back]\n\"Quit\" -> \"Quitter\"  [" + ca +
+                "]\n"
+                "\"Save\" -> \"Sauvegarder\"  [" +
+                ca + ", over " + fr + "]\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(RunTool({"dump", fr, ca}).status, 2);  // several files need --layer
+}
+
 struct Lookup {
   Args args;
   std::string out;
@@ -163,7 +185,7 @@ struct CommandCase {
 
 const CommandCase kCommands[] = {
     {"check", {{}}, "no translation file given"},
-    {"dump", {{}, {"a", "b"}}, "give one translation file"},
+    {"dump", {{}, {"a", "b"}}, "give one translation file, or several with --layer"},
     {"find", {{"a"}, {"a", "b", "c"}}, "give a translation file and a text (and with --plural, its plural)"},
     {"format", {{"a"}}, "give a translation file and a text"},
     {"export-po", {{}, {"a", "b"}}, "give one translation file"},

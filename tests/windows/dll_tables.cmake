@@ -3,8 +3,10 @@
 #   cmake -DOBJDUMP=<objdump> -DDLL=<quorvin.dll> -P dll_tables.cmake
 cmake_minimum_required(VERSION 3.25)
 set(expected_exports
-  QuorvinCharset QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFindPlural QuorvinFormat QuorvinFormatPlural
-  QuorvinFormatPluralV QuorvinFormatV Quorvin_Global_Object)
+  QuorvinCreate QuorvinDestroy QuorvinFind QuorvinFindPlural QuorvinFormat QuorvinFormatPlural
+  QuorvinFormatPluralV QuorvinFormatV Quorvin_Global_Object
+  QuorvinCharset QuorvinCreateFromMemory QuorvinCreateForLanguages QuorvinCreateW QuorvinLanguage QuorvinFormatFrom
+  QuorvinFormatFromV QuorvinFormatPluralFrom QuorvinFormatPluralFromV)
 set(allowed_imports KERNEL32.dll msvcrt.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)

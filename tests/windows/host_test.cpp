@@ -23,6 +23,25 @@ constexpr const char kFile[] =
     ":ENGLISH:\n%1:s has %2:d files\n\n:TRANSLATED:\n%2:d fichiers pour %1:s\n\n"
     ":ENGLISH:\nHello\n\n:TRANSLATED:\nBonjour\n\n";
 
+// Every name of quorvin.def.
+constexpr const char *kExportNames[] = {"QuorvinCreate",
+                                        "QuorvinCreateFromMemory",
+                                        "QuorvinCreateForLanguages",
+                                        "QuorvinCreateW",
+                                        "QuorvinDestroy",
+                                        "QuorvinFind",
+                                        "QuorvinFindPlural",
+                                        "QuorvinLanguage",
+                                        "QuorvinFormat",
+                                        "QuorvinFormatV",
+                                        "QuorvinFormatFrom",
+                                        "QuorvinFormatFromV",
+                                        "QuorvinFormatPlural",
+                                        "QuorvinFormatPluralV",
+                                        "QuorvinFormatPluralFrom",
+                                        "QuorvinFormatPluralFromV",
+                                        "Quorvin_Global_Object"};
+
 // The DLL's exports, typed as the header declares them.
 struct Exports {
   decltype(&QuorvinCreate) create;
@@ -63,6 +82,7 @@ TEST(Host, LoadsByNameResolvesEveryExportAndFormatsThroughTheGlobalTable) {
   TempFile file(kFile);
   HMODULE module = LoadLibraryA(kDll);
   ASSERT_NE(module, nullptr) << "LoadLibraryA failed, error " << GetLastError();
+  for (const char *name : kExportNames) EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
   Exports e = ResolveExports(module);
   ASSERT_TRUE(e.create && e.destroy && e.find && e.global);
   EXPECT_EQ(*e.global, nullptr);

@@ -1,10 +1,14 @@
 // quorvin check: the lint of translation files.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/code_page_checks.h"
 #include "check/comment_checks.h"
+#include "check/layer_checks.h"
 #include "check/pair_checks.h"
 #include "check/plural_checks.h"
 #include "check/size_checks.h"
@@ -22,7 +26,8 @@ namespace quorvin::tool {
 namespace {
 
 // Its synopsis lines, after "quorvin check ".
-constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] [--convert | --raw] FILE..."};
+constexpr std::string_view kUsage[] = {"[--stats] [--charset NAME] [--convert | --raw] FILE...",
+                                       "--layer [--stats] [--charset NAME] [--convert | --raw] FILE..."};
 
 constexpr std::string_view kDescription = R"txt(
 Reads each translation file with the library's own reader and reports what the library passes over
@@ -103,6 +108,23 @@ write `%1:s`. A file
 shows at most 100 findings of each kind, then one line, at the first one left out, that counts the
 rest. The texts that findings quote are shown as `dump` shows them: in the terminal's codeset, or as
 escapes in a pipe (see "Texts on a terminal").
+
+With `--layer`, the files are the layers of one language, the least specific first, as
+`QuorvinCreateForLanguages` loads a language's files into one table (`fr.txt fr-CA.txt`). Each file is
+checked on its own, with these findings besides, at the line of the file they are in:
+
+| Level | Finding |
+| note | a message that shadows the translation of an earlier file, naming its place |
+| note | a message that falls back to this file's translation: no later file gives it |
+| warning | a message whose blocks a later file leaves empty, which shadows the translation of an
+earlier file with the English text: to fall back, the later file leaves the message out |
+| warning | a file with messages that fall back to it, whose code page is not the one that the
+layered table takes from a later file: those messages are read in the later file's code page |
+
+A last line counts the messages of the layered table, how many come from each file, and the
+translations shadowed:
+
+  layers fr.txt < fr-CA.txt: 14 messages, 5 from fr-CA.txt, 9 falling back to fr.txt, 2 translations shadowed
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
@@ -131,7 +153,11 @@ constexpr OptionSpec kOptions[] = {
      "the code page of the files, in place of the one each file's `:CHARSET:` block names (without one, and "
      "without `--charset`, CP1252); the bytes are checked against it"},
     kRawOption,
-    kConvertOption};
+    kConvertOption,
+    {"layer", 0, "",
+     "read the files as layers of one table, the least specific first (`fr.txt fr-CA.txt`), as "
+     "`QuorvinCreateForLanguages` layers a language's files: also report which messages fall back to an "
+     "earlier file and which translations a later file shadows"}};
 
 struct Counts {
   std::size_t pairs, english_texts, empty_blocks, plural_pairs, context_pairs;
@@ -170,58 +196,110 @@ Counts CountPairs(const Scan &scan, const Winners &winners) {
 
 void PrintFindings(const std::string &path, const Diagnostics &findings, const TerminalText &terminal) {
   for (const Diagnostic &d : findings) {
-    if (Quiet() && d.severity == Severity::kWarning) continue;
+    if (Quiet() && d.severity != Severity::kError) continue;
     std::printf("%s\n", terminal.ShownFinding(Line(path, d)).c_str());
   }
 }
 
-// Checks one file; kExitOk, kExitFindings or kExitTrouble.
-int CheckFile(const std::string &operand, const CommandLine &line) {
+// One file, checked: its findings and what --stats prints of it.
+struct FileCheck {
+  std::string name;  // as the findings name it
+  Scan scan;
+  TerminalText terminal;
+  Diagnostics findings;
+  Counts counts;
+  std::string rule;
+};
+
+// Checks one file; nullopt, with the reason printed, when it cannot be read.
+std::optional<FileCheck> CheckFile(const std::string &operand, const CommandLine &line) {
   const std::optional<InputFile> input = OpenInput("check", operand);
-  if (!input) return kExitTrouble;
-  const std::string &path = input->name;
+  if (!input) return std::nullopt;
   std::string error = "out of memory";
   Table table = LoadTable(input->path);
-  if (!table) return CannotRead("check", operand, error);
+  if (!table) {
+    CannotRead("check", operand, error);
+    return std::nullopt;
+  }
   const FileCodePage page = CodePageOf(line, *table);
   const ScanSettings settings{page.name, page.declared || page.given, page.declared};
   std::optional<Scan> scan = ScanFile(input->path, error, settings);
-  if (!scan) return CannotRead("check", operand, error);
-  const std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, page.name, error);
-  if (!terminal) return UsageError("check", error);
-  if (!scan->utf16.empty()) {  // nothing else is worth saying of it
-    PrintFindings(path, scan->diagnostics, *terminal);
+  if (!scan) {
+    CannotRead("check", operand, error);
+    return std::nullopt;
+  }
+  std::optional<TerminalText> terminal = TerminalText::FromCommandLine(line, page.name, error);
+  if (!terminal) {
+    UsageError("check", error);
+    return std::nullopt;
+  }
+  FileCheck check{input->name, std::move(*scan), std::move(*terminal), {}, {}, {}};
+  Diagnostics &findings = check.findings;
+  findings = check.scan.diagnostics;
+  if (!check.scan.utf16.empty()) return check;  // nothing else is worth saying of it
+  CheckCodePageName(check.scan, findings);
+  const Winners winners = WinningPairs(check.scan.pairs, *table);
+  CheckDuplicates(check.scan.pairs, winners, findings);
+  CheckMessages(check.scan.pairs, findings);
+  CheckTableSize(check.scan.pairs, findings);
+  PluralRule rule;
+  const bool files_rule = CheckPluralRule(check.scan, rule, findings);
+  CheckPluralForms(check.scan.pairs, rule, findings);
+  ReleasePluralRule(rule);
+  CheckFuzzyMarks(check.scan.pairs, findings);
+  CheckNoPairs(check.scan, findings);
+  check.counts = CountPairs(check.scan, winners);
+  check.rule = RuleText(check.scan, files_rule);
+  return check;
+}
+
+// Prints the file's findings, and its statistics with --stats; kExitOk or
+// kExitFindings.
+int Report(FileCheck &check, bool stats) {
+  if (!check.scan.utf16.empty()) {
+    PrintFindings(check.name, check.findings, check.terminal);
     return kExitFindings;
   }
+  SortByLine(check.findings);
+  CapFindings(check.findings);
+  PrintFindings(check.name, check.findings, check.terminal);
+  if (stats) PrintStats(check.name, check.scan, check.counts, check.rule);
+  return HasErrors(check.findings) ? kExitFindings : kExitOk;
+}
 
-  Diagnostics findings = scan->diagnostics;
-  CheckCodePageName(*scan, findings);
-  const Winners winners = WinningPairs(scan->pairs, *table);
-  CheckDuplicates(scan->pairs, winners, findings);
-  CheckMessages(scan->pairs, findings);
-  CheckTableSize(scan->pairs, findings);
-  PluralRule rule;
-  const bool files_rule = CheckPluralRule(*scan, rule, findings);
-  CheckPluralForms(scan->pairs, rule, findings);
-  ReleasePluralRule(rule);
-  CheckFuzzyMarks(scan->pairs, findings);
-  CheckNoPairs(*scan, findings);
-  SortByLine(findings);
-  CapFindings(findings);
-  PrintFindings(path, findings, *terminal);
-
-  if (line.Has("stats")) PrintStats(path, *scan, CountPairs(*scan, winners), RuleText(*scan, files_rule));
-  return HasErrors(findings) ? kExitFindings : kExitOk;
+// The files as layers of one table, least specific first: each is checked
+// on its own, and the findings of the layering go with the file they are in.
+int CheckLayered(const CommandLine &line) {
+  std::vector<FileCheck> checks;
+  for (const std::string &operand : line.operands) {
+    std::optional<FileCheck> check = CheckFile(operand, line);
+    if (!check) return kExitTrouble;
+    checks.push_back(std::move(*check));
+  }
+  std::vector<Layer> layers;
+  layers.reserve(checks.size());
+  std::vector<Diagnostics> findings(checks.size());
+  for (const FileCheck &check : checks) layers.push_back({check.name, &check.scan});
+  const LayerMap map = MapLayers(layers);
+  CheckLayers(layers, map, findings);
+  int status = kExitOk;
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    checks[i].findings.insert(checks[i].findings.end(), findings[i].begin(), findings[i].end());
+    status = std::max(status, Report(checks[i], line.Has("stats")));
+  }
+  if (!Quiet()) std::printf("%s\n", LayerSummary(layers, map).c_str());
+  return status;
 }
 
 int Run(const CommandLine &line) {
   if (line.Has("charset") && !IsSingleByteCharset(line.Value("charset", ""))) {
     return UsageError("check", "unknown code page " + line.Value("charset", ""));
   }
+  if (line.Has("layer")) return CheckLayered(line);
   int status = kExitOk;
   for (const std::string &path : line.operands) {
-    const int file_status = CheckFile(path, line);
-    if (file_status > status) status = file_status;
+    std::optional<FileCheck> check = CheckFile(path, line);
+    status = std::max(status, check ? Report(*check, line.Has("stats")) : kExitTrouble);
   }
   return status;
 }

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/layer_checks.h"
 #include "check/plural_checks.h"
 #include "commands/commands.h"
 #include "host/file_code_page.h"
@@ -19,7 +21,8 @@ namespace quorvin::tool {
 namespace {
 
 // Its synopsis lines, after "quorvin dump ".
-constexpr std::string_view kUsage[] = {"[--charset NAME] [--convert | --raw] FILE"};
+constexpr std::string_view kUsage[] = {"[--charset NAME] [--convert | --raw] FILE",
+                                       "--layer [--charset NAME] [--convert | --raw] FILE..."};
 
 constexpr std::string_view kDescription = R"txt(
 Loads FILE as `QuorvinCreate` does and prints the table's plural rule, then its entries in the
@@ -44,6 +47,16 @@ forms by n == 1, not by the rule:
 
 (the second when the file gives the message no English plural, or only a translated block).
 
+With `--layer`, the files are the layers of one language, the least specific first, loaded into one
+table as `QuorvinCreateForLanguages` loads a language's files (`fr.txt fr-CA.txt`): the rule is that
+of the last file with a rule block, the code page that of the last file that names one, and each
+entry ends with the file its translation comes from, the earlier files whose translation it shadows,
+and whether it falls back (no later file gives it):
+
+  "Open" -> "Ouvrir"  [fr.txt, falls back]
+  "Quit" -> "Quitter"  [fr-CA.txt]
+  "Save" -> "Sauvegarder"  [fr-CA.txt, over fr.txt]
+
 Pseudo-translations are applied. Backslashes, double quotes, control bytes and bytes from 0x7F up
 are shown as C escapes (`\n`, `\t`, `\351`, ...), which `quorvin find --escaped` reads back. On a
 terminal whose locale's codeset is not the file's code page (a UTF-8 terminal and a CP1252 file,
@@ -53,7 +66,7 @@ a terminal" in the manual).
 )txt";
 
 constexpr std::string_view kExitStatus = R"txt(
-0, or 2 when FILE cannot be read or on a usage error.
+0, or 2 when a FILE cannot be read or on a usage error.
 )txt";
 
 constexpr std::string_view kDetails = R"txt(
@@ -65,7 +78,11 @@ constexpr std::string_view kDetails = R"txt(
   ...
 )txt";
 
-constexpr OptionSpec kOptions[] = {kCharsetOption, kRawOption, kConvertOption};
+constexpr OptionSpec kOptions[] = {
+    kCharsetOption, kRawOption, kConvertOption,
+    {"layer", 0, "",
+     "load the files as layers of one table, the least specific first, as `QuorvinCreateForLanguages` "
+     "layers a language's files, and show where each entry comes from"}};
 
 // The rule's text as the table uses it: the file's, when it reads.
 std::string TableRule(const Scan &scan) {
@@ -92,7 +109,55 @@ std::string EntryLine(const TableEntry &entry, const TerminalText &terminal) {
   return line;
 }
 
+// Where a layered entry comes from: "  [fr-CA.txt, over fr.txt]".
+std::string LayerNote(const std::vector<Layer> &layers, const std::vector<LayerPair> &givers) {
+  const std::size_t source = givers.back().layer;
+  std::string note = "  [" + layers[source].name;
+  for (std::size_t k = 0; k + 1 < givers.size(); ++k) {
+    note += (k == 0 ? ", over " : ", ") + layers[givers[k].layer].name;
+  }
+  if (source + 1 < layers.size()) note += ", falls back";
+  return note + "]";
+}
+
+int RunLayered(const CommandLine &line) {
+  std::vector<std::string> paths;
+  std::vector<Scan> scans;
+  std::vector<Layer> layers;
+  for (const std::string &operand : line.operands) {
+    const std::optional<InputFile> input = OpenInput("dump", operand);
+    if (!input) return kExitTrouble;
+    std::string error = "out of memory";
+    std::optional<Scan> scan = ScanFile(input->path, error);
+    if (!scan) return CannotRead("dump", operand, error);
+    paths.push_back(input->path);
+    scans.push_back(std::move(*scan));
+    layers.push_back({input->name, nullptr});
+  }
+  Table table = LoadLayeredTable(paths);
+  if (!table) return CannotRead("dump", line.operands[0], "out of memory");
+  std::string error;
+  const std::optional<TerminalText> terminal =
+      TerminalText::FromCommandLine(line, CodePageOf(line, *table).name, error);
+  if (!terminal) return UsageError("dump", error);
+  const Scan *ruled = &scans.front();  // the last with a rule that has text decides
+  for (std::size_t i = 0; i < scans.size(); ++i) {
+    layers[i].scan = &scans[i];
+    if (scans[i].has_rule && !scans[i].rule.empty()) ruled = &scans[i];
+  }
+  const LayerMap map = MapLayers(layers);
+  std::printf("plural rule: %s\n", terminal->Shown(TableRule(*ruled), true).c_str());
+  for (const TableEntry &entry : Entries(*table)) {
+    const auto givers = map.find(entry.english);
+    const std::string note = givers == map.end() ? "" : LayerNote(layers, givers->second);
+    std::printf("%s%s\n", EntryLine(entry, *terminal).c_str(), note.c_str());
+  }
+  return kExitOk;
+}
+
 int Run(const CommandLine &line) {
+  if (line.Has("layer")) return RunLayered(line);
+  if (line.operands.size() != 1) return UsageError("dump", std::string(kDumpCommand.count_error));
   const std::optional<InputFile> input = OpenInput("dump", line.operands[0]);
   if (!input) return kExitTrouble;
   const std::string &path = input->path;
@@ -120,8 +185,8 @@ constinit const Command kDumpCommand = {"dump",
                                         kExitStatus,
                                         kDetails,
                                         1,
-                                        1,
-                                        "give one translation file",
+                                        kAnyCount,
+                                        "give one translation file, or several with --layer",
                                         Run};
 
 }  // namespace quorvin::tool

@@ -6,6 +6,20 @@ namespace quorvin::tool {
 
 Table LoadTable(const std::string &path) { return Table(QuorvinCreate(path.c_str())); }
 
+Table LoadLayeredTable(const std::vector<std::string> &paths) {
+  std::vector<TableSource> sources;
+  for (const std::string &path : paths) {
+    TableSource source{nullptr, nullptr, 0};
+    source.file = OpenTranslationFile(path.c_str(), &source.size);
+    if (!source.file) {
+      for (const TableSource &opened : sources) std::fclose(opened.file);
+      return nullptr;
+    }
+    sources.push_back(source);
+  }
+  return Table(CreateTable(sources.data(), sources.size(), nullptr));
+}
+
 std::vector<TableEntry> Entries(const TranslationTable &table) {
   std::vector<TableEntry> entries;
   entries.reserve(static_cast<std::size_t>(table.count));

@@ -17,6 +17,11 @@ using Table = std::unique_ptr<TranslationTable, TableDestroyer>;
 // QuorvinCreate, as a host calls it.
 Table LoadTable(const std::string &path);
 
+// The files in one table, each a layer over the ones before it, as
+// QuorvinCreateForLanguages layers a language's files; null when one of
+// them cannot be opened or memory runs short.
+Table LoadLayeredTable(const std::vector<std::string> &paths);
+
 // One entry of a table: its English text and its forms (the translation,
 // then its plural forms), and how the plural functions choose among them.
 struct TableEntry {

@@ -35,6 +35,10 @@
 //     EntryAt, FormAt and the form byte's bits, to list a loaded table in
 //     its own order; PairTextBytes and FitsTableText, the rule for what
 //     fits in a table, which `check` applies to every pair.
+//   the layered load (table/load.h, table/read/translation_file.h)
+//     CreateTable over files opened by OpenTranslationFile: the files of
+//     `check --layer` and `dump --layer` in one table, layered exactly as
+//     QuorvinCreateForLanguages layers a language's files.
 //
 // Nothing else of the tool includes a header of src/ (a layout test holds
 // it to that): when one of these parts moves or changes, this file and
@@ -47,9 +51,11 @@
 #include "plural/evaluate.h"
 #include "plural/rule.h"
 #include "quorvin.h"
+#include "table/load.h"
 #include "table/read/code_page.h"
 #include "table/read/line_reader.h"
 #include "table/read/options.h"
 #include "table/read/reader.h"
+#include "table/read/translation_file.h"
 #include "table/read/unescape.h"
 #include "table/table.h"

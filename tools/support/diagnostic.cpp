@@ -7,7 +7,18 @@
 namespace quorvin::tool {
 
 namespace {
+
 bool quiet = false;
+
+const char *SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kNote: return "note";
+    case Severity::kWarning: return "warning";
+    case Severity::kError: return "error";
+  }
+  return "error";
+}
+
 }  // namespace
 
 void SetQuiet(bool on) { quiet = on; }
@@ -15,11 +26,11 @@ bool Quiet() { return quiet; }
 
 std::string Line(const std::string &file, const Diagnostic &d) {
   return file + ":" + std::to_string(d.line) + (d.column ? ":" + std::to_string(d.column) : "") + ": " +
-         (d.severity == Severity::kError ? "error" : "warning") + ": " + d.text;
+         SeverityName(d.severity) + ": " + d.text;
 }
 
 void Print(std::FILE *out, const std::string &file, const Diagnostic &d) {
-  if (quiet && d.severity == Severity::kWarning) return;
+  if (quiet && d.severity != Severity::kError) return;
   std::fprintf(out, "%s\n", Line(file, d).c_str());
 }
 
@@ -40,13 +51,13 @@ bool HasErrors(const Diagnostics &diagnostics) {
 void CapFindings(Diagnostics &diagnostics, std::size_t limit) {
   struct Tally {
     std::size_t total = 0, kept = 0;
-    bool error_left_out = false;
+    Severity left_out = Severity::kNote;  // the gravest of those left out
   };
   std::map<std::string_view, Tally> kinds;
   for (const Diagnostic &d : diagnostics) {
     if (d.kind.empty()) continue;
     Tally &t = kinds[d.kind];
-    if (++t.total > limit && d.severity == Severity::kError) t.error_left_out = true;
+    if (++t.total > limit && d.severity > t.left_out) t.left_out = d.severity;
   }
   Diagnostics capped;
   for (Diagnostic &d : diagnostics) {
@@ -60,7 +71,7 @@ void CapFindings(Diagnostics &diagnostics, std::size_t limit) {
       capped.push_back(std::move(d));
     } else if (t.kept++ == limit) {
       capped.push_back({d.line,
-                        t.error_left_out ? Severity::kError : Severity::kWarning,
+                        t.left_out,
                         std::to_string(t.total - limit) + " more \"" + std::string(d.kind) +
                             "\" findings from this line on are not shown: at most " + std::to_string(limit) +
                             " of each kind are shown for a file",

@@ -3,6 +3,9 @@
 //
 //   lang.txt:12: warning: text
 //   lang.txt:12:7: error: text        (a finding about one character)
+//
+// A note tells a fact that is no fault (a message of a layered file that
+// falls back to another layer); it never changes an exit status.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +16,7 @@
 
 namespace quorvin::tool {
 
-enum class Severity { kWarning, kError };
+enum class Severity { kNote, kWarning, kError };
 
 struct Diagnostic {
   int line;  // a line of the file as an editor counts them, from 1
@@ -27,7 +30,8 @@ struct Diagnostic {
 
 using Diagnostics = std::vector<Diagnostic>;
 
-// Prints it, unless it is a warning and the command runs with --quiet.
+// Prints it, unless it is a note or a warning and the command runs with
+// --quiet.
 void Print(std::FILE *out, const std::string &file, const Diagnostic &diagnostic);
 
 // The line as Print prints it, without its line feed.
@@ -36,7 +40,7 @@ std::string Line(const std::string &file, const Diagnostic &diagnostic);
 // A warning at `line` of `file` on standard error, as Print prints it.
 void Warn(const std::string &file, int line, const std::string &text);
 
-// --quiet: warnings are not shown, errors still are.
+// --quiet: notes and warnings are not shown, errors still are.
 void SetQuiet(bool quiet);
 bool Quiet();
 
@@ -50,7 +54,7 @@ inline constexpr std::size_t kMaxFindingsPerKind = 100;
 
 // Keeps the first `limit` findings of each kind, in their order; the rest
 // of a kind give way to one finding, at the line of the first of them, that
-// counts them (an error when one of them is).
+// counts them (of the gravest severity among them).
 void CapFindings(Diagnostics &diagnostics, std::size_t limit = kMaxFindingsPerKind);
 
 }  // namespace quorvin::tool

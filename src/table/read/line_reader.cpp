@@ -57,6 +57,16 @@ bool PlainUpTo(LineReader &r, std::size_t stop) {
          Next(r, kRareFf) >= stop;
 }
 
+// Reads the next block's worth of the source into the block: the count read.
+std::size_t ReadSource(LineReader &r) {
+  if (r.file) return ReadFileBytes(r.file, r.block, kReadBlockSize);
+  const std::size_t n = std::min(r.memory_left, kReadBlockSize);
+  if (n) std::memcpy(r.block, r.memory, n);
+  r.memory += n;
+  r.memory_left -= n;
+  return n;
+}
+
 // Finds the rare bytes and marks the LFs of a block just filled.
 void ScanBlock(LineReader &r) {
   for (int kind = 0; kind < kRareKinds; ++kind) r.next[kind] = Find(r, kind);
@@ -74,7 +84,7 @@ bool Fill(LineReader &r) {
   if (r.exhausted) return false;
   r.block_offset += r.end;
   r.position = 0;
-  r.end = ReadFileBytes(r.file, r.block, kReadBlockSize);
+  r.end = ReadSource(r);
   if (r.end == 0) {
     r.exhausted = true;
     return false;
@@ -150,8 +160,12 @@ std::size_t CopyPiece(LineReader &r) {
 }  // namespace
 
 void StartAhead(LineReader &ahead, const LineReader &from) {
-  // The rest of from's block first; the file stands where that block ends.
+  // The rest of from's block first; the file stands where that block ends,
+  // and so do the bytes in memory, which `ahead` reads from a place of its
+  // own.
   ahead.file = from.file;
+  ahead.memory = from.memory;
+  ahead.memory_left = from.memory_left;
   ahead.end = from.end - from.position;
   std::memcpy(ahead.block, from.block + from.position, ahead.end);
   ahead.position = 0;
@@ -161,6 +175,7 @@ void StartAhead(LineReader &ahead, const LineReader &from) {
 }
 
 void ResumeAfterAhead(LineReader &from, const LineReader &ahead) {
+  if (!from.file) return;  // bytes in memory: `from` never left its place
   const std::uint64_t needed = from.block_offset + from.end;
   if (ahead.block_offset + ahead.end == needed) return;  // the file was not read on
   if (!SeekFileBytes(from.file, needed)) from.exhausted = true;

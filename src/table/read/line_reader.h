@@ -1,6 +1,6 @@
 // Lines of a translation file, read as the text mode of the host platform's
 // C library reads them, but identically on every platform: the file is opened
-// in binary mode and the reader itself
+// in binary mode (or its bytes are in memory) and the reader itself
 //   - reads CR LF as a single LF and keeps a CR that no LF follows,
 //   - ends the file at the first byte 0x1A (Ctrl-Z),
 //   - hands out lines in pieces of at most 255 bytes, the newline included,
@@ -11,6 +11,11 @@
 //     error cuts short is the last one and no later read is tried;
 //   - skips a UTF-8 byte order mark (EF BB BF) at the very start of the
 //     file, so that a header on the first line starts that line.
+//
+// Its bytes come from an open file, through the read seam (file_read.h), or
+// from memory that the caller holds; memory is copied into the block a
+// block's worth at a time, as a file is read, so that both sources give the
+// same pieces at the same block boundaries.
 //
 // Speed: the file is read in large blocks, and a piece that lies whole in
 // the block is handed out where it lies. The LFs of a block are marked in a
@@ -35,7 +40,9 @@ inline constexpr std::size_t kReadBlockSize = 64 * 1024;
 enum RareByte { kRareCr, kRareCtrlZ, kRareNul, kRareBackslash, kRareVt, kRareFf, kRareKinds };
 
 struct LineReader {
-  std::FILE *file = nullptr;
+  std::FILE *file = nullptr;              // the source: an open file, or, when null,
+  const unsigned char *memory = nullptr;  // the `memory_left` bytes here, not yet read
+  std::size_t memory_left = 0;
   unsigned char *block = nullptr;               // kReadBlockSize bytes of the raw file
   std::size_t position = 0;                     // next unread byte of `block`
   std::size_t end = 0;                          // bytes of `block` that hold file data
@@ -65,9 +72,10 @@ inline std::uint64_t FileOffset(const LineReader &reader) { return reader.block_
 
 // Reading ahead: `ahead` (its block allocated, nothing read yet) starts
 // where `from` stands and reads the pieces that `from` would read next,
-// from the same file, without moving `from`. Once done with it,
-// ResumeAfterAhead puts the file back where `from` needs it; when that
-// cannot be done, `from` ends where it stands, as after a read error.
+// from the same file or bytes in memory, without moving `from`. Once done
+// with it, ResumeAfterAhead puts the file back where `from` needs it; when
+// that cannot be done, `from` ends where it stands, as after a read error.
+// Bytes in memory need no putting back.
 void StartAhead(LineReader &ahead, const LineReader &from);
 void ResumeAfterAhead(LineReader &from, const LineReader &ahead);
 

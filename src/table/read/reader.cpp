@@ -513,6 +513,12 @@ bool StartLoad(LoadState &state, std::FILE *file) {
   return state.lines.block != nullptr;
 }
 
+bool StartLoad(LoadState &state, const char *bytes, std::size_t size) {
+  state.lines.memory = reinterpret_cast<const unsigned char *>(bytes);
+  state.lines.memory_left = size;
+  return StartLoad(state, nullptr);
+}
+
 void EndLoad(LoadState &state) {
   Release(state.lines.block);
   state.lines.block = nullptr;

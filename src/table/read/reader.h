@@ -113,8 +113,10 @@ struct EntryTexts {
   bool untranslated;  // the translated block and every plural block were empty
 };
 
-// Prepares a load of `file`; false when the read buffer cannot be allocated.
+// Prepares a load of `file`, or of the `size` bytes at `bytes` read as a file
+// of those bytes is read; false when the read buffer cannot be allocated.
 bool StartLoad(LoadState &state, std::FILE *file);
+bool StartLoad(LoadState &state, const char *bytes, std::size_t size);
 // Releases what the load state still holds (the file stays open).
 void EndLoad(LoadState &state);
 

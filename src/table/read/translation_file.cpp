@@ -15,9 +15,12 @@ namespace quorvin {
 
 #if defined(_WIN32)
 
-std::FILE *OpenTranslationFile(const char *name, std::uint64_t *size) {
-  HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+namespace {
+
+constexpr DWORD kShareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The handle as a stream, when it is a disk file; closes it otherwise.
+std::FILE *StreamOfDiskFile(HANDLE handle, std::uint64_t *size) {
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER bytes;
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &bytes)) {
@@ -36,6 +39,20 @@ std::FILE *OpenTranslationFile(const char *name, std::uint64_t *size) {
   }
   *size = static_cast<std::uint64_t>(bytes.QuadPart);
   return file;
+}
+
+}  // namespace
+
+std::FILE *OpenTranslationFile(const char *name, std::uint64_t *size) {
+  return StreamOfDiskFile(CreateFileA(name, GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
+                          size);
+}
+
+std::FILE *OpenTranslationFileW(const wchar_t *name, std::uint64_t *size) {
+  return StreamOfDiskFile(CreateFileW(name, GENERIC_READ, kShareEverything, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr),
+                          size);
 }
 
 #else

@@ -18,4 +18,10 @@ namespace quorvin {
 // bytes in `*size`; null when it cannot be opened or is not a regular file.
 std::FILE *OpenTranslationFile(const char *name, std::uint64_t *size);
 
+#if defined(_WIN32)
+// The same for a wide-character name, which may hold characters that the
+// ANSI code page lacks.
+std::FILE *OpenTranslationFileW(const wchar_t *name, std::uint64_t *size);
+#endif
+
 }  // namespace quorvin
