@@ -1,5 +1,6 @@
 // quorvin update: a translation file brought up to date with a new POT
 // file, by gettext's own merge (export-po, msgmerge, import-po).
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,16 +93,24 @@ int RunProgram(const std::vector<std::string> &options, const std::vector<std::s
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // Signals wait while the program starts, until the tool knows which
+  // process to end with it; the program itself starts with the tool's own
+  // mask.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  posix_spawnattr_setsigmask(&attributes, &before);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned == 0) EndWithTheTool(pid);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (spawned != 0) {
     error = std::strerror(spawned);
     return -1;
   }
-  EndWithTheTool(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
